@@ -1,0 +1,141 @@
+// The record engine's interface: the only thing db/ knows of the engine.
+// The engine lives in its own shared library (libquillmark_engine.so) which
+// exports one factory, QuillmarkCreateEngine; db/ loads it with dlopen at the
+// first opening of a non-empty packet and keeps it until the process ends.
+//
+// Errors are thrown as EDBClient carrying the engine's own text, or as the
+// conversion errors of rtl/ for a locate key that is not a value of its kind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "rtl/AnsiString.h"
+#include "rtl/FormatSettings.h"
+
+namespace engine {
+
+// The kinds of value a packet holds.
+enum class FieldType : uint8_t {
+  Int,           // signed integer, Size 1, 2, 4 or 8 bytes
+  UInt,          // unsigned integer, Size 1, 2, 4 or 8 bytes
+  Bool,
+  Float,         // double (Size 8) or single (Size 4), read as double
+  Currency,      // double with SUBTYPE Money
+  BCD,           // packed decimal; Precision and Decimals from the packet
+  Date,          // Value::Int = day number, 0001-01-01 is day 1
+  Time,          // Value::Int = milliseconds since midnight
+  DateTime,      // Value::Float = day number * 86400000 + milliseconds
+  SQLTimeStamp,  // as DateTime
+  String,        // ANSI text (code page 950); Size = WIDTH in characters
+  WideString,    // UTF-16 in the packet, converted to code page 950
+  Memo,          // text blob (SUBTYPE Text / WideText), code page 950
+  Blob,          // bytes
+  Nested,        // nested table: read past, shown as one opaque field
+};
+
+// Field attribute bits as packets store them.
+enum FieldAttribute : uint16_t {
+  faHidden = 1,
+  faReadOnly = 2,
+  faRequired = 4,
+  faLink = 8,
+};
+
+struct FieldDesc {
+  AnsiString Name;
+  FieldType Type = FieldType::String;
+  uint32_t Size = 0;        // bytes for numbers; characters (WIDTH) for strings; 0 if unknown
+  uint16_t Attributes = 0;  // FieldAttribute bits
+  int Precision = 0;        // BCD digits
+  int Decimals = 0;         // BCD scale / DECIMALS parameter
+  AnsiString SubType;       // SUBTYPE parameter without its trailing NUL: "Money", "Text", ...
+  bool Hidden() const { return Attributes & faHidden; }
+  bool ReadOnly() const { return Attributes & faReadOnly; }
+  bool Required() const { return Attributes & faRequired; }
+};
+
+// An index carried by the packet (DEFAULT_ORDER, PRIMARY_KEY).
+struct IndexDesc {
+  AnsiString Name;
+  std::vector<int> Fields;      // field numbers, 0-based
+  std::vector<int> DescFields;  // those of Fields sorted descending
+};
+
+// One value read from a record. Which member holds it follows the field type
+// (see FieldType); Bytes points into the engine's own storage and stays valid
+// while the table lives.
+struct Value {
+  bool IsNull = true;
+  int64_t Int = 0;        // Int, UInt (as bits), Bool (0/1), Date, Time
+  double Float = 0;       // Float, Currency, DateTime, SQLTimeStamp
+  std::string_view Bytes; // String, WideString, Memo, Blob: the bytes;
+                          // BCD: canonical decimal text ("-12.50"), '.' as separator
+};
+
+// Locate options, the bits of TLocateOptions.
+enum LocateOption : uint8_t {
+  loCaseInsensitive = 1,
+  loPartialKey = 2,
+};
+
+// A loaded table with one cursor over the order in force. Record numbers are
+// 1-based positions in that order; RowId is a record's identity, unchanged by
+// any change of order.
+class ITable {
+ public:
+  using RowId = uint32_t;
+  virtual ~ITable() = default;
+
+  virtual const std::vector<FieldDesc>& Fields() const = 0;
+  virtual const std::vector<IndexDesc>& Indexes() const = 0;
+
+  // Orders. Each change keeps the current record current.
+  virtual void SetDefaultOrder() = 0;
+  // Ascending on the fields, case significant; sorted anew at every call.
+  virtual void SetFieldOrder(const std::vector<int>& fields) = 0;
+  virtual bool HasIndex(std::string_view name) const = 0;  // name compared without case
+  // Selects a named index, building it at its first use and keeping it.
+  // `fields` and `descFields` describe it for that first build; later calls
+  // with the same name reuse what was built.
+  virtual void SelectIndex(std::string_view name, const std::vector<int>& fields,
+                           const std::vector<int>& descFields) = 0;
+
+  // The cursor. With no records RecNo() is 0 and moves do nothing.
+  virtual int RecordCount() const = 0;
+  virtual int RecNo() const = 0;
+  virtual void First() = 0;
+  virtual void Last() = 0;
+  // Moves by n records, stopping at the first or last; returns how far it moved.
+  virtual int MoveBy(int n) = 0;
+  virtual void SetRecNo(int recNo) = 0;  // clamped to 1..RecordCount()
+
+  // Records by position in the order in force (recNo 1-based).
+  virtual RowId RowAt(int recNo) const = 0;
+  virtual Value GetValue(RowId row, int field) const = 0;
+
+  // Searches from the first record of the order in force; on a match makes it
+  // current and returns true. Throws for a key that is not a complete value
+  // of a numeric, boolean, date or time field, and for unsupported kinds.
+  virtual bool Locate(int field, std::string_view key, uint8_t options,
+                      const TFormatSettings& fs) = 0;
+};
+
+class IRecordEngine {
+ public:
+  virtual ~IRecordEngine() = default;
+  // Reads a whole binary or XML packet; throws EDBClient when it rejects it.
+  // The block may be released as soon as this returns.
+  virtual std::unique_ptr<ITable> OpenPacket(const void* data, size_t size) = 0;
+};
+
+}  // namespace engine
+
+// The library's one export. The engine object lives until the process ends.
+extern "C" engine::IRecordEngine* QuillmarkCreateEngine();
+
+// The engine library's file name, looked for beside the executable.
+inline constexpr const char* QuillmarkEngineLibrary = "libquillmark_engine.so";

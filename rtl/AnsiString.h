@@ -1,0 +1,41 @@
+// Text in the system's ANSI code page: 950 (Big5) on the systems this tool
+// is made for. An AnsiString is a plain byte string; the code page matters
+// only where text meets Unicode (the widget set, the file system) and where
+// double-byte characters must not be split.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+using AnsiString = std::string;
+
+// The ANSI code page every AnsiString is in.
+inline constexpr int AnsiCodePage = 950;
+
+// Code page 950: bytes 0x81..0xFE open a double-byte character.
+constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+enum class TMbcsByteType { mbSingleByte, mbLeadByte, mbTrailByte };
+
+// What the byte at `index` is, scanning `s` from its start so that a trail
+// byte equal to an ASCII character (0x5C '\', 0x7C '|', ...) is seen as part
+// of its double-byte character.
+TMbcsByteType ByteType(std::string_view s, size_t index);
+
+// Conversions at the edges. A character the target cannot hold becomes "?";
+// an invalid byte sequence in the source becomes "?" too.
+AnsiString Utf8ToAnsi(std::string_view utf8);
+std::string AnsiToUtf8(std::string_view ansi);
+AnsiString Utf16ToAnsi(std::u16string_view utf16);
+std::u16string AnsiToUtf16(std::string_view ansi);
+
+// Letter case of plain ASCII letters only; double-byte characters are kept
+// whole (their trail bytes can look like ASCII letters).
+AnsiString AnsiUpperCase(std::string_view s);
+AnsiString AnsiLowerCase(std::string_view s);
+bool SameText(std::string_view a, std::string_view b);
+
+// "%s" placeholders filled in order, "%%" a percent sign. The arguments are
+// never interpreted, so user text in them is safe.
+AnsiString Format(std::string_view pattern, std::initializer_list<std::string_view> args);

@@ -1,0 +1,34 @@
+// File names as AnsiString. The operating system speaks UTF-8 bytes; names
+// cross to code page 950 where they enter an AnsiString and back where they
+// leave.
+#pragma once
+
+#include "rtl/AnsiString.h"
+
+// Path separators: '/' and '\', and a drive colon at the second byte. A
+// separator byte that is the trail byte of a double-byte character is not one.
+bool IsPathDelimiter(std::string_view path, size_t index);
+
+// The directory part up to and including the last separator; empty when
+// there is none.
+AnsiString ExtractFilePath(std::string_view fileName);
+// The part after the last separator.
+AnsiString ExtractFileName(std::string_view fileName);
+
+// True when an entry of that name exists and is a file (a directory is not).
+bool FileExists(const AnsiString& fileName);
+
+// The running executable's full path, from /proc/self/exe.
+AnsiString GetExecutablePath();
+
+std::string AnsiToOsPath(const AnsiString& fileName);
+AnsiString OsPathToAnsi(std::string_view osPath);
+
+// The system's text for an errno value, with trailing white space and full
+// stops removed, in the ANSI code page.
+AnsiString SysErrorMessage(int errorCode);
+
+// The application title derived from an executable's path: the name without
+// its directory, cut before its first full stop, every character after the
+// first in lower case.
+AnsiString TitleFromExeName(std::string_view exeName);

@@ -1,0 +1,28 @@
+// How dates, times and numbers are written and read: taken once from the
+// user's locale, or fixed by a caller (tests pin them).
+#pragma once
+
+#include "rtl/AnsiString.h"
+
+struct TFormatSettings {
+  char DateSeparator = '/';
+  char TimeSeparator = ':';
+  char DecimalSeparator = '.';
+  char ThousandSeparator = ',';
+  // Patterns in the classic letters: y m d for dates, h n s z for times,
+  // "/" and ":" standing for the separators, AMPM for a 12-hour clock.
+  AnsiString ShortDateFormat = "yyyy/mm/dd";
+  AnsiString LongTimeFormat = "hh:nn:ss";
+  AnsiString TimeAMString = "AM";
+  AnsiString TimePMString = "PM";
+  int TwoDigitYearCenturyWindow = 50;
+
+  // The settings of the C/POSIX locale: year/month/day and a 24-hour clock.
+  static TFormatSettings Invariant();
+  // The settings of the user's locale (LC_TIME, LC_NUMERIC), falling back to
+  // Invariant() for whatever the locale does not give.
+  static TFormatSettings FromLocale();
+};
+
+// The process's settings, read from the locale at first use.
+TFormatSettings& FormatSettings();
