@@ -1,0 +1,169 @@
+// Code page 950 rules and conversions to and from Unicode through iconv.
+#include "rtl/AnsiString.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// One cached conversion descriptor per direction and thread.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts `in`; `skip` tells how many input bytes make up the character
+  // at a position iconv refused, which is replaced by `replacement`.
+  template <typename Skip>
+  std::string Run(const char* in, size_t inLen, std::string_view replacement, Skip skip) {
+    std::string out;
+    out.resize(inLen * 2 + 16);
+    size_t used = 0;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    while (true) {
+      char* inPtr = const_cast<char*>(in);
+      size_t inLeft = inLen;
+      char* outPtr = out.data() + used;
+      size_t outLeft = out.size() - used;
+      size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+      used = outPtr - out.data();
+      size_t consumed = inPtr - in;
+      in += consumed;
+      inLen -= consumed;
+      if (rc != static_cast<size_t>(-1)) break;
+      if (errno == E2BIG) {
+        out.resize(out.size() * 2 + 16);
+        continue;
+      }
+      // EILSEQ or EINVAL: a character the target lacks, or a broken sequence.
+      size_t n = std::min(inLen, std::max<size_t>(1, skip(in, inLen)));
+      if (out.size() - used < replacement.size()) out.resize(out.size() * 2 + 16);
+      std::memcpy(out.data() + used, replacement.data(), replacement.size());
+      used += replacement.size();
+      in += n;
+      inLen -= n;
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      if (inLen == 0) break;
+    }
+    out.resize(used);
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+size_t Utf8SequenceLength(const char* p, size_t len) {
+  unsigned char b = static_cast<unsigned char>(p[0]);
+  size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+  if (n > len) return 1;
+  for (size_t i = 1; i < n; ++i)
+    if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+size_t AnsiCharLength(const char* p, size_t len) {
+  return IsLeadByte(static_cast<unsigned char>(p[0])) && len >= 2 ? 2 : 1;
+}
+
+size_t Utf16UnitPairLength(const char* p, size_t len) {
+  if (len < 2) return len;
+  unsigned hi = static_cast<unsigned char>(p[1]);
+  return (hi >= 0xD8 && hi <= 0xDB && len >= 4) ? 4 : 2;
+}
+
+}  // namespace
+
+TMbcsByteType ByteType(std::string_view s, size_t index) {
+  size_t i = 0;
+  while (i < index) {
+    i += (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ? 2 : 1;
+  }
+  if (i > index) return TMbcsByteType::mbTrailByte;
+  if (index < s.size() && IsLeadByte(static_cast<unsigned char>(s[index])) && index + 1 < s.size())
+    return TMbcsByteType::mbLeadByte;
+  return TMbcsByteType::mbSingleByte;
+}
+
+AnsiString Utf8ToAnsi(std::string_view utf8) {
+  thread_local Converter conv("CP950", "UTF-8");
+  return conv.Run(utf8.data(), utf8.size(), "?", Utf8SequenceLength);
+}
+
+std::string AnsiToUtf8(std::string_view ansi) {
+  thread_local Converter conv("UTF-8", "CP950");
+  return conv.Run(ansi.data(), ansi.size(), "?", AnsiCharLength);
+}
+
+AnsiString Utf16ToAnsi(std::u16string_view utf16) {
+  thread_local Converter conv("CP950", "UTF-16LE");
+  return conv.Run(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2, "?",
+                  Utf16UnitPairLength);
+}
+
+std::u16string AnsiToUtf16(std::string_view ansi) {
+  thread_local Converter conv("UTF-16LE", "CP950");
+  std::string bytes = conv.Run(ansi.data(), ansi.size(), std::string_view("?\0", 2), AnsiCharLength);
+  std::u16string out(bytes.size() / 2, u'\0');
+  std::memcpy(out.data(), bytes.data(), out.size() * 2);
+  return out;
+}
+
+namespace {
+template <typename Map>
+AnsiString MapAsciiLetters(std::string_view s, Map map) {
+  AnsiString out(s);
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(out[i]);
+    if (IsLeadByte(b) && i + 1 < out.size()) {
+      ++i;  // keep the trail byte as it is
+      continue;
+    }
+    out[i] = map(out[i]);
+  }
+  return out;
+}
+}  // namespace
+
+AnsiString AnsiUpperCase(std::string_view s) {
+  return MapAsciiLetters(s, [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; });
+}
+
+AnsiString AnsiLowerCase(std::string_view s) {
+  return MapAsciiLetters(s, [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; });
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && AnsiUpperCase(a) == AnsiUpperCase(b);
+}
+
+AnsiString Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  AnsiString out;
+  out.reserve(pattern.size() + 32);
+  auto next = args.begin();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c == '%' && i + 1 < pattern.size()) {
+      if (pattern[i + 1] == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+      if (pattern[i + 1] == 's') {
+        if (next != args.end()) out += *next++;
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
