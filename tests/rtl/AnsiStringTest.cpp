@@ -1,0 +1,80 @@
+// Code page 950 bytes, conversions at the edges, and the "%s" formatter.
+#include <gtest/gtest.h>
+
+#include "rtl/AnsiString.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+
+const AnsiString kAscendingMarker = "\xA1\xB6";
+const AnsiString kDescendingMarker = "\xA1\xBF";
+
+TEST(CodePage, SortMarkersAreTheBlackTriangles) {
+  EXPECT_EQ(AnsiToUtf8(kAscendingMarker), "\u25B2");
+  EXPECT_EQ(AnsiToUtf8(kDescendingMarker), "\u25BC");
+  EXPECT_EQ(Utf8ToAnsi("\u25B2"), kAscendingMarker);
+  EXPECT_EQ(Utf8ToAnsi("\u25BC"), kDescendingMarker);
+}
+
+TEST(CodePage, ConvertsTraditionalChineseBothWays) {
+  // 許 is B3 5C: its trail byte is a backslash.
+  const std::string utf8 = "\u8A31\u529F\u84CB abc";
+  const AnsiString ansi = "\xB3\x5C\xA5\x5C\xBB\x5C abc";
+  EXPECT_EQ(Utf8ToAnsi(utf8), ansi);
+  EXPECT_EQ(AnsiToUtf8(ansi), utf8);
+  EXPECT_EQ(AnsiToUtf16(ansi), u"\u8A31\u529F\u84CB abc");
+  EXPECT_EQ(Utf16ToAnsi(u"\u8A31\u529F\u84CB abc"), ansi);
+}
+
+TEST(CodePage, CharactersTheCodePageLacksBecomeQuestionMarks) {
+  struct Case { const char* name; std::string utf8; AnsiString ansi; };
+  const Case cases[] = {
+      {"emoji", "a\U0001F600b", "a?b"},
+      {"hangul", "\uD55C", "?"},
+      {"broken utf-8", "a\xC3", "a?"},
+      {"stray continuation", "\x80z", "?z"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.name;
+  EXPECT_EQ(Utf16ToAnsi(u"x\U0001F600y"), "x?y");
+  // A lead byte with no trail byte cannot be read as a character.
+  EXPECT_EQ(AnsiToUtf8("ab\xA4"), "ab?");
+}
+
+TEST(CodePage, LeadBytesAndByteTypes) {
+  EXPECT_FALSE(IsLeadByte(0x80));
+  EXPECT_TRUE(IsLeadByte(0x81));
+  EXPECT_TRUE(IsLeadByte(0xA1));
+  EXPECT_TRUE(IsLeadByte(0xFE));
+  EXPECT_FALSE(IsLeadByte(0xFF));
+  EXPECT_FALSE(IsLeadByte('\\'));
+
+  const AnsiString s = "a\xB3\x5C\\";  // 'a', 許, backslash
+  EXPECT_EQ(ByteType(s, 0), TMbcsByteType::mbSingleByte);
+  EXPECT_EQ(ByteType(s, 1), TMbcsByteType::mbLeadByte);
+  EXPECT_EQ(ByteType(s, 2), TMbcsByteType::mbTrailByte);
+  EXPECT_EQ(ByteType(s, 3), TMbcsByteType::mbSingleByte);
+  // A lead byte at the very end has no trail: it stands alone.
+  EXPECT_EQ(ByteType("x\xA4", 1), TMbcsByteType::mbSingleByte);
+}
+
+TEST(CodePage, LetterCaseTouchesOnlyAsciiLetters) {
+  // 0xA4 0x61 is a double-byte character whose trail byte is 'a'.
+  EXPECT_EQ(AnsiUpperCase("ab\xA4\x61z"), "AB\xA4\x61Z");
+  EXPECT_EQ(AnsiLowerCase("AB\xA4\x41Z"), "ab\xA4\x41z");
+  EXPECT_TRUE(SameText("KeyInTime", "KEYINTIME"));
+  EXPECT_FALSE(SameText("\xA4\x61", "\xA4\x41"));
+}
+
+TEST(FormatText, FillsPlaceholdersInOrderAndNeverInterpretsArguments) {
+  EXPECT_EQ(Format("%s: %s", {"ClientDataSet1", "Missing data provider or data packet"}),
+            "ClientDataSet1: Missing data provider or data packet");
+  EXPECT_EQ(Format("'%s' is 100%%", {"%s%d"}), "'%s%d' is 100%");
+  EXPECT_EQ(Format("%s and %s", {"one"}), "one and ");
+}
+
+TEST(FormatText, ComponentNamePrefix) {
+  EXPECT_EQ(PrefixWithName("SearchEdit1", "Field 'X' not found"), "SearchEdit1: Field 'X' not found");
+  EXPECT_EQ(PrefixWithName("", "Field 'X' not found"), "Field 'X' not found");
+}
+
+}  // namespace
