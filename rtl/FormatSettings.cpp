@@ -95,6 +95,16 @@ void ReadTimePattern(std::string pattern, TFormatSettings& fs) {
 
 TFormatSettings TFormatSettings::Invariant() { return TFormatSettings{}; }
 
+TFormatSettings TFormatSettings::FromPatterns(std::string_view datePattern, std::string_view timePattern,
+                                              std::string_view decimal, std::string_view thousands) {
+  TFormatSettings fs = Invariant();
+  ReadDatePattern(std::string(datePattern), fs);
+  ReadTimePattern(std::string(timePattern), fs);
+  if (decimal.size() == 1) fs.DecimalSeparator = decimal[0];
+  if (thousands.size() == 1) fs.ThousandSeparator = thousands[0];
+  return fs;
+}
+
 TFormatSettings TFormatSettings::FromLocale() {
   TFormatSettings fs = Invariant();
   std::string timeName = EffectiveLocaleName("LC_TIME");

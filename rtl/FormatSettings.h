@@ -22,6 +22,10 @@ struct TFormatSettings {
   // The settings of the user's locale (LC_TIME, LC_NUMERIC), falling back to
   // Invariant() for whatever the locale does not give.
   static TFormatSettings FromLocale();
+  // The same from a locale's strftime patterns ("%d.%m.%Y", "%r") and its
+  // numeric separators; what cannot be read keeps the invariant setting.
+  static TFormatSettings FromPatterns(std::string_view datePattern, std::string_view timePattern,
+                                      std::string_view decimal, std::string_view thousands);
 };
 
 // The process's settings, read from the locale at first use.

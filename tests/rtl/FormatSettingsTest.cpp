@@ -15,11 +15,6 @@ class LocaleEnv : public ::testing::Test {
     unsetenv("LC_TIME");
     unsetenv("LC_NUMERIC");
   }
-  static bool Available(const char* name) {
-    locale_t loc = newlocale(LC_ALL_MASK, name, nullptr);
-    if (loc) freelocale(loc);
-    return loc != nullptr;
-  }
 };
 
 TEST_F(LocaleEnv, PlainCLocaleUsesYearMonthDayAndTwentyFourHours) {
@@ -34,13 +29,24 @@ TEST_F(LocaleEnv, PlainCLocaleUsesYearMonthDayAndTwentyFourHours) {
   }
 }
 
-TEST_F(LocaleEnv, GermanLocaleGivesDayMonthYearAndDecimalComma) {
-  if (!Available("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
-  TFormatSettings fs = TFormatSettings::FromLocale();
-  EXPECT_EQ(fs.ShortDateFormat, "dd/mm/yyyy");
-  EXPECT_EQ(fs.DateSeparator, '.');
-  EXPECT_EQ(fs.DecimalSeparator, ',');
+TEST(LocalePatterns, TranslateToOrderSeparatorsAndClock) {
+  struct Case { const char* name; const char* date; const char* time; const char* radix;
+                const char* shortDate; char dateSep; const char* longTime; char decimal; };
+  const Case cases[] = {
+      {"de_DE", "%d.%m.%Y", "%T", ",", "dd/mm/yyyy", '.', "hh:nn:ss", ','},
+      {"en_US", "%m/%d/%Y", "%r", ".", "mm/dd/yyyy", '/', "h:nn:ss AMPM", '.'},
+      {"ISO", "%F", "%H:%M:%S", ".", "yyyy/mm/dd", '-', "hh:nn:ss", '.'},
+      {"zh_TW", "%Y\u5E74%m\u6708%d\u65E5", "%H\u6642%M\u5206%S\u79D2", ".", "yyyy/mm/dd", '/', "hh:nn:ss", '.'},
+      {"two-digit year", "%D", "%R", ".", "mm/dd/yy", '/', "hh:nn", '.'},
+      {"unreadable", "%x", "", "", "yyyy/mm/dd", '/', "hh:nn:ss", '.'},
+  };
+  for (const Case& c : cases) {
+    TFormatSettings fs = TFormatSettings::FromPatterns(c.date, c.time, c.radix, "");
+    EXPECT_EQ(fs.ShortDateFormat, c.shortDate) << c.name;
+    EXPECT_EQ(fs.DateSeparator, c.dateSep) << c.name;
+    EXPECT_EQ(fs.LongTimeFormat, c.longTime) << c.name;
+    EXPECT_EQ(fs.DecimalSeparator, c.decimal) << c.name;
+  }
 }
 
 TEST_F(LocaleEnv, UnknownLocaleFallsBackToInvariant) {
