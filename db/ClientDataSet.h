@@ -1,0 +1,50 @@
+// TClientDataSet: the in-memory dataset. It loads a whole data packet from a
+// file into the record engine and orders its records by a field list or a
+// named index definition. It never writes a file.
+#pragma once
+
+#include <memory>
+
+#include "db/DataSet.h"
+#include "db/IndexDefs.h"
+#include "db/PacketFile.h"
+
+class TClientDataSet : public TDataSet {
+ public:
+  explicit TClientDataSet(TComponent* owner);
+  ~TClientDataSet() override;
+  const char* ClassName() const override { return "TClientDataSet"; }
+
+  // Closes, reads the file whole under an exclusive lock, opens the table
+  // on its packet and closes the file again, also when an error goes on.
+  void LoadFromFile(const AnsiString& fileName);
+
+  // One order setting seen through two properties: writing one makes the
+  // other read empty, both empty is the default order. Writing the kind and
+  // text already in force does nothing; while closed the value is only
+  // recorded. A failed re-order leaves the default order.
+  const AnsiString& IndexFieldNames() const;
+  void SetIndexFieldNames(const AnsiString& fieldNames);
+  const AnsiString& IndexName() const;
+  void SetIndexName(const AnsiString& indexName);
+
+  TIndexDefs& IndexDefs() { return IndexDefs_; }
+
+ protected:
+  engine::ITable* InternalOpen() override;
+  void InternalClose() override;
+  void InternalPrepare() override;
+
+ private:
+  enum class TOrderKind { Default, FieldList, Named };
+  void SetOrder(TOrderKind kind, const AnsiString& text);
+  void ApplyOrder(TOrderKind kind, const AnsiString& text);
+  std::vector<int> FieldNumbers(const AnsiString& fieldNames) const;
+  void TakeIndexDefs();
+
+  TMemoryBlock Packet_;  // the bytes of the file being loaded, until the engine holds them
+  std::unique_ptr<engine::ITable> Data_;
+  TOrderKind OrderKind_ = TOrderKind::Default;
+  AnsiString OrderText_;
+  TIndexDefs IndexDefs_;
+};

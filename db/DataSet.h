@@ -1,0 +1,117 @@
+// TDataSet: a record table seen through a cursor. It keeps the fields, the
+// current record and a window of consecutive records shared by its links,
+// and sends every change as a data event through its data sources.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "classes/Component.h"
+#include "db/DBTypes.h"
+#include "db/Field.h"
+#include "db/FieldDefs.h"
+#include "engine/RecordEngine.h"
+
+class TDataSource;
+class TDataLink;
+
+class TDataSet : public TComponent {
+ public:
+  explicit TDataSet(TComponent* owner);
+  ~TDataSet() override;
+  const char* ClassName() const override { return "TDataSet"; }
+
+  // Opening reads the first record and puts the dataset into browsing,
+  // which every link hears; closing tells the links before the fields go.
+  bool Active() const { return State_ != TDataSetState::dsInactive; }
+  void SetActive(bool active);
+  void Open() { SetActive(true); }
+  void Close() { SetActive(false); }
+  TDataSetState State() const { return State_; }
+
+  TFieldDefs& FieldDefs() { return FieldDefs_; }
+  const TFields& Fields() const { return Fields_; }
+  int FieldCount() const { return Fields_.Count(); }
+  // Letter case ignored. FieldByName raises "Field '%s' not found" with the
+  // dataset's name in front.
+  TField* FindField(std::string_view name) const { return Fields_.FindField(name); }
+  TField* FieldByName(std::string_view name) const;
+
+  // Navigation; each raises "Cannot perform this operation on a closed
+  // dataset" while closed. MoveBy stops at the first and last record and
+  // returns how far it went.
+  void First();
+  void Last();
+  void Next() { MoveBy(1); }
+  void Prior() { MoveBy(-1); }
+  int MoveBy(int distance);
+  bool Bof() const { return Bof_; }
+  bool Eof() const { return Eof_; }
+  bool IsEmpty() const;
+  int RecordCount() const;
+  // The current record's number in the order in force, from 1; 0 when empty.
+  int RecNo() const;
+  // Makes record `recNo` current (clamped) and centres the window on it.
+  void SetRecNo(int recNo);
+
+  // Makes current the first record, in the order in force, whose field
+  // `keyFields` matches `keyValue`; the window is then centred on it and the
+  // links hear a data-set change. Without a match nothing moves.
+  bool Locate(const AnsiString& keyFields, const AnsiString& keyValue, TLocateOptions options);
+
+  virtual bool CanModify() const { return true; }
+
+  // The one path by which notices leave the dataset (info: see TDataEvent).
+  void DataEvent(TDataEvent event, intptr_t info = 0);
+
+ protected:
+  // What a dataset class supplies: the table the cursor runs over, opened
+  // (throwing when it cannot be), and its release when the dataset closes.
+  virtual engine::ITable* InternalOpen() = 0;
+  virtual void InternalClose() = 0;
+  // Runs once the fields exist, before the first record is read.
+  virtual void InternalPrepare() {}
+
+  engine::ITable* Table() const { return Table_; }
+  void CheckActive() const;
+  // Re-reads the window around the current record, centred or keeping its
+  // row, and tells the links the data set changed.
+  void Resync(bool centre);
+  // An EDatabaseError whose message has the dataset's name in front.
+  [[noreturn]] void DatabaseError(const AnsiString& message) const;
+
+ private:
+  friend class TDataSource;
+  friend class TDataLink;
+  friend class TField;
+
+  void SetState(TDataSetState state);
+  void FinishClose();
+
+  // The window of records: BufferCount_ rows wanted (the largest link's
+  // buffer count), Window_ the records held, WindowTop_ the number of the
+  // first, CurrentRow_ the current record's row, ReadRow_ the row fields
+  // read from (a link may point it at another row while it draws).
+  void UpdateBufferCount();
+  void FillWindow(int wantedRow);
+  void ReadWindow(int top, int count);
+  void UpdateLinkRanges();
+  int WindowRecordCount() const { return static_cast<int>(Window_.size()); }
+  engine::Value FieldValue(int fieldNo) const;
+
+  void AddDataSource(TDataSource* dataSource);
+  void RemoveDataSource(TDataSource* dataSource);
+
+  TDataSetState State_ = TDataSetState::dsInactive;
+  engine::ITable* Table_ = nullptr;
+  TFieldDefs FieldDefs_;
+  TFields Fields_;
+  std::vector<TDataSource*> DataSources_;
+  int BufferCount_ = 1;
+  std::vector<engine::ITable::RowId> Window_;
+  int WindowTop_ = 0;
+  int CurrentRow_ = 0;
+  int ReadRow_ = 0;
+  bool Bof_ = true;
+  bool Eof_ = true;
+};

@@ -1,0 +1,43 @@
+// Loading the record engine's library beside the executable, once.
+#include "db/EngineLoader.h"
+
+#include <dlfcn.h>
+
+#include "rtl/Consts.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FileNames.h"
+
+namespace {
+
+engine::IRecordEngine* Loaded = nullptr;     // from the library, kept until exit
+engine::IRecordEngine* Installed = nullptr;  // put in place by a test
+
+using CreateEngineFn = engine::IRecordEngine* (*)();
+
+}  // namespace
+
+engine::IRecordEngine& LoadRecordEngine() {
+  if (Installed) return *Installed;
+  if (Loaded) return *Loaded;
+  AnsiString path = ExtractFilePath(GetExecutablePath()) + QuillmarkEngineLibrary;
+  // The handle is never closed: the engine's objects live until exit.
+  void* handle = dlopen(AnsiToOsPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) throw EDatabaseError(rtlconsts::SErrorLoadingMidas);
+  auto create = reinterpret_cast<CreateEngineFn>(dlsym(handle, "QuillmarkCreateEngine"));
+  engine::IRecordEngine* engine = nullptr;
+  try {
+    if (create) engine = create();
+  } catch (...) {
+    // A library that cannot make its engine is no engine at all.
+  }
+  if (!engine) {
+    dlclose(handle);
+    throw EDatabaseError(rtlconsts::SErrorLoadingMidas);
+  }
+  Loaded = engine;
+  return *Loaded;
+}
+
+bool RecordEngineLoaded() { return Loaded != nullptr; }
+
+void InstallRecordEngine(engine::IRecordEngine* engine) { Installed = engine; }

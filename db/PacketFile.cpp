@@ -1,0 +1,73 @@
+// Reading a data file whole under an exclusive lock.
+#include "db/PacketFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "db/DBConsts.h"
+#include "rtl/Consts.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FileNames.h"
+
+namespace {
+
+[[noreturn]] void RaiseOpenError(const AnsiString& fileName, int error) {
+  throw EFOpenError(
+      Format(rtlconsts::SFOpenErrorEx, {ExpandFileName(fileName), SysErrorMessage(error)}));
+}
+
+}  // namespace
+
+AnsiString ExpandFileName(const AnsiString& fileName) {
+  if (!fileName.empty() && fileName[0] == '/') return fileName;
+  char buffer[4096];
+  if (!getcwd(buffer, sizeof buffer)) return fileName;
+  AnsiString directory = OsPathToAnsi(buffer);
+  if (directory.empty() || directory.back() != '/') directory += '/';
+  return directory + fileName;
+}
+
+TPacketFile::TPacketFile(const AnsiString& fileName) {
+  Fd_ = open(AnsiToOsPath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd_ < 0) RaiseOpenError(fileName, errno);
+  // No sharing: a file someone else holds is not opened, and nobody else
+  // gets it while this reader lives.
+  int error = 0;
+  struct stat info;
+  if (flock(Fd_, LOCK_EX | LOCK_NB) != 0) error = errno;
+  else if (fstat(Fd_, &info) != 0) error = errno;
+  else if (S_ISDIR(info.st_mode)) error = EISDIR;
+  if (error != 0) {
+    close(Fd_);
+    Fd_ = -1;
+    RaiseOpenError(fileName, error);
+  }
+}
+
+TPacketFile::~TPacketFile() {
+  if (Fd_ >= 0) close(Fd_);
+}
+
+TMemoryBlock TPacketFile::ReadAll() {
+  struct stat info;
+  if (fstat(Fd_, &info) != 0) throw EReadError(dbconsts::SReadError);
+  TMemoryBlock block;
+  if (info.st_size <= 0) return block;
+  block.Size = static_cast<size_t>(info.st_size);
+  block.Data.reset(new (std::nothrow) char[block.Size]);
+  if (!block.Data) throw EVariantError(rtlconsts::SVarArrayCreate);
+  size_t done = 0;
+  while (done < block.Size) {
+    ssize_t n = pread(Fd_, block.Data.get() + done, block.Size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EReadError(dbconsts::SReadError);
+    if (n == 0) break;  // shorter than it was a moment ago: take what is there
+    done += static_cast<size_t>(n);
+  }
+  block.Size = done;
+  return block;
+}
