@@ -3,8 +3,20 @@
 
 #include <algorithm>
 
+#include "classes/ReaderConsts.h"
+#include "classes/TypeInfo.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
+
+static const TRegisterClass<TPersistent, void> PersistentClass("TPersistent",
+                                                                [](TClassBuilder<TPersistent>&) {});
+
+static const TRegisterClass<TComponent, TPersistent> ComponentClass(
+    "TComponent", [](TClassBuilder<TComponent>& c) {
+      c.Integer("Tag", &TComponent::Tag, &TComponent::SetTag, 0);
+      c.Integer("Left", &TComponent::DesignLeft, &TComponent::SetDesignLeft, 0);
+      c.Integer("Top", &TComponent::DesignTop, &TComponent::SetDesignTop, 0);
+    });
 
 TComponent::TComponent(TComponent* owner) {
   if (owner) owner->InsertComponent(this);
@@ -56,7 +68,26 @@ void TComponent::SetName(const AnsiString& name) {
     if (other && other != this)
       throw EComponentError(Format(rtlconsts::SDuplicateName, {name}));
   }
+  SetReference(false);
+  AnsiString oldName = std::move(Name_);
   Name_ = name;
+  try {
+    SetReference(true);
+  } catch (...) {
+    Name_ = std::move(oldName);
+    SetReference(true);
+    throw;
+  }
+}
+
+void TComponent::SetReference(bool enable) {
+  if (!Owner_ || Name_.empty()) return;
+  const TClassInfo* ownerClass = ClassInfoOf(*Owner_);
+  const TFieldInfo* field = ownerClass ? ownerClass->FindField(Name_) : nullptr;
+  if (!field) return;
+  if (!field->Assign(*Owner_, enable ? this : nullptr))
+    throw EComponentError(Format(classesconsts::SFieldClassMismatch,
+                                 {ownerClass->Name(), field->Name, ClassName()}));
 }
 
 void TComponent::SetDesigning(bool designing) {
@@ -87,6 +118,14 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 void TComponent::Loading() { State_ |= csLoading; }
 void TComponent::Loaded() { State_ &= ~csLoading; }
 
+void TComponent::SetParentComponent(TComponent*) {}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  if (root != this) return;
+  for (TComponent* c : Components_)
+    if (!c->HasParent()) proc(c);
+}
+
 void TComponent::InsertComponent(TComponent* component) {
   if (component->Owner_) component->Owner_->RemoveComponent(component);
   if (!component->Name_.empty()) {
@@ -94,11 +133,18 @@ void TComponent::InsertComponent(TComponent* component) {
     if (other) throw EComponentError(Format(rtlconsts::SDuplicateName, {component->Name_}));
   }
   Insert(component);
+  try {
+    component->SetReference(true);
+  } catch (...) {
+    Remove(component);
+    throw;
+  }
   Notification(component, TOperation::opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
   Notification(component, TOperation::opRemove);
+  component->SetReference(false);
   Remove(component);
 }
 

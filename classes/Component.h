@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -74,6 +75,24 @@ class TComponent : public TPersistent {
   virtual void Loading();
   virtual void Loaded();
 
+  // The nesting of a form description. The reader hands each component the
+  // one it is nested in (the root for top-level entries) before reading its
+  // properties; controls make it their parent. The writer nests a component
+  // under its GetParentComponent() and lists what GetChildren() gives.
+  virtual void SetParentComponent(TComponent* parent);
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual bool HasParent() const { return false; }
+  // The components written nested in this one, in order. As the root: every
+  // owned component without a parent, in order of creation.
+  virtual void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root);
+
+  // Where a designer places a component without a window of its own: the
+  // "Left" and "Top" of a non-visual component; no effect at run time.
+  int32_t DesignLeft() const { return DesignLeft_; }
+  void SetDesignLeft(int32_t left) { DesignLeft_ = left; }
+  int32_t DesignTop() const { return DesignTop_; }
+  void SetDesignTop(int32_t top) { DesignTop_ = top; }
+
   // Ownership moves: InsertComponent makes this the owner of `component`.
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
@@ -87,6 +106,9 @@ class TComponent : public TPersistent {
   void SetStateFlag(TComponentStateFlag flag, bool on);
 
  private:
+  friend class TFormReader;  // sets csReading around a component's own properties
+  // Fills (or empties) the owner's published field of this component's name.
+  void SetReference(bool enable);
   void Insert(TComponent* component);
   void Remove(TComponent* component);
   static bool IsValidIdent(std::string_view name);
@@ -97,4 +119,6 @@ class TComponent : public TPersistent {
   AnsiString Name_;
   intptr_t Tag_ = 0;
   TComponentState State_ = 0;
+  int32_t DesignLeft_ = 0;
+  int32_t DesignTop_ = 0;
 };
