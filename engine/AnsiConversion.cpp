@@ -1,0 +1,145 @@
+// Table-driven Unicode to code page 950 conversion.
+#include "engine/AnsiConversion.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "rtl/AnsiString.h"
+
+namespace engine {
+
+namespace {
+
+// For each code point of the Basic Multilingual Plane: 0 when the code page
+// lacks it, else the single byte or (lead << 8 | trail).
+class UnicodeToAnsiTable {
+ public:
+  UnicodeToAnsiTable() : Map_(0x10000, 0) {
+    std::u16string all;
+    all.reserve(2 * 0x10000);
+    for (uint32_t cp = 0x80; cp < 0x10000; ++cp) {
+      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+      all += char16_t(cp);
+      all += u'\n';
+    }
+    AnsiString ansi = Utf16ToAnsi(all);
+    size_t at = 0;
+    for (uint32_t cp = 0x80; cp < 0x10000; ++cp) {
+      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+      size_t end = ansi.find('\n', at);
+      if (end == AnsiString::npos) break;
+      std::string_view bytes(ansi.data() + at, end - at);
+      if (bytes.size() == 1 && bytes[0] != '?') Map_[cp] = uint8_t(bytes[0]);
+      else if (bytes.size() == 2) Map_[cp] = uint16_t(uint8_t(bytes[0]) << 8 | uint8_t(bytes[1]));
+      at = end + 1;
+    }
+  }
+
+  void Append(uint32_t cp, std::string& out) const {
+    if (cp < 0x80) {
+      out += char(cp);
+      return;
+    }
+    uint16_t m = cp < 0x10000 ? Map_[cp] : 0;
+    if (m == 0) out += '?';
+    else if (m < 0x100) out += char(m);
+    else {
+      out += char(m >> 8);
+      out += char(m & 0xFF);
+    }
+  }
+
+ private:
+  std::vector<uint16_t> Map_;
+};
+
+const UnicodeToAnsiTable& Table() {
+  static const UnicodeToAnsiTable table;
+  return table;
+}
+
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (uint8_t(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+void AppendUtf8AsAnsi(std::string_view s, std::string& out) {
+  if (IsAscii(s)) {
+    out += s;
+    return;
+  }
+  const UnicodeToAnsiTable& table = Table();
+  size_t i = 0;
+  while (i < s.size()) {
+    uint8_t b = uint8_t(s[i]);
+    if (b < 0x80) {
+      out += char(b);
+      ++i;
+      continue;
+    }
+    size_t n = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    bool valid = n != 0 && i + n <= s.size();
+    uint32_t cp = n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; valid && k < n; ++k) {
+      uint8_t c = uint8_t(s[i + k]);
+      if ((c & 0xC0) != 0x80) valid = false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (!valid) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    table.Append(cp, out);
+    i += n;
+  }
+}
+
+void AppendUtf16LeAsAnsi(std::string_view bytes, std::string& out) {
+  const UnicodeToAnsiTable& table = Table();
+  size_t units = bytes.size() / 2;
+  for (size_t i = 0; i < units; ++i) {
+    uint32_t u = uint8_t(bytes[2 * i]) | uint32_t(uint8_t(bytes[2 * i + 1])) << 8;
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+      uint32_t lo = uint8_t(bytes[2 * i + 2]) | uint32_t(uint8_t(bytes[2 * i + 3])) << 8;
+      if (lo >= 0xDC00 && lo <= 0xDFFF) ++i;
+      out += '?';
+      continue;
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      out += '?';
+      continue;
+    }
+    table.Append(u, out);
+  }
+  if (bytes.size() % 2) out += '?';
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AppendCodePointAsAnsi(uint32_t codePoint, std::string& out) { Table().Append(codePoint, out); }
+
+void AppendCodePointAsUtf8(uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// Fast conversion of packet text (UTF-8 in XML packets, UTF-16 in binary
+// ones) to code page 950. A table of the code page's characters is built
+// once per process through rtl's converter, so the result is the same as
+// rtl's, without a converter call per value. A character the code page
+// cannot hold, or a broken sequence, becomes "?".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+void AppendUtf8AsAnsi(std::string_view utf8, std::string& out);
+void AppendUtf16LeAsAnsi(std::string_view utf16Bytes, std::string& out);
+
+}  // namespace engine
+
+namespace engine {
+// One Unicode code point, as a character reference names it.
+void AppendCodePointAsAnsi(uint32_t codePoint, std::string& out);
+void AppendCodePointAsUtf8(uint32_t codePoint, std::string& out);
+}  // namespace engine

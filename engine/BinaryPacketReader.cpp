@@ -1,0 +1,577 @@
+// Reads a binary data packet: header, field descriptors with their
+// parameters, dataset parameters, then the rows. Every count and length is
+// checked against the bytes that remain before anything is read or reserved.
+#include "engine/BinaryPacketReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/AnsiConversion.h"
+#include "engine/BcdDecimal.h"
+#include "engine/ChangeLog.h"
+#include "engine/DayNumbers.h"
+#include "engine/PacketError.h"
+#include "engine/PacketFormat.h"
+#include "rtl/Numbers.h"
+
+namespace engine {
+
+namespace {
+
+using namespace packet;
+
+constexpr int MaxNestingDepth = 16;
+
+class ByteReader {
+ public:
+  ByteReader(const uint8_t* data, size_t size) : Data_(data), Size_(size) {}
+
+  size_t Pos() const { return Pos_; }
+  size_t Remaining() const { return Size_ - Pos_; }
+  void Seek(size_t pos) { Pos_ = pos; }
+
+  void Need(size_t n, std::string_view what) const {
+    if (Size_ - Pos_ < n)
+      ThrowBinaryPacketError(Pos_, Format("%s runs past the end of the packet (%s bytes needed, %s left)",
+                                          {what, UIntToStr(n), UIntToStr(Size_ - Pos_)}));
+  }
+  uint8_t U8(std::string_view what) {
+    Need(1, what);
+    return Data_[Pos_++];
+  }
+  uint16_t U16(std::string_view what) {
+    Need(2, what);
+    uint16_t v = uint16_t(Data_[Pos_] | Data_[Pos_ + 1] << 8);
+    Pos_ += 2;
+    return v;
+  }
+  uint32_t U32(std::string_view what) {
+    Need(4, what);
+    uint32_t v = uint32_t(Data_[Pos_]) | uint32_t(Data_[Pos_ + 1]) << 8 | uint32_t(Data_[Pos_ + 2]) << 16 |
+                 uint32_t(Data_[Pos_ + 3]) << 24;
+    Pos_ += 4;
+    return v;
+  }
+  // A length of `width` bytes (1, 2 or 4).
+  uint32_t Length(uint32_t width, std::string_view what) {
+    return width == 1 ? U8(what) : width == 2 ? U16(what) : U32(what);
+  }
+  const uint8_t* Bytes(size_t n, std::string_view what) {
+    Need(n, what);
+    const uint8_t* p = Data_ + Pos_;
+    Pos_ += n;
+    return p;
+  }
+  std::string_view Text(size_t n, std::string_view what) {
+    return std::string_view(reinterpret_cast<const char*>(Bytes(n, what)), n);
+  }
+
+ private:
+  const uint8_t* Data_;
+  size_t Size_;
+  size_t Pos_ = 0;
+};
+
+std::string_view DropTrailingNuls(std::string_view s) {
+  while (!s.empty() && s.back() == '\0') s.remove_suffix(1);
+  return s;
+}
+
+// ---------------------------------------------------------------- parameters
+
+struct Param {
+  AnsiString Name;
+  uint32_t TypeWord = 0;
+  size_t Offset = 0;
+  std::vector<std::string_view> Elements;  // one for a plain value
+  bool IsArray = false;
+};
+
+bool IsVariable(uint32_t typeWord) { return typeWord & FlagVarLength; }
+
+void CheckPrefixWidth(uint32_t width, size_t offset, std::string_view what) {
+  if (width != 1 && width != 2 && width != 4)
+    ThrowBinaryPacketError(offset, Format("%s has a length prefix of %s bytes", {what, UIntToStr(width)}));
+}
+
+std::string_view ReadParamElement(ByteReader& in, uint32_t typeWord, std::string_view what) {
+  uint32_t size = SizeOf(typeWord);
+  if (IsVariable(typeWord)) {
+    CheckPrefixWidth(size, in.Pos(), what);
+    uint32_t length = in.Length(size, what);
+    return in.Text(length, what);
+  }
+  return in.Text(size, what);
+}
+
+Param ReadParam(ByteReader& in, std::string_view owner) {
+  Param p;
+  p.Offset = in.Pos();
+  uint8_t nameLength = in.U8("parameter name");
+  p.Name.assign(in.Text(nameLength, "parameter name"));
+  AnsiString what = Format("parameter %s of %s", {Quoted(p.Name), owner});
+  p.TypeWord = in.U32(what);
+  if (p.TypeWord & FlagArray) {
+    p.IsArray = true;
+    size_t at = in.Pos();
+    uint32_t count = in.U32(what);
+    size_t minElement = IsVariable(p.TypeWord) ? 1 : std::max<size_t>(SizeOf(p.TypeWord), 1);
+    if (count > in.Remaining() / minElement)
+      ThrowBinaryPacketError(at, Format("%s counts %s elements, more than the packet holds",
+                                        {what, UIntToStr(count)}));
+    p.Elements.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) p.Elements.push_back(ReadParamElement(in, p.TypeWord, what));
+  } else {
+    p.Elements.push_back(ReadParamElement(in, p.TypeWord, what));
+  }
+  return p;
+}
+
+std::vector<Param> ReadParams(ByteReader& in, uint16_t count, std::string_view owner) {
+  std::vector<Param> params;
+  for (uint16_t i = 0; i < count; ++i) params.push_back(ReadParam(in, owner));
+  return params;
+}
+
+// An integer element of a parameter whose type is a 1-8 byte integer.
+bool IntegerElement(uint32_t typeWord, std::string_view bytes, int64_t& out) {
+  uint32_t code = TypeCodeOf(typeWord), size = SizeOf(typeWord);
+  if ((code != tcInt && code != tcUInt) || IsVariable(typeWord) || bytes.size() != size ||
+      (size != 1 && size != 2 && size != 4 && size != 8))
+    return false;
+  uint64_t raw = 0;
+  std::memcpy(&raw, bytes.data(), size);
+  if (code == tcInt && size < 8 && (raw >> (size * 8 - 1)) & 1) raw |= ~uint64_t(0) << (size * 8);
+  out = int64_t(raw);
+  return true;
+}
+
+int64_t IntegerParam(const Param& p, std::string_view owner) {
+  int64_t v;
+  if (p.IsArray || !IntegerElement(p.TypeWord, p.Elements[0], v))
+    ThrowBinaryPacketError(p.Offset, Format("parameter %s of %s is not an integer", {Quoted(p.Name), owner}));
+  return v;
+}
+
+std::vector<int64_t> IntegerArrayParam(const Param& p) {
+  std::vector<int64_t> values;
+  for (std::string_view e : p.Elements) {
+    int64_t v;
+    if (!IntegerElement(p.TypeWord, e, v))
+      ThrowBinaryPacketError(p.Offset, Format("parameter %s is not a list of integers", {Quoted(p.Name)}));
+    values.push_back(v);
+  }
+  return values;
+}
+
+// ---------------------------------------------------------------- fields
+
+// How a field's value is laid out in a row.
+enum class Codec : uint8_t {
+  Fixed,        // `Size` raw bytes, stored as they are
+  Bool,         // `Size` bytes, non-zero is true
+  Single,       // 4-byte float
+  Bcd,          // 18 bytes
+  SqlTimeStamp, // 16 bytes (20 with a time zone offset)
+  Text,         // length prefix of `Size` bytes, or `Size` bytes when FixedLength
+  Utf16Text,
+  Bytes,
+  Nested,       // u32 row count (bit 31: not included), then the rows
+};
+
+struct Layout {
+  Codec Kind = Codec::Fixed;
+  uint32_t Size = 0;
+  bool FixedLength = false;
+  bool WideMemo = false;
+  AnsiString Name;
+  std::vector<Layout> Children;
+};
+
+struct FieldReader {
+  ByteReader& In;
+  uint32_t DescriptorsLeft;
+};
+
+AnsiString KindError(const AnsiString& name, uint32_t typeWord) {
+  return Format("field %s has a type word $%s that the engine cannot read",
+                {Quoted(name), [&] {
+                   char buf[16];
+                   std::snprintf(buf, sizeof buf, "%08X", typeWord);
+                   return std::string(buf);
+                 }()});
+}
+
+void DescribeKind(uint32_t typeWord, size_t offset, FieldDesc& field, Layout& layout) {
+  uint32_t code = TypeCodeOf(typeWord), size = SizeOf(typeWord);
+  bool var = IsVariable(typeWord);
+  auto reject = [&]() { ThrowBinaryPacketError(offset, KindError(field.Name, typeWord)); };
+  if (typeWord & FlagArray) reject();
+  layout.Size = size;
+  field.Size = size;
+  if ((typeWord & FlagNested) || code == tcNestedTable) {
+    field.Type = FieldType::Nested;
+    layout.Kind = Codec::Nested;
+    return;
+  }
+  auto fixedSize = [&](std::initializer_list<uint32_t> allowed) {
+    if (var || std::find(allowed.begin(), allowed.end(), size) == allowed.end()) reject();
+  };
+  switch (code) {
+    case tcInt:
+    case tcUInt:
+      fixedSize({1, 2, 4, 8});
+      field.Type = code == tcInt ? FieldType::Int : FieldType::UInt;
+      return;
+    case tcBool:
+      fixedSize({1, 2, 4});
+      field.Type = FieldType::Bool;
+      field.Size = 2;
+      layout.Kind = Codec::Bool;
+      return;
+    case tcFloat:
+    case tcSingle:
+      fixedSize(code == tcFloat ? std::initializer_list<uint32_t>{4, 8} : std::initializer_list<uint32_t>{4});
+      field.Type = FieldType::Float;
+      if (size == 4) layout.Kind = Codec::Single;
+      return;
+    case tcBcd:
+    case tcFmtBcd:
+      if (var) reject();
+      field.Type = FieldType::BCD;
+      layout.Kind = Codec::Bcd;
+      layout.Size = BcdValueSize;
+      return;
+    case tcDate:
+    case tcTime:
+      fixedSize({4});
+      field.Type = code == tcDate ? FieldType::Date : FieldType::Time;
+      return;
+    case tcDateTime:
+      fixedSize({8});
+      field.Type = FieldType::DateTime;
+      return;
+    case tcSqlTimeStamp:
+    case tcTimeStampOffset:
+      if (var) reject();
+      field.Type = FieldType::SQLTimeStamp;
+      field.Size = SqlTimeStampSize;
+      layout.Kind = Codec::SqlTimeStamp;
+      layout.Size = code == tcSqlTimeStamp ? SqlTimeStampSize : TimeStampOffsetSize;
+      return;
+    case tcString:
+    case tcWideString:
+    case tcBytes:
+      if (var ? (size != 1 && size != 2 && size != 4) : size == 0) reject();
+      field.Type = code == tcString ? FieldType::String : code == tcWideString ? FieldType::WideString : FieldType::Blob;
+      field.Size = 0;
+      layout.Kind = code == tcString ? Codec::Text : code == tcWideString ? Codec::Utf16Text : Codec::Bytes;
+      layout.FixedLength = !var;
+      return;
+    default:
+      reject();
+  }
+}
+
+void ApplyFieldParams(const std::vector<Param>& params, FieldDesc& field, Layout& layout) {
+  AnsiString owner = Format("field %s", {Quoted(field.Name)});
+  int64_t width = 0;
+  for (const Param& p : params) {
+    if (p.Name == "WIDTH") {
+      width = IntegerParam(p, owner);
+    } else if (p.Name == "DECIMALS") {
+      field.Decimals = int(IntegerParam(p, owner));
+    } else if (p.Name == "SUBTYPE") {
+      if (p.IsArray || TypeCodeOf(p.TypeWord) != tcString)
+        ThrowBinaryPacketError(p.Offset, Format("parameter SUBTYPE of %s is not a text", {owner}));
+      field.SubType.assign(DropTrailingNuls(p.Elements[0]));
+    }
+  }
+  if (width < 0 || width > 0x7FFFFFFF)
+    ThrowBinaryPacketError(params.front().Offset, Format("%s has a WIDTH of %s", {owner, IntToStr(width)}));
+  switch (field.Type) {
+    case FieldType::String:
+      field.Size = uint32_t(width);
+      break;
+    case FieldType::WideString:
+      field.Size = uint32_t(width) / 2;
+      break;
+    case FieldType::BCD:
+      field.Size = uint32_t(width);
+      field.Precision = int(width);
+      break;
+    case FieldType::Float:
+      if (field.Size == 8 && field.SubType == "Money") field.Type = FieldType::Currency;
+      break;
+    case FieldType::Blob:
+      field.Size = uint32_t(width);
+      if (field.SubType == "Text" || field.SubType == "WideText") field.Type = FieldType::Memo;
+      layout.WideMemo = field.SubType == "WideText";
+      break;
+    default:
+      break;
+  }
+}
+
+void ReadFieldDescriptor(FieldReader& r, int depth, FieldDesc& field, Layout& layout) {
+  ByteReader& in = r.In;
+  size_t offset = in.Pos();
+  if (r.DescriptorsLeft == 0)
+    ThrowBinaryPacketError(offset, "more field descriptors than the header counts");
+  --r.DescriptorsLeft;
+  uint8_t nameLength = in.U8("field descriptor");
+  field.Name.assign(in.Text(nameLength, "field name"));
+  layout.Name = field.Name;
+  AnsiString what = Format("field descriptor %s", {Quoted(field.Name)});
+  uint32_t typeWord = in.U32(what);
+  field.Attributes = in.U16(what);
+  uint16_t paramCount = in.U16(what);
+  DescribeKind(typeWord, offset, field, layout);
+  std::vector<Param> params = ReadParams(in, paramCount, Format("field %s", {Quoted(field.Name)}));
+  if (!params.empty()) ApplyFieldParams(params, field, layout);
+  if (field.Type != FieldType::Nested) return;
+  if (depth >= MaxNestingDepth)
+    ThrowBinaryPacketError(offset, Format("nested table %s lies deeper than %s levels",
+                                          {Quoted(field.Name), IntToStr(MaxNestingDepth)}));
+  // A nested table's size word counts its own fields.
+  uint32_t children = SizeOf(typeWord);
+  if (children > r.DescriptorsLeft)
+    ThrowBinaryPacketError(offset, Format("nested table %s has %s fields, more than the header counts",
+                                          {Quoted(field.Name), UIntToStr(children)}));
+  layout.Children.resize(children);
+  for (uint32_t i = 0; i < children; ++i) {
+    FieldDesc child;
+    ReadFieldDescriptor(r, depth + 1, child, layout.Children[i]);
+  }
+  uint16_t levelParams = in.U16(Format("parameters of nested table %s", {Quoted(field.Name)}));
+  ReadParams(in, levelParams, Format("nested table %s", {Quoted(field.Name)}));
+}
+
+// ---------------------------------------------------------------- values
+
+class RowReader {
+ public:
+  RowReader(ByteReader& in) : In_(in) {}
+
+  // Reads one value; appends it to `column` unless it is null.
+  void Value(const Layout& f, Column* column, int depth) {
+    switch (f.Kind) {
+      case Codec::Fixed: {
+        const uint8_t* p = In_.Bytes(f.Size, ValueWhat(f));
+        if (column) column->AppendFixedBytes(p);
+        return;
+      }
+      case Codec::Bool: {
+        const uint8_t* p = In_.Bytes(f.Size, ValueWhat(f));
+        bool v = std::any_of(p, p + f.Size, [](uint8_t b) { return b != 0; });
+        if (column) column->AppendInt(v);
+        return;
+      }
+      case Codec::Single: {
+        float v;
+        std::memcpy(&v, In_.Bytes(4, ValueWhat(f)), 4);
+        if (column) column->AppendFloat(v);
+        return;
+      }
+      case Codec::Bcd: {
+        size_t at = In_.Pos();
+        const uint8_t* p = In_.Bytes(BcdValueSize, ValueWhat(f));
+        if (!column) return;
+        BcdStatus status = DecodeBcd(p, Scratch_);
+        if (status == BcdStatus::Invalid)
+          ThrowBinaryPacketError(at, Format("field %s holds a malformed BCD value", {Quoted(f.Name)}));
+        if (status == BcdStatus::Blank) column->AppendNull();
+        else column->AppendBytes(Scratch_);
+        return;
+      }
+      case Codec::SqlTimeStamp:
+        SqlTimeStamp(f, column);
+        return;
+      case Codec::Text:
+      case Codec::Utf16Text:
+      case Codec::Bytes:
+        Variable(f, column);
+        return;
+      case Codec::Nested:
+        Nested(f, column, depth);
+        return;
+    }
+  }
+
+  // The null bits and values of one row of `fields`; cells marked
+  // unchanged are reported to `unchanged`.
+  template <typename Unchanged>
+  void Cells(const std::vector<Layout>& fields, std::vector<Column>* columns, int depth, Unchanged unchanged) {
+    size_t nullBytes = (fields.size() + 3) / 4;
+    const uint8_t* nulls = In_.Bytes(nullBytes, "null bits of a row");
+    for (size_t k = 0; k < fields.size(); ++k) {
+      uint8_t bits = (nulls[k / 4] >> ((k % 4) * 2)) & 3;
+      Column* column = columns ? &(*columns)[k] : nullptr;
+      if (bits) {
+        if (column) column->AppendNull();
+        if (bits & 2) unchanged(k);
+      } else {
+        Value(fields[k], column, depth);
+      }
+    }
+  }
+
+ private:
+  AnsiString ValueWhat(const Layout& f) { return Format("value of field %s", {Quoted(f.Name)}); }
+
+  void Variable(const Layout& f, Column* column) {
+    uint32_t length = f.Size;
+    if (!f.FixedLength) length = In_.Length(f.Size, ValueWhat(f));
+    if (f.Kind == Codec::Bytes && !f.FixedLength && f.Size == 4 && (length & BlobNotIncluded)) {
+      if (column) column->AppendNull();
+      return;
+    }
+    std::string_view bytes = In_.Text(length, ValueWhat(f));
+    if (!column) return;
+    if (f.Kind == Codec::Text) {
+      column->AppendBytes(DropTrailingNuls(bytes));
+    } else if (f.Kind == Codec::Utf16Text || f.WideMemo) {
+      Scratch_.clear();
+      AppendUtf16LeAsAnsi(bytes, Scratch_);
+      column->AppendBytes(DropTrailingNuls(Scratch_));
+    } else {
+      column->AppendBytes(bytes);
+    }
+  }
+
+  void SqlTimeStamp(const Layout& f, Column* column) {
+    size_t at = In_.Pos();
+    const uint8_t* p = In_.Bytes(f.Size, ValueWhat(f));
+    if (!column) return;
+    auto u16 = [&](size_t i) { return uint16_t(p[i] | p[i + 1] << 8); };
+    int year = int16_t(u16(0));
+    int month = u16(2), day = u16(4), hour = u16(6), minute = u16(8), second = u16(10);
+    uint32_t fraction = uint32_t(p[12]) | uint32_t(p[13]) << 8 | uint32_t(p[14]) << 16 | uint32_t(p[15]) << 24;
+    if (!IsValidDate(year, month, day) || hour > 23 || minute > 59 || second > 59 || fraction > 999)
+      ThrowBinaryPacketError(at, Format("field %s holds an impossible SQL timestamp", {Quoted(f.Name)}));
+    int64_t ms = DayNumberOf(year, month, day) * MSecsPerDay + hour * 3600000 + minute * 60000 +
+                 second * 1000 + int64_t(fraction);
+    column->AppendFloat(double(ms));
+  }
+
+  void Nested(const Layout& f, Column* column, int depth) {
+    size_t at = In_.Pos();
+    uint32_t count = In_.U32(ValueWhat(f));
+    if (count & BlobNotIncluded) {
+      if (column) column->AppendNull();
+      return;
+    }
+    size_t minRow = 1 + (f.Children.size() + 3) / 4;
+    if (count > In_.Remaining() / minRow)
+      ThrowBinaryPacketError(at, Format("nested table %s counts %s rows, more than the packet holds",
+                                        {Quoted(f.Name), UIntToStr(count)}));
+    for (uint32_t i = 0; i < count; ++i) {
+      In_.U8("status of a nested row");
+      Cells(f.Children, nullptr, depth + 1, [](size_t) {});
+    }
+    if (column) column->AppendInt(count);
+  }
+
+  ByteReader& In_;
+  std::string Scratch_;
+};
+
+// ---------------------------------------------------------------- dataset
+
+void ApplyDatasetParams(const std::vector<Param>& params, size_t fieldCount, PacketContents& out,
+                        StoredRows& stored) {
+  for (const Param& p : params) {
+    if (p.Name == DefaultOrderIndexName || p.Name == PrimaryKeyIndexName) {
+      IndexDesc index;
+      index.Name = p.Name;
+      for (int64_t v : IntegerArrayParam(p)) {
+        int64_t number = v & 0x3FFF;
+        if (v < 0 || number < 1 || size_t(number) > fieldCount)
+          ThrowBinaryPacketError(p.Offset, Format("parameter %s names field %s of %s",
+                                                  {Quoted(p.Name), IntToStr(number), UIntToStr(fieldCount)}));
+        index.Fields.push_back(int(number - 1));
+        if (v & IndexDescending) index.DescFields.push_back(int(number - 1));
+      }
+      out.Indexes.push_back(std::move(index));
+    } else if (p.Name == "LCID") {
+      out.Lcid = int32_t(IntegerParam(p, "the packet"));
+    } else if (p.Name == "CHANGE_LOG") {
+      std::vector<int64_t> values = IntegerArrayParam(p);
+      if (values.size() % 3)
+        ThrowBinaryPacketError(p.Offset, "parameter 'CHANGE_LOG' does not hold whole triples");
+      for (size_t i = 0; i < values.size(); i += 3)
+        stored.ChangeLog.push_back({uint32_t(values[i]), uint32_t(values[i + 1]), uint32_t(values[i + 2])});
+    }
+  }
+}
+
+}  // namespace
+
+PacketContents ReadBinaryPacket(const void* data, size_t size) {
+  ByteReader in(static_cast<const uint8_t*>(data), size);
+  in.Need(HeaderSize, "the header");
+  if (std::memcmp(in.Bytes(4, "signature"), Signature, 4) != 0)
+    ThrowBinaryPacketError(0, "bad signature (a binary packet starts with 96 19 E0 BD)");
+  uint16_t major = in.U16("version"), minor = in.U16("version");
+  if (major < 1 || major > 3 || minor > 3)
+    ThrowBinaryPacketError(4, Format("unsupported version %s.%s", {UIntToStr(major), UIntToStr(minor)}));
+  uint32_t headerSize = in.U32("header");
+  uint16_t descriptorCount = in.U16("header");
+  uint32_t rowCount = in.U32("header");
+  uint32_t properties = in.U32("header");
+  uint16_t rowOffset = in.U16("header");
+  if (headerSize < HeaderSize || headerSize > size)
+    ThrowBinaryPacketError(8, Format("header size %s lies outside the packet", {UIntToStr(headerSize)}));
+  in.Seek(headerSize);
+
+  PacketContents out;
+  std::vector<Layout> layouts;
+  FieldReader fields{in, descriptorCount};
+  while (fields.DescriptorsLeft > 0) {
+    FieldDesc field;
+    Layout layout;
+    ReadFieldDescriptor(fields, 0, field, layout);
+    out.Fields.push_back(std::move(field));
+    layouts.push_back(std::move(layout));
+  }
+  if (out.Fields.empty()) ThrowBinaryPacketError(12, "the packet describes no fields");
+  StoredRows stored;
+  std::vector<Param> datasetParams = ReadParams(in, in.U16("dataset parameters"), "the packet");
+  ApplyDatasetParams(datasetParams, out.Fields.size(), out, stored);
+
+  if ((properties & PropRowOffset) && rowOffset != 0) {
+    if (rowOffset < in.Pos() || rowOffset > size)
+      ThrowBinaryPacketError(22, Format("first row offset %s lies inside the metadata or past the end",
+                                        {UIntToStr(rowOffset)}));
+    in.Seek(rowOffset);
+  }
+  size_t minRow = 1 + (layouts.size() + 3) / 4;
+  if (rowCount > in.Remaining() / minRow)
+    ThrowBinaryPacketError(14, Format("the header counts %s rows, more than the packet holds",
+                                      {UIntToStr(rowCount)}));
+
+  RecordStore store(out.Fields);
+  store.Reserve(rowCount);
+  stored.Status.reserve(rowCount);
+  RowReader rows(in);
+  for (uint32_t r = 0; r < rowCount; ++r) {
+    stored.Status.push_back(in.U8("row status"));
+    rows.Cells(layouts, &store.Columns(), 0,
+               [&](size_t field) { stored.UnchangedCells.push_back(uint64_t(r) << 16 | field); });
+  }
+
+  if (IsPlainStore(stored)) {
+    out.Store = std::move(store);
+  } else {
+    size_t changeLogOffset = 0;
+    for (const Param& p : datasetParams)
+      if (p.Name == "CHANGE_LOG") changeLogOffset = p.Offset;
+    std::vector<uint32_t> records = PlaceRecords(
+        stored, [&](const std::string& what) { ThrowBinaryPacketError(changeLogOffset, what); });
+    out.Store = SelectRows(store, out.Fields, records, stored);
+  }
+  for (FieldDesc& f : out.Fields) f.Attributes &= faHidden | faReadOnly | faRequired | faLink;
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// Record placement by the change log.
+#include "engine/ChangeLog.h"
+
+#include <algorithm>
+
+#include "engine/PacketFormat.h"
+#include "rtl/Numbers.h"
+
+namespace engine {
+
+namespace {
+
+bool IsVisible(uint8_t status) { return (status & packet::StatusHiddenMask) == 0; }
+
+// original[r] is the row r replaced, or -1; checked to be acyclic.
+std::vector<int64_t> OriginalLinks(const StoredRows& rows,
+                                   const std::function<void(const std::string&)>& fail) {
+  size_t n = rows.Status.size();
+  std::vector<int64_t> original(n, -1);
+  for (size_t k = 0; k < rows.ChangeLog.size(); ++k) {
+    const ChangeLogEntry& e = rows.ChangeLog[k];
+    if (e.Row == 0 || e.Row > n || e.Original > n || e.Original == e.Row)
+      fail(Format("CHANGE_LOG entry %s names row %s (original %s) of %s stored rows",
+                  {UIntToStr(k + 1), UIntToStr(e.Row), UIntToStr(e.Original), UIntToStr(n)}));
+    if (e.Original) original[e.Row - 1] = int64_t(e.Original) - 1;
+  }
+  return original;
+}
+
+}  // namespace
+
+bool IsPlainStore(const StoredRows& rows) {
+  return rows.ChangeLog.empty() && rows.UnchangedCells.empty() &&
+         std::all_of(rows.Status.begin(), rows.Status.end(), IsVisible);
+}
+
+std::vector<uint32_t> PlaceRecords(const StoredRows& rows,
+                                   const std::function<void(const std::string&)>& fail) {
+  size_t n = rows.Status.size();
+  std::vector<int64_t> original = OriginalLinks(rows, fail);
+  // The root of each row: the first row of its chain of originals.
+  enum : uint8_t { Unvisited, Walking, Done };
+  std::vector<uint8_t> state(n, Unvisited);
+  std::vector<uint32_t> root(n);
+  std::vector<uint32_t> path;
+  for (size_t start = 0; start < n; ++start) {
+    if (state[start] == Done) continue;
+    path.clear();
+    int64_t r = int64_t(start);
+    while (r >= 0 && state[size_t(r)] == Unvisited) {
+      state[size_t(r)] = Walking;
+      path.push_back(uint32_t(r));
+      r = original[size_t(r)];
+    }
+    if (r >= 0 && state[size_t(r)] == Walking)
+      fail(Format("CHANGE_LOG links row %s back to itself", {UIntToStr(uint64_t(r) + 1)}));
+    uint32_t top = r >= 0 ? root[size_t(r)] : path.back();
+    for (uint32_t p : path) {
+      root[p] = top;
+      state[p] = Done;
+    }
+  }
+  std::vector<uint32_t> records;
+  for (size_t r = 0; r < n; ++r)
+    if (IsVisible(rows.Status[r])) records.push_back(uint32_t(r));
+  std::stable_sort(records.begin(), records.end(),
+                   [&](uint32_t a, uint32_t b) { return root[a] < root[b]; });
+  return records;
+}
+
+RecordStore SelectRows(const RecordStore& store, const std::vector<FieldDesc>& fields,
+                       const std::vector<uint32_t>& rows, const StoredRows& stored) {
+  std::vector<int64_t> original(stored.Status.size(), -1);
+  for (const ChangeLogEntry& e : stored.ChangeLog)
+    if (e.Original) original[e.Row - 1] = int64_t(e.Original) - 1;
+  auto unchanged = [&](uint32_t row, size_t field) {
+    return std::binary_search(stored.UnchangedCells.begin(), stored.UnchangedCells.end(),
+                              uint64_t(row) << 16 | field);
+  };
+  RecordStore result(fields);
+  result.Reserve(rows.size());
+  for (size_t f = 0; f < fields.size(); ++f) {
+    Column& target = result.At(f);
+    for (uint32_t row : rows) {
+      uint32_t source = row;
+      // Links are acyclic (PlaceRecords checked), so this walk ends.
+      while (unchanged(source, f) && original[source] >= 0) source = uint32_t(original[source]);
+      target.AppendFrom(store.At(f), source);
+    }
+  }
+  return result;
+}
+
+}  // namespace engine

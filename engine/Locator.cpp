@@ -1,0 +1,171 @@
+// Locate's key reading and record matching. The scan never allocates: a key
+// is read once into the field's own representation, then compared with
+// each stored value. In an order other than the default one the column is
+// scanned in storage order (sequential memory) and the match with the
+// smallest position wins.
+#include "engine/Locator.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/BcdDecimal.h"
+#include "engine/DayNumbers.h"
+#include "rtl/Consts.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Numbers.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint32_t NoMatch = UINT32_MAX;
+
+struct FoldTable {
+  uint8_t Map[256];
+  constexpr FoldTable() : Map() {
+    for (int i = 0; i < 256; ++i) Map[i] = uint8_t(i >= 'a' && i <= 'z' ? i - 32 : i);
+  }
+};
+constexpr FoldTable Fold;
+
+// First match among rows for which `matches(row)` holds.
+template <typename Matches>
+std::optional<uint32_t> Scan(uint32_t rows, const Order* order, Matches matches) {
+  if (!order) {
+    for (uint32_t r = 0; r < rows; ++r)
+      if (matches(r)) return r;
+    return std::nullopt;
+  }
+  uint32_t best = NoMatch;
+  const uint32_t* positions = order->Positions.data();
+  for (uint32_t r = 0; r < rows; ++r)
+    if (positions[r] < best && matches(r)) best = positions[r];
+  if (best == NoMatch) return std::nullopt;
+  return best;
+}
+
+template <typename Equal>
+std::optional<uint32_t> ScanFixed(const Column& c, const Order* order, Equal equal) {
+  return Scan(c.Count(), order, [&](uint32_t r) { return !c.IsNull(r) && equal(r); });
+}
+
+std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t options, const Order* order) {
+  bool partial = options & loPartialKey;
+  bool caseInsensitive = options & loCaseInsensitive;
+  if (partial && key.empty()) {
+    key = "*";
+    partial = false;
+  }
+  const uint32_t* offsets = c.Offsets();
+  const char* arena = c.Arena();
+  auto value = [&](uint32_t r) { return std::string_view(arena + offsets[r], offsets[r + 1] - offsets[r]); };
+  if (!caseInsensitive && !partial)
+    return Scan(c.Count(), order, [&](uint32_t r) {
+      return offsets[r + 1] - offsets[r] == key.size() && !c.IsNull(r) && std::memcmp(arena + offsets[r], key.data(), key.size()) == 0;
+    });
+  uint8_t first = key.empty() ? 0 : Fold.Map[uint8_t(key[0])];
+  return Scan(c.Count(), order, [&](uint32_t r) {
+    uint32_t size = offsets[r + 1] - offsets[r];
+    if (size < key.size() || (!partial && size != key.size())) return false;
+    if (!key.empty() && Fold.Map[uint8_t(arena[offsets[r]])] != first) return false;
+    return !c.IsNull(r) && TextMatches(value(r), key, partial, caseInsensitive);
+  });
+}
+
+[[noreturn]] void BadKey(const char* pattern, std::string_view key) {
+  throw EConvertError(Format(pattern, {key}));
+}
+
+int64_t MsOf(TDateTime dt) { return int64_t(DayNumberFromDate(dt)) * MSecsPerDay + MSecsOfDay(dt); }
+
+}  // namespace
+
+bool TextMatches(std::string_view value, std::string_view key, bool partial, bool caseInsensitive) {
+  if (value.size() < key.size() || (!partial && value.size() != key.size())) return false;
+  size_t i = 0;
+  while (i < key.size()) {
+    uint8_t v = uint8_t(value[i]);
+    if (IsLeadByte(v) && i + 1 < value.size()) {
+      // A double-byte character: both bytes, exactly, and never half of it.
+      if (i + 1 >= key.size() || value[i] != key[i] || value[i + 1] != key[i + 1]) return false;
+      i += 2;
+      continue;
+    }
+    uint8_t k = uint8_t(key[i]);
+    if (caseInsensitive ? Fold.Map[v] != Fold.Map[k] : v != k) return false;
+    ++i;
+  }
+  return true;
+}
+
+std::optional<uint32_t> FindFirstMatch(const RecordStore& store, const FieldDesc& field, size_t fieldIndex,
+                                       std::string_view key, uint8_t options, const TFormatSettings& fs,
+                                       const Order* order) {
+  const Column& c = store.At(fieldIndex);
+  switch (field.Type) {
+    case FieldType::String:
+    case FieldType::WideString:
+      return FindText(c, key, options, order);
+    case FieldType::Int: {
+      int64_t k;
+      if (!TryStrToInt64(key, k)) BadKey(rtlconsts::SInvalidInteger, key);
+      return ScanFixed(c, order, [&](uint32_t r) { return c.Int(r) == k; });
+    }
+    case FieldType::UInt: {
+      uint64_t k;
+      int64_t signedKey;
+      if (!TryStrToUInt64(key, k)) {
+        if (!TryStrToInt64(key, signedKey)) BadKey(rtlconsts::SInvalidInteger, key);
+        return std::nullopt;  // a negative key: no unsigned value equals it
+      }
+      return ScanFixed(c, order, [&](uint32_t r) { return c.UInt(r) == k; });
+    }
+    case FieldType::Bool: {
+      bool k;
+      if (!TryStrToBool(key, k)) BadKey(rtlconsts::SInvalidBoolean, key);
+      return ScanFixed(c, order, [&](uint32_t r) { return (c.Int(r) != 0) == k; });
+    }
+    case FieldType::Float: {
+      double k;
+      if (!TryStrToFloat(key, k, fs)) BadKey(rtlconsts::SInvalidFloat, key);
+      if (field.Size == 4) k = double(float(k));
+      return ScanFixed(c, order, [&](uint32_t r) { return c.Float(r) == k; });
+    }
+    case FieldType::Currency: {
+      TCurrency k;
+      if (!TryStrToCurr(key, k, fs)) BadKey(rtlconsts::SInvalidCurrency, key);
+      return ScanFixed(c, order, [&](uint32_t r) { return CurrFromDouble(c.Float(r)) == k; });
+    }
+    case FieldType::BCD: {
+      auto k = CanonicalDecimal(key, fs.DecimalSeparator, 0);
+      if (!k) BadKey(rtlconsts::SInvalidBcd, key);
+      return ScanFixed(c, order, [&](uint32_t r) { return CompareDecimal(c.Bytes(r), *k) == 0; });
+    }
+    case FieldType::Date: {
+      int64_t k = DayNumberFromDate(StrToDate(key, fs));
+      return ScanFixed(c, order, [&](uint32_t r) { return c.Int(r) == k; });
+    }
+    case FieldType::Time: {
+      int64_t k = MSecsOfDay(StrToTime(key, fs));
+      return ScanFixed(c, order, [&](uint32_t r) { return c.Int(r) == k; });
+    }
+    case FieldType::DateTime: {
+      double k = double(MsOf(StrToDateTime(key, fs)));
+      return ScanFixed(c, order, [&](uint32_t r) { return c.Float(r) == k; });
+    }
+    case FieldType::SQLTimeStamp: {
+      TDateTime dt;
+      if (!TryStrToDateTime(key, dt, fs)) throw EConvertError(rtlconsts::SCouldNotParseTimeStamp);
+      double k = double(MsOf(dt));
+      return ScanFixed(c, order, [&](uint32_t r) { return c.Float(r) == k; });
+    }
+    case FieldType::Memo:
+    case FieldType::Blob:
+    case FieldType::Nested:
+      break;
+  }
+  throw EDatabaseError(Format(rtlconsts::SFieldUnsupportedType, {field.Name}));
+}
+
+}  // namespace engine

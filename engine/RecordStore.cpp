@@ -1,0 +1,122 @@
+// Column storage of the records.
+#include "engine/RecordStore.h"
+
+#include <limits>
+
+#include "engine/PacketError.h"
+
+namespace engine {
+
+uint8_t FixedWidthOf(const FieldDesc& field) {
+  switch (field.Type) {
+    case FieldType::Int:
+    case FieldType::UInt:
+      return field.Size == 1 || field.Size == 2 || field.Size == 4 ? uint8_t(field.Size) : 8;
+    case FieldType::Bool:
+      return 1;
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::Nested:
+      return 4;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::DateTime:
+    case FieldType::SQLTimeStamp:
+      return 8;
+    case FieldType::BCD:
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+    case FieldType::Blob:
+      return 0;
+  }
+  return 0;
+}
+
+void Column::Reserve(size_t rows) {
+  Nulls_.reserve(rows / 64 + 1);
+  if (Width_) Fixed_.reserve(rows * Width_);
+  else Offsets_.reserve(rows + 1);
+}
+
+void Column::AppendBytes(std::string_view bytes) {
+  NextRow();
+  if (Arena_.size() + bytes.size() > std::numeric_limits<uint32_t>::max())
+    ThrowPacketError("the text and binary values of one field exceed 4 GiB");
+  Arena_.insert(Arena_.end(), bytes.begin(), bytes.end());
+  Offsets_.push_back(uint32_t(Arena_.size()));
+}
+
+void Column::AppendFrom(const Column& source, uint32_t row) {
+  if (source.IsNull(row)) {
+    AppendNull();
+  } else if (Width_) {
+    AppendFixedBytes(source.Fixed_.data() + size_t(row) * Width_);
+  } else {
+    AppendBytes(source.Bytes(row));
+  }
+}
+
+int64_t Column::Int(uint32_t row) const {
+  const char* p = Fixed_.data() + size_t(row) * Width_;
+  switch (Width_) {
+    case 1: return int8_t(p[0]);
+    case 2: { int16_t v; std::memcpy(&v, p, 2); return v; }
+    case 4: { int32_t v; std::memcpy(&v, p, 4); return v; }
+    default: { int64_t v; std::memcpy(&v, p, 8); return v; }
+  }
+}
+
+uint64_t Column::UInt(uint32_t row) const {
+  const char* p = Fixed_.data() + size_t(row) * Width_;
+  switch (Width_) {
+    case 1: return uint8_t(p[0]);
+    case 2: { uint16_t v; std::memcpy(&v, p, 2); return v; }
+    case 4: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+    default: { uint64_t v; std::memcpy(&v, p, 8); return v; }
+  }
+}
+
+RecordStore::RecordStore(const std::vector<FieldDesc>& fields) {
+  Columns_.reserve(fields.size());
+  for (const FieldDesc& f : fields) Columns_.emplace_back(f.Type, FixedWidthOf(f));
+}
+
+void RecordStore::Reserve(size_t rows) {
+  for (Column& c : Columns_) c.Reserve(rows);
+}
+
+Value RecordStore::GetValue(uint32_t row, size_t field) const {
+  Value v;
+  const Column& c = Columns_[field];
+  if (row >= c.Count() || c.IsNull(row)) return v;
+  v.IsNull = false;
+  switch (c.Type()) {
+    case FieldType::UInt:
+      v.Int = int64_t(c.UInt(row));
+      break;
+    case FieldType::Int:
+    case FieldType::Bool:
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::Nested:
+      v.Int = c.Int(row);
+      break;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::DateTime:
+    case FieldType::SQLTimeStamp:
+      v.Float = c.Float(row);
+      break;
+    case FieldType::BCD:
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+    case FieldType::Blob:
+      v.Bytes = c.Bytes(row);
+      break;
+  }
+  return v;
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// The table behind ITable: orders, cursor, values and Locate.
+#include "engine/Table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/BinaryPacketReader.h"
+#include "engine/Locator.h"
+#include "engine/PacketError.h"
+#include "engine/PacketFormat.h"
+#include "engine/XmlPacketReader.h"
+#include "rtl/Consts.h"
+#include "rtl/Exceptions.h"
+
+namespace engine {
+
+Table::Table(PacketContents contents) : Contents_(std::move(contents)) {}
+
+void Table::Switch(const Order* order) {
+  if (RecordCount() > 0) {
+    RowId row = RowAt(RecNo());
+    Position_ = order ? order->Positions[row] : row;
+  }
+  Current_ = order;
+}
+
+void Table::SetDefaultOrder() { Switch(nullptr); }
+
+std::vector<OrderKey> Table::KeysOf(const std::vector<int>& fields, const std::vector<int>& descFields) {
+  std::vector<OrderKey> keys;
+  for (int f : fields)
+    keys.push_back({f, std::find(descFields.begin(), descFields.end(), f) != descFields.end()});
+  return keys;
+}
+
+void Table::SetFieldOrder(const std::vector<int>& fields) {
+  if (fields.empty()) {
+    SetDefaultOrder();
+    return;
+  }
+  Order order = BuildOrder(Contents_.Store, Contents_.Fields, KeysOf(fields, {}));
+  // The order in force may be the old field order: keep the current record
+  // through the default order while it is replaced.
+  Switch(nullptr);
+  FieldOrder_ = std::move(order);
+  Switch(&*FieldOrder_);
+}
+
+const Order* Table::FindIndex(std::string_view name) const {
+  auto it = Indexes_.find(AnsiUpperCase(name));
+  return it == Indexes_.end() ? nullptr : &it->second;
+}
+
+bool Table::HasIndex(std::string_view name) const {
+  if (FindIndex(name)) return true;
+  return std::any_of(Contents_.Indexes.begin(), Contents_.Indexes.end(),
+                     [&](const IndexDesc& d) { return SameText(d.Name, name); });
+}
+
+void Table::SelectIndex(std::string_view name, const std::vector<int>& fields, const std::vector<int>& descFields) {
+  if (const Order* built = FindIndex(name)) {
+    Switch(built);
+    return;
+  }
+  std::vector<OrderKey> keys = KeysOf(fields, descFields);
+  if (fields.empty()) {
+    auto packetIndex = std::find_if(Contents_.Indexes.begin(), Contents_.Indexes.end(),
+                                    [&](const IndexDesc& d) { return SameText(d.Name, name); });
+    if (packetIndex == Contents_.Indexes.end()) throw EDBClient(Format(rtlconsts::SIndexNotFound, {name}));
+    keys = KeysOf(packetIndex->Fields, packetIndex->DescFields);
+  }
+  Order order = BuildOrder(Contents_.Store, Contents_.Fields, keys);
+  auto [it, added] = Indexes_.emplace(AnsiUpperCase(name), std::move(order));
+  Switch(&it->second);
+}
+
+void Table::Last() {
+  if (RecordCount() > 0) Position_ = uint32_t(RecordCount() - 1);
+}
+
+int Table::MoveBy(int n) {
+  if (RecordCount() == 0) return 0;
+  int64_t target = std::clamp<int64_t>(int64_t(Position_) + n, 0, RecordCount() - 1);
+  int moved = int(target - int64_t(Position_));
+  Position_ = uint32_t(target);
+  return moved;
+}
+
+void Table::SetRecNo(int recNo) {
+  if (RecordCount() == 0) return;
+  Position_ = uint32_t(std::clamp(recNo, 1, RecordCount()) - 1);
+}
+
+ITable::RowId Table::RowAt(int recNo) const {
+  if (recNo < 1 || recNo > RecordCount()) throw EDBClient("Record number out of range");
+  uint32_t position = uint32_t(recNo - 1);
+  return Current_ ? Current_->Rows[position] : position;
+}
+
+Value Table::GetValue(RowId row, int field) const {
+  if (field < 0 || size_t(field) >= Contents_.Fields.size()) throw EDBClient(rtlconsts::SFieldIndexError);
+  if (row >= Contents_.Store.RowCount()) throw EDBClient("Record number out of range");
+  return Contents_.Store.GetValue(row, size_t(field));
+}
+
+bool Table::Locate(int field, std::string_view key, uint8_t options, const TFormatSettings& fs) {
+  if (field < 0 || size_t(field) >= Contents_.Fields.size()) throw EDBClient(rtlconsts::SFieldIndexError);
+  std::optional<uint32_t> position =
+      FindFirstMatch(Contents_.Store, Contents_.Fields[size_t(field)], size_t(field), key, options, fs, Current_);
+  if (!position) return false;
+  Position_ = *position;
+  return true;
+}
+
+PacketContents ReadPacket(const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  if (size >= 4 && std::memcmp(bytes, packet::Signature, 4) == 0) return ReadBinaryPacket(data, size);
+  size_t i = 0;
+  if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) return ReadXmlPacket(data, size);
+  while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  if (i < size && bytes[i] == '<') return ReadXmlPacket(data, size);
+  ThrowPacketError(size < 4 ? "too short to be a data packet"
+                            : "neither a binary packet (96 19 E0 BD) nor an XML packet ('<')");
+}
+
+}  // namespace engine

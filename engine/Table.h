@@ -1,0 +1,58 @@
+// A loaded table: the packet's fields and records, its orders and one cursor.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "engine/PacketContents.h"
+#include "engine/RecordEngine.h"
+#include "engine/RowOrder.h"
+
+namespace engine {
+
+class Table final : public ITable {
+ public:
+  explicit Table(PacketContents contents);
+
+  const PacketContents& Contents() const { return Contents_; }
+
+  const std::vector<FieldDesc>& Fields() const override { return Contents_.Fields; }
+  const std::vector<IndexDesc>& Indexes() const override { return Contents_.Indexes; }
+
+  void SetDefaultOrder() override;
+  void SetFieldOrder(const std::vector<int>& fields) override;
+  bool HasIndex(std::string_view name) const override;
+  void SelectIndex(std::string_view name, const std::vector<int>& fields,
+                   const std::vector<int>& descFields) override;
+
+  int RecordCount() const override { return int(Contents_.Store.RowCount()); }
+  int RecNo() const override { return RecordCount() ? int(Position_) + 1 : 0; }
+  void First() override { Position_ = 0; }
+  void Last() override;
+  int MoveBy(int n) override;
+  void SetRecNo(int recNo) override;
+
+  RowId RowAt(int recNo) const override;
+  Value GetValue(RowId row, int field) const override;
+
+  bool Locate(int field, std::string_view key, uint8_t options, const TFormatSettings& fs) override;
+
+ private:
+  // Makes `order` (nullptr: the default order) the order in force, keeping
+  // the current record current.
+  void Switch(const Order* order);
+  const Order* FindIndex(std::string_view name) const;
+  static std::vector<OrderKey> KeysOf(const std::vector<int>& fields, const std::vector<int>& descFields);
+
+  PacketContents Contents_;
+  std::optional<Order> FieldOrder_;           // the last ascending field-list order
+  std::map<AnsiString, Order> Indexes_;       // built named indexes, by upper-case name
+  const Order* Current_ = nullptr;            // the order in force; nullptr is the default order
+  uint32_t Position_ = 0;                     // the current record's position in it
+};
+
+// Reads a binary or XML packet, telling them apart by the first bytes.
+PacketContents ReadPacket(const void* data, size_t size);
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+// Reads an XML data packet:
+//   <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD .../>...</FIELDS>
+//   <PARAMS .../></METADATA><ROWDATA><ROW .../>...</ROWDATA></DATAPACKET>
+// pugixml parses the document; entities are resolved here, so that text in
+// a packet without an encoding declaration stays in the writer's code page.
+#include "engine/XmlPacketReader.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/ChangeLog.h"
+#include "engine/PacketError.h"
+#include "engine/PacketFormat.h"
+#include "engine/PacketValueText.h"
+#include "engine/XmlText.h"
+#include "rtl/Numbers.h"
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned ParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_declaration;
+
+class XmlPacket {
+ public:
+  XmlPacket(const char* data, size_t size) : Data_(data), Size_(size) {
+    Bom_ = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
+  }
+
+  PacketContents Read() {
+    pugi::xml_parse_result parsed = Doc_.load_buffer(Data_, Size_, ParseOptions, pugi::encoding_utf8);
+    if (!parsed) Fail(size_t(std::max<ptrdiff_t>(parsed.offset, 0)), parsed.description());
+    Utf8_ = Bom_ || DeclaresUtf8();
+    pugi::xml_node root = Doc_.document_element();
+    if (std::strcmp(root.name(), "DATAPACKET") != 0) Fail(root, "the root element is not DATAPACKET");
+    pugi::xml_node metadata = Child(root, "METADATA");
+    ReadFields(Child(metadata, "FIELDS"));
+    if (Out_.Fields.empty()) Fail(metadata, "the packet describes no fields");
+    if (pugi::xml_node params = metadata.child("PARAMS")) ReadParams(params);
+    Out_.Store = RecordStore(Out_.Fields);
+    if (pugi::xml_node rowData = root.child("ROWDATA")) ReadRows(rowData);
+    if (!IsPlainStore(Stored_)) {
+      std::vector<uint32_t> records = PlaceRecords(Stored_, [&](const std::string& what) { Fail(ParamsNode_, what); });
+      Out_.Store = SelectRows(Out_.Store, Out_.Fields, records, Stored_);
+    }
+    return std::move(Out_);
+  }
+
+ private:
+  // ------------------------------------------------------------ errors
+  [[noreturn]] void Fail(size_t offset, std::string_view what) {
+    if (Bom_ && offset + 3 <= Size_ && !OffsetsIncludeBom()) offset += 3;
+    offset = std::min(offset, Size_);
+    size_t line = 1 + size_t(std::count(Data_, Data_ + offset, '\n'));
+    ThrowXmlPacketError(line, what);
+  }
+  [[noreturn]] void Fail(pugi::xml_node node, std::string_view what) {
+    Fail(size_t(std::max<ptrdiff_t>(node.offset_debug(), 0)), what);
+  }
+  // pugixml reports offsets into its own copy of the document, which starts
+  // after a byte-order mark.
+  bool OffsetsIncludeBom() const { return false; }
+
+  pugi::xml_node Child(pugi::xml_node parent, const char* name) {
+    pugi::xml_node child = parent.child(name);
+    if (!child) Fail(parent, Format("element %s has no %s", {parent.name(), name}));
+    return child;
+  }
+
+  bool DeclaresUtf8() const {
+    for (pugi::xml_node n = Doc_.first_child(); n; n = n.next_sibling()) {
+      if (n.type() != pugi::node_declaration) continue;
+      std::string_view encoding = n.attribute("encoding").value();
+      return SameText(encoding, "UTF-8") || SameText(encoding, "UTF8");
+    }
+    return false;
+  }
+
+  AnsiString Text(pugi::xml_node node, std::string_view raw) {
+    AnsiString out;
+    if (!AppendAttributeText(raw, Utf8_, out))
+      Fail(node, Format("malformed character reference in \"%s\"", {raw}));
+    return out;
+  }
+
+  // ------------------------------------------------------------ fields
+  uint32_t Number(pugi::xml_node node, const char* attribute) {
+    pugi::xml_attribute a = node.attribute(attribute);
+    if (!a) return 0;
+    std::string_view v = a.value();
+    uint32_t n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size())
+      Fail(node, Format("%s=\"%s\" is not a number", {attribute, v}));
+    return n;
+  }
+
+  void ReadFields(pugi::xml_node fields) {
+    for (pugi::xml_node f = fields.child("FIELD"); f; f = f.next_sibling("FIELD")) {
+      FieldDesc field;
+      pugi::xml_attribute attrName = f.attribute("attrname");
+      if (!attrName || !*attrName.value()) Fail(f, "FIELD without attrname");
+      pugi::xml_attribute fieldName = f.attribute("fieldname");
+      field.Name = Text(f, fieldName ? fieldName.value() : attrName.value());
+      field.SubType = Text(f, f.attribute("SUBTYPE").value());
+      field.Decimals = int(Number(f, "DECIMALS"));
+      std::string_view type = f.attribute("fieldtype").value();
+      if (!SetFieldTypeFromXml(type, Number(f, "WIDTH"), field))
+        Fail(f, Format("field %s has an unknown fieldtype \"%s\"", {Quoted(field.Name), type}));
+      static constexpr std::pair<const char*, uint16_t> Flags[] = {
+          {"hidden", faHidden}, {"readonly", faReadOnly}, {"required", faRequired}, {"linkfield", faLink}};
+      for (auto [name, bit] : Flags)
+        if (std::string_view(f.attribute(name).value()) == "true") field.Attributes |= bit;
+      if (!AttrIndex_.emplace(attrName.value(), Out_.Fields.size()).second)
+        Fail(f, Format("two fields have the attrname \"%s\"", {attrName.value()}));
+      AttrNames_.push_back(attrName.value());
+      Out_.Fields.push_back(std::move(field));
+    }
+  }
+
+  std::vector<int64_t> Numbers(pugi::xml_attribute a) {
+    std::vector<int64_t> values;
+    std::string_view v = a.value();
+    size_t i = 0;
+    while (i < v.size()) {
+      if (v[i] == ' ') {
+        ++i;
+        continue;
+      }
+      int64_t n = 0;
+      auto [end, ec] = std::from_chars(v.data() + i, v.data() + v.size(), n);
+      if (ec != std::errc() || (end != v.data() + v.size() && *end != ' '))
+        Fail(ParamsNode_, Format("%s=\"%s\" is not a list of numbers", {a.name(), v}));
+      values.push_back(n);
+      i = size_t(end - v.data());
+    }
+    return values;
+  }
+
+  void ReadParams(pugi::xml_node params) {
+    ParamsNode_ = params;
+    for (const char* name : {DefaultOrderIndexName, PrimaryKeyIndexName}) {
+      pugi::xml_attribute a = params.attribute(name);
+      if (!a) continue;
+      IndexDesc index;
+      index.Name = name;
+      for (int64_t v : Numbers(a)) {
+        int64_t number = v & 0x3FFF;
+        if (v < 0 || number < 1 || size_t(number) > Out_.Fields.size())
+          Fail(params, Format("%s names field %s of %s", {name, IntToStr(number), UIntToStr(Out_.Fields.size())}));
+        index.Fields.push_back(int(number - 1));
+        if (v & packet::IndexDescending) index.DescFields.push_back(int(number - 1));
+      }
+      Out_.Indexes.push_back(std::move(index));
+    }
+    if (pugi::xml_attribute lcid = params.attribute("LCID")) {
+      std::vector<int64_t> v = Numbers(lcid);
+      if (v.size() != 1) Fail(params, "LCID is not one number");
+      Out_.Lcid = int32_t(v[0]);
+    }
+    if (pugi::xml_attribute log = params.attribute("CHANGE_LOG")) {
+      std::vector<int64_t> v = Numbers(log);
+      if (v.size() % 3) Fail(params, "CHANGE_LOG does not hold whole triples");
+      for (size_t i = 0; i < v.size(); i += 3)
+        Stored_.ChangeLog.push_back({uint32_t(v[i]), uint32_t(v[i + 1]), uint32_t(v[i + 2])});
+    }
+  }
+
+  // ------------------------------------------------------------ rows
+  size_t FieldOfAttribute(pugi::xml_node row, const char* name, size_t expected) {
+    if (expected < AttrNames_.size() && std::strcmp(AttrNames_[expected], name) == 0) return expected;
+    auto it = AttrIndex_.find(name);
+    if (it == AttrIndex_.end()) Fail(row, Format("ROW attribute \"%s\" names no field", {name}));
+    return it->second;
+  }
+
+  void ReadRows(pugi::xml_node rowData) {
+    size_t n = Out_.Fields.size();
+    std::vector<const char*> cells(n);
+    AnsiString text;
+    size_t rowCount = 0;
+    for (pugi::xml_node row = rowData.first_child(); row; row = row.next_sibling()) ++rowCount;
+    Out_.Store.Reserve(rowCount);
+    Stored_.Status.reserve(rowCount);
+    for (pugi::xml_node row = rowData.first_child(); row; row = row.next_sibling()) {
+      if (row.type() != pugi::node_element) continue;
+      if (std::strcmp(row.name(), "ROW") != 0) Fail(row, Format("unexpected element %s in ROWDATA", {row.name()}));
+      std::fill(cells.begin(), cells.end(), nullptr);
+      uint8_t status = 0;
+      size_t expected = 0;
+      for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+        if (std::strcmp(a.name(), "RowState") == 0) {
+          status = RowState(row, a.value());
+          continue;
+        }
+        size_t field = FieldOfAttribute(row, a.name(), expected);
+        cells[field] = a.value();
+        expected = field + 1;
+      }
+      Stored_.Status.push_back(status);
+      for (size_t f = 0; f < n; ++f) {
+        Column& column = Out_.Store.At(f);
+        const FieldDesc& field = Out_.Fields[f];
+        if (field.Type == FieldType::Nested) {
+          column.AppendInt(0);
+          continue;
+        }
+        if (!cells[f]) {
+          column.AppendNull();
+          continue;
+        }
+        text.clear();
+        if (!AppendAttributeText(cells[f], Utf8_, text))
+          Fail(row, Format("malformed character reference in field %s", {Quoted(field.Name)}));
+        if (!AppendValueFromText(column, field, text))
+          Fail(row, Format("\"%s\" is not a value of field %s (%s)",
+                           {cells[f], Quoted(field.Name), XmlFieldTypeOf(field)}));
+      }
+    }
+  }
+
+  uint8_t RowState(pugi::xml_node row, std::string_view v) {
+    unsigned state = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), state);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || state > 255)
+      Fail(row, Format("RowState=\"%s\" is not a row status", {v}));
+    return uint8_t(state);
+  }
+
+  const char* Data_;
+  size_t Size_;
+  bool Bom_ = false;
+  bool Utf8_ = false;
+  pugi::xml_document Doc_;
+  pugi::xml_node ParamsNode_;
+  PacketContents Out_;
+  StoredRows Stored_;
+  std::vector<const char*> AttrNames_;
+  std::unordered_map<std::string_view, size_t> AttrIndex_;
+};
+
+}  // namespace
+
+PacketContents ReadXmlPacket(const void* data, size_t size) {
+  return XmlPacket(static_cast<const char*>(data), size).Read();
+}
+
+}  // namespace engine

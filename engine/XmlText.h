@@ -1,0 +1,17 @@
+// Character references and entities of XML attribute values.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Resolves &amp; &lt; &gt; &quot; &apos; &#ddd; &#xhh; and appends the text
+// in code page 950 (`utf8` tells the document's encoding). False for a
+// malformed or unknown reference.
+bool AppendAttributeText(std::string_view raw, bool utf8, std::string& out);
+
+// Escapes text for an attribute value: & < > " ' and control characters.
+void AppendEscaped(std::string_view text, std::string& out);
+
+}  // namespace engine
