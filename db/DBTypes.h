@@ -53,10 +53,10 @@ enum class TFieldType : uint8_t {
 enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 // Stored in one byte: loCaseInsensitive is bit 0, loPartialKey bit 1.
-enum class TLocateOption : uint8_t { loCaseInsensitive, loPartialKey };
+enum TLocateOption : uint8_t { loCaseInsensitive, loPartialKey };
 using TLocateOptions = TSet<TLocateOption, uint8_t>;
 
-enum class TIndexOption : uint8_t {
+enum TIndexOption : uint8_t {
   ixPrimary,
   ixUnique,
   ixDescending,

@@ -22,13 +22,13 @@ void TIndexDef::SetFields(const AnsiString& fields) { Fields_ = fields; }
 
 void TIndexDef::SetDescFields(const AnsiString& fields) {
   if (DescFields_ == fields) return;
-  if (!fields.empty()) Options_.Include(TIndexOption::ixDescending);
+  if (!fields.empty()) Options_.Include(ixDescending);
   DescFields_ = fields;
 }
 
 void TIndexDef::SetCaseInsFields(const AnsiString& fields) {
   if (CaseInsFields_ == fields) return;
-  if (!fields.empty()) Options_.Include(TIndexOption::ixCaseInsensitive);
+  if (!fields.empty()) Options_.Include(ixCaseInsensitive);
   CaseInsFields_ = fields;
 }
 

@@ -1,0 +1,223 @@
+// LoadFromFile: the order of its steps and every way it can fail, each
+// leaving the table closed and the file closed before the error goes on.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "DbTestSupport.h"
+#include "db/Field.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+
+// Whether another holder has the file: an exclusive lock of our own fails.
+bool Held(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);
+  return held;
+}
+
+// A lock held, as another program would, for as long as it lives.
+class Holder {
+ public:
+  explicit Holder(const std::string& path) : Fd_(open(path.c_str(), O_RDONLY)) {
+    if (Fd_ < 0 || flock(Fd_, LOCK_EX | LOCK_NB) != 0) throw std::runtime_error("cannot hold");
+  }
+  ~Holder() { close(Fd_); }
+
+ private:
+  int Fd_;
+};
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+class LoadFromFileTest : public DbTest {
+ public:
+  LoadFromFileTest() : Link(Trace, "L") { Link.SetDataSource(DataSource1); }
+  TraceLink Link;
+};
+
+TEST_F(LoadFromFileTest, LoadsFieldsAndRecordsWithTheFirstCurrent) {
+  std::string path = Dir.File("data.cds", Packet("KEYINTIME:s,N:i", {"x|1", "y|2"}));
+  ClientDataSet1->LoadFromFile(path);
+  ASSERT_TRUE(ClientDataSet1->Active());
+  ASSERT_EQ(ClientDataSet1->FieldCount(), 2);
+  EXPECT_EQ(ClientDataSet1->Fields()[0]->FieldName(), "KEYINTIME");
+  EXPECT_EQ(ClientDataSet1->Fields()[1]->FieldName(), "N");
+  EXPECT_EQ(ClientDataSet1->FieldDefs().Count(), 2);
+  EXPECT_EQ(ClientDataSet1->RecordCount(), 2);
+  EXPECT_EQ(ClientDataSet1->RecNo(), 1);
+  EXPECT_EQ(ClientDataSet1->FieldByName("keyintime")->Text(), "x");
+  EXPECT_EQ(ClientDataSet1->IndexFieldNames(), "");
+  EXPECT_EQ(ClientDataSet1->IndexName(), "");
+  EXPECT_EQ(Trace, "L.ActiveChanged(on);");
+}
+
+TEST_F(LoadFromFileTest, HoldsTheFileWhileTheLinksHearAndNeverAfter) {
+  std::string path = Dir.File("data.cds", NumberedPacket(2));
+  bool heldDuringNotice = false;
+  Link.OnActive = [&] { heldDuringNotice = Held(path); };
+  ClientDataSet1->LoadFromFile(path);
+  EXPECT_TRUE(heldDuringNotice);
+  EXPECT_FALSE(Held(path));
+}
+
+TEST_F(LoadFromFileTest, NeverWritesTheFile) {
+  std::string packet = NumberedPacket(3);
+  std::string path = Dir.File("data.cds", packet);
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  ClientDataSet1->LoadFromFile(path);
+  ClientDataSet1->SetIndexFieldNames("NAME");
+  ClientDataSet1->Close();
+  delete ClientDataSet1;
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), packet);
+}
+
+TEST_F(LoadFromFileTest, LoadingAgainClosesTheOpenTableFirst) {
+  ClientDataSet1->LoadFromFile(Dir.File("a.cds", NumberedPacket(2)));
+  ClientDataSet1->Next();
+  Trace.clear();
+  ClientDataSet1->LoadFromFile(Dir.File("b.cds", NumberedPacket(5)));
+  EXPECT_EQ(Trace, "L.ActiveChanged(off);L.ActiveChanged(on);");
+  EXPECT_EQ(ClientDataSet1->RecordCount(), 5);
+  EXPECT_EQ(ClientDataSet1->RecNo(), 1);
+}
+
+struct FailureCase {
+  const char* name;
+  // Makes the file and returns its path; may start holding it.
+  std::function<std::string(LoadFromFileTest&, std::unique_ptr<Holder>&)> arrange;
+  std::function<std::string(const std::string& path)> message;
+  bool engineAsked;
+};
+
+class LoadFailures : public LoadFromFileTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(LoadFailures, ReportTheirMessageLeaveTheTableClosedAndTheFileFree) {
+  const FailureCase& c = GetParam();
+  ClientDataSet1->LoadFromFile(Dir.File("previous.cds", NumberedPacket(2)));
+  std::unique_ptr<Holder> holder;
+  std::string path = c.arrange(*this, holder);
+  int openedBefore = Engine.Opened;
+  Trace.clear();
+  EXPECT_EQ(MessageOf([&] { ClientDataSet1->LoadFromFile(path); }), c.message(path));
+  EXPECT_FALSE(ClientDataSet1->Active());
+  EXPECT_EQ(ClientDataSet1->FieldCount(), 0);
+  EXPECT_EQ(Trace, "L.ActiveChanged(off);");
+  EXPECT_EQ(Engine.Opened > openedBefore, c.engineAsked);
+  holder.reset();
+  EXPECT_FALSE(Held(path));
+}
+
+const FailureCase Failures[] = {
+    {"held by another program",
+     [](LoadFromFileTest& t, std::unique_ptr<Holder>& holder) {
+       std::string path = t.Dir.File("stubroll.cds", NumberedPacket(1));
+       holder = std::make_unique<Holder>(path);
+       return path;
+     },
+     [](const std::string& path) {
+       return "Cannot open file \"" + path + "\". Resource temporarily unavailable";
+     },
+     false},
+    {"vanished before the open",
+     [](LoadFromFileTest& t, std::unique_ptr<Holder>&) { return t.Dir.Path() + "/gone.cds"; },
+     [](const std::string& path) {
+       return "Cannot open file \"" + path + "\". No such file or directory";
+     },
+     false},
+    {"a directory",
+     [](LoadFromFileTest& t, std::unique_ptr<Holder>&) {
+       std::string path = t.Dir.Path() + "/stubroll.cds";
+       mkdir(path.c_str(), 0700);
+       return path;
+     },
+     [](const std::string& path) { return "Cannot open file \"" + path + "\". Is a directory"; },
+     false},
+    {"empty",
+     [](LoadFromFileTest& t, std::unique_ptr<Holder>&) { return t.Dir.File("empty.cds", ""); },
+     [](const std::string&) {
+       return std::string("ClientDataSet1: Missing data provider or data packet");
+     },
+     false},
+    {"rejected by the engine",
+     [](LoadFromFileTest& t, std::unique_ptr<Holder>&) {
+       return t.Dir.File("text.cds", "just some text\n");
+     },
+     [](const std::string&) { return std::string("Not a data packet"); }, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(FailureTable, LoadFailures, ::testing::ValuesIn(Failures),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+TEST_F(LoadFromFileTest, ARelativeNameIsReportedWithItsFullPath) {
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(Dir.Path().c_str()), 0);
+  std::string message = MessageOf([&] { ClientDataSet1->LoadFromFile("missing.cds"); });
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_EQ(message,
+            "Cannot open file \"" + Dir.Path() + "/missing.cds\". No such file or directory");
+}
+
+TEST_F(LoadFromFileTest, AnEngineErrorIsItsOwnKind) {
+  EXPECT_THROW(ClientDataSet1->LoadFromFile(Dir.File("bad.cds", "junk")), EDBClient);
+  EXPECT_THROW(ClientDataSet1->LoadFromFile(Dir.File("empty.cds", "")), EDatabaseError);
+  EXPECT_THROW(ClientDataSet1->LoadFromFile(Dir.Path() + "/none"), EFOpenError);
+}
+
+TEST_F(LoadFromFileTest, OpeningWithoutAPacketIsTheMissingPacketError) {
+  ClientDataSet1->LoadFromFile(Dir.File("data.cds", NumberedPacket(2)));
+  ClientDataSet1->Close();
+  EXPECT_EQ(MessageOf([&] { ClientDataSet1->Open(); }),
+            "ClientDataSet1: Missing data provider or data packet");
+}
+
+// No block as large as the file can be had: the process's address space is
+// capped below its size (in a child process, so the cap goes with it).
+TEST_F(LoadFromFileTest, AFileTooLargeForMemoryIsTheSafeArrayError) {
+  std::string path = Dir.Path() + "/huge.cds";
+  int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t{8} << 30), 0);  // sparse: takes no disk space
+  close(fd);
+  auto loadUnderACap = [&] {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{1} << 30);
+    struct rlimit limit = {cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+    std::string message = MessageOf([&] { ClientDataSet1->LoadFromFile(path); });
+    bool closed = !ClientDataSet1->Active() && !Held(path);
+    _exit(message == "Error creating variant or safe array" && closed ? 0 : 1);
+  };
+  EXPECT_EXIT(loadUnderACap(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
