@@ -199,16 +199,22 @@ class TFormTextParser {
     return ident;
   }
 
+  // A component or class name: an identifier other than a keyword.
+  AnsiString TakeName() {
+    if (IsKeyword("object") || IsKeyword("end")) Fail(classesconsts::SIdentifierExpected, Tok().Line);
+    return TakeIdent();
+  }
+
   // At "object".
   TFormObject ParseObject() {
     TFormObject object;
     object.Line = Tok().Line;
     Next();
-    AnsiString first = TakeIdent();
+    AnsiString first = TakeName();
     if (IsSymbol(':')) {
       Next();
       object.Name = std::move(first);
-      object.ClassName = TakeIdent();
+      object.ClassName = TakeName();
     } else {
       object.ClassName = std::move(first);
     }
@@ -282,10 +288,10 @@ class TFormTextParser {
     }
     while (true) {
       value.Elements.push_back(TakeIdent());
-      if (IsSymbol(']')) break;
-      ExpectSymbol(',');
+      if (!IsSymbol(',')) break;
+      Next();
     }
-    Next();
+    ExpectSymbol(']');
     return value;
   }
 

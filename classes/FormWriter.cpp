@@ -8,19 +8,20 @@
 
 namespace {
 
-// 'text' with '' for a quote; control bytes as #nnn outside the quotes.
+// 'text' with '' for a quote; control bytes and bytes above 0x7E as #nnn
+// outside the quotes, so the text stays plain ASCII whatever reads it.
 AnsiString QuoteString(std::string_view text) {
   if (text.empty()) return "''";
   AnsiString result;
   bool quoted = false;
   for (char c : text) {
     unsigned char byte = static_cast<unsigned char>(c);
-    bool control = byte < 32 || byte == 127;
-    if (control == quoted) {
+    bool coded = byte < 32 || byte > 126;
+    if (coded == quoted) {
       result += '\'';
       quoted = !quoted;
     }
-    if (control)
+    if (coded)
       result += "#" + IntToStr(byte);
     else
       result += c == '\'' ? AnsiString("''") : AnsiString(1, c);

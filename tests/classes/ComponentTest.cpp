@@ -1,0 +1,137 @@
+// Components: ownership, names, free notification and published fields.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestComponents.h"
+#include "classes/TypeInfo.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+
+std::string Events;
+
+// Records its own destruction and every notification it receives.
+class TWitness : public TComponent {
+ public:
+  TWitness(TComponent* owner, const char* name) : TComponent(owner) { SetName(name); }
+  ~TWitness() override { Events += "~" + Name() + " "; }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove) Events += Name() + ":removed " + component->Name() + " ";
+  }
+};
+
+class ComponentTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Events.clear(); }
+};
+
+TEST_F(ComponentTest, shouldFreeOwnedComponentsLastCreatedFirst) {
+  auto* owner = new TComponent(nullptr);
+  new TWitness(owner, "A");
+  auto* b = new TWitness(owner, "B");
+  new TWitness(b, "B1");
+  new TWitness(owner, "C");
+  delete owner;
+  EXPECT_EQ(Events, "~C ~B ~B1 ~A ");
+}
+
+TEST_F(ComponentTest, shouldTellThoseWhoAskedWhenAComponentIsFreed) {
+  TComponent owner(nullptr);
+  auto* source = new TWitness(nullptr, "Source");
+  auto* listener = new TWitness(&owner, "Listener");
+  listener->FreeNotification(source);
+  delete source;
+  EXPECT_EQ(Events, "~Source Listener:removed Source ");
+}
+
+TEST_F(ComponentTest, shouldForgetAListenerThatIsFreedFirst) {
+  auto* source = new TWitness(nullptr, "Source");
+  auto* listener = new TWitness(nullptr, "Listener");
+  listener->FreeNotification(source);
+  delete listener;
+  Events.clear();
+  delete source;
+  EXPECT_EQ(Events, "~Source ");
+}
+
+TEST_F(ComponentTest, shouldTellNoOneAfterRemoveFreeNotification) {
+  auto* source = new TWitness(nullptr, "Source");
+  TWitness listener(nullptr, "Listener");
+  listener.FreeNotification(source);
+  listener.RemoveFreeNotification(source);
+  delete source;
+  EXPECT_EQ(Events, "~Source ");
+}
+
+TEST_F(ComponentTest, shouldRefuseANameTakenInTheSameOwnerWhateverItsCase) {
+  TComponent owner(nullptr);
+  new TComponent(&owner);
+  owner.Components(0)->SetName("Edit1");
+  auto* second = new TComponent(&owner);
+  try {
+    second->SetName("EDIT1");
+    FAIL() << "duplicate name accepted";
+  } catch (const EComponentError& e) {
+    EXPECT_EQ(e.Message(), "A component named EDIT1 already exists");
+  }
+  EXPECT_EQ(second->Name(), "");
+  EXPECT_EQ(owner.FindComponent("edit1"), owner.Components(0));
+
+  TComponent elsewhere(nullptr);
+  auto* third = new TComponent(&elsewhere);
+  EXPECT_NO_THROW(third->SetName("Edit1")) << "names are unique per owner only";
+}
+
+TEST_F(ComponentTest, shouldKeepTheOwnersFieldInStepWithNameAndLife) {
+  TTestForm form(nullptr);
+  auto* control = new TTestControl(&form);
+  EXPECT_EQ(form.Control1, nullptr);
+  control->SetName("Control1");
+  EXPECT_EQ(form.Control1, control);
+  control->SetName("Other");
+  EXPECT_EQ(form.Control1, nullptr);
+  control->SetName("Control1");
+  delete control;
+  EXPECT_EQ(form.Control1, nullptr);
+}
+
+TEST_F(ComponentTest, shouldKeepItsOldNameWhenTheFieldOfThatNameHoldsAnotherClass) {
+  TTestForm form(nullptr);
+  auto* link = new TTestLink(&form);
+  link->SetName("Spare");
+  EXPECT_THROW(link->SetName("Control1"), EComponentError);
+  EXPECT_EQ(link->Name(), "Spare");
+  EXPECT_EQ(form.Control1, nullptr);
+}
+
+TEST_F(ComponentTest, shouldCreateARegisteredClassByNameOwnedByTheGivenOwner) {
+  TComponent owner(nullptr);
+  TComponent* created = GetClass("ttestcontrol")->Create(&owner);
+  EXPECT_NE(dynamic_cast<TTestControl*>(created), nullptr);
+  EXPECT_EQ(created->Owner(), &owner);
+  try {
+    GetClass("TNoSuchThing");
+    FAIL() << "unknown class found";
+  } catch (const EClassNotFound& e) {
+    EXPECT_EQ(e.Message(), "Class TNoSuchThing not found");
+  }
+}
+
+TEST_F(ComponentTest, shouldLetAPropertyHideTheOneOfTheSameNameAbove) {
+  const TClassInfo* control = ClassInfoOf<TTestControl>();
+  TTestControl instance(nullptr);
+  control->FindProperty("LEFT")->SetOrdinal(instance, 7);
+  EXPECT_EQ(instance.Left(), 7);
+  EXPECT_EQ(instance.DesignLeft(), 0);
+  int lefts = 0;
+  for (const TPropInfo* p : control->Properties()) lefts += SameText(p->Name, "Left");
+  EXPECT_EQ(lefts, 1);
+  EXPECT_TRUE(control->InheritsFrom(ClassInfoOf<TComponent>()));
+  EXPECT_FALSE(ClassInfoOf<TComponent>()->InheritsFrom(control));
+}
+
+}  // namespace
