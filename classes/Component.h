@@ -56,7 +56,9 @@ class TComponent : public TPersistent {
 
   const AnsiString& Name() const { return Name_; }
   // Names are identifiers, unique among the owner's components without
-  // regard to case ("A component named %s already exists").
+  // regard to case ("A component named %s already exists"). The owner's
+  // published field of the name (TClassBuilder::Field) follows the name and
+  // is emptied when the component leaves its owner.
   virtual void SetName(const AnsiString& name);
 
   intptr_t Tag() const { return Tag_; }

@@ -257,21 +257,32 @@ class TFormReader {
       if (value.Kind != TFormValue::TKind::Collection || !collection)
         throw TPropertyFault{classesconsts::SInvalidPropertyValue};
       ForgetFixupsWithin(*collection);
-      collection->BeginUpdate();
-      collection->Clear();
     } catch (const TPropertyFault& fault) {
       throw EReadError(PropertyMessage(site, fault.Detail));
     } catch (Exception& e) {
       e.SetMessage(PropertyMessage(site, e.Message()));
       throw;
     }
-    struct TEndUpdate {
-      TCollection* Collection;
-      ~TEndUpdate() { Collection->EndUpdate(); }
-    } endUpdate{collection};
+    collection->BeginUpdate();
+    try {
+      collection->Clear();
+      ReadItems(*collection, value, site);
+    } catch (...) {
+      // The read has failed already; a complaint about the half-read
+      // collection would only hide why.
+      try {
+        collection->EndUpdate();
+      } catch (...) {
+      }
+      throw;
+    }
+    collection->EndUpdate();
+  }
+
+  void ReadItems(TCollection& collection, const TFormValue& value, const TPropertySite& site) {
     for (size_t i = 0; i < value.Items.size(); ++i) {
       const TFormItem& item = value.Items[i];
-      TCollectionItem* added = WithLine(item.Line, [&] { return collection->Add(); });
+      TCollectionItem* added = WithLine(item.Line, [&] { return collection.Add(); });
       const TClassInfo* itemClass = ClassInfoOf(*added);
       AnsiString prefix = site.Path + "[" + IntToStr(static_cast<int64_t>(i)) + "].";
       if (!itemClass)
