@@ -1,0 +1,111 @@
+// cdstool: dumps data packets, builds them from CSV files and generates
+// sample data.
+//   cdstool dump FILE
+//   cdstool convert IN.csv OUT.cds [--xml] [--utf8]
+//   cdstool gen N OUT.cds [--xml] [--utf8] [--seed S]
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/PacketWriter.h"
+#include "engine/Table.h"
+#include "rtl/Exceptions.h"
+#include "tools/CsvImport.h"
+#include "tools/PacketDump.h"
+#include "tools/SampleData.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: cdstool dump FILE\n"
+    "       cdstool convert IN.csv OUT.cds [--xml] [--utf8]\n"
+    "       cdstool gen N OUT.cds [--xml] [--utf8] [--seed S]\n";
+
+class UsageError : public std::exception {};
+
+struct Options {
+  std::vector<std::string> Positional;
+  bool Xml = false;
+  bool Utf8 = false;
+  uint64_t Seed = 1;
+};
+
+uint64_t ParseCount(const std::string& text, const char* what) {
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    throw Exception(Format("%s \"%s\" is not a whole number", {what, text}));
+  return v;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--xml") o.Xml = true;
+    else if (a == "--utf8") o.Utf8 = true;
+    else if (a == "--seed" && i + 1 < argc) o.Seed = ParseCount(argv[++i], "seed");
+    else if (a.rfind("--", 0) == 0) throw UsageError();
+    else o.Positional.push_back(a);
+  }
+  return o;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Exception(Format("cannot open \"%s\"", {path}));
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) throw Exception(Format("cannot write \"%s\"", {path}));
+}
+
+void Write(const Options& o, const std::string& path, const engine::PacketContents& contents) {
+  if (o.Utf8 && !o.Xml) throw Exception("--utf8 applies to XML packets only (add --xml)");
+  WriteFile(path, o.Xml ? engine::WriteXmlPacket(contents, o.Utf8) : engine::WriteBinaryPacket(contents));
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 2) throw UsageError();
+  std::string command = argv[1];
+  Options o = ParseOptions(argc, argv);
+  if (command == "dump" && o.Positional.size() == 1 && !o.Xml && !o.Utf8) {
+    std::string bytes = ReadFile(o.Positional[0]);
+    std::cout << tools::DumpPacket(engine::ReadPacket(bytes.data(), bytes.size()));
+  } else if (command == "convert" && o.Positional.size() == 2) {
+    Write(o, o.Positional[1], tools::ImportCsv(ReadFile(o.Positional[0])));
+  } else if (command == "gen" && o.Positional.size() == 2) {
+    uint64_t n = ParseCount(o.Positional[0], "record count");
+    if (n > 100000000) throw Exception("at most 100000000 records");
+    Write(o, o.Positional[1], tools::GenerateSampleData(uint32_t(n), o.Seed));
+  } else {
+    throw UsageError();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const UsageError&) {
+    std::cerr << Usage;
+  } catch (const Exception& e) {
+    std::cerr << "cdstool: " << AnsiToUtf8(e.Message()) << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "cdstool: " << e.what() << "\n";
+  }
+  return 1;
+}
