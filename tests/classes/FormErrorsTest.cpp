@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 
 #include "TestComponents.h"
 #include "classes/FormReader.h"
@@ -156,6 +157,26 @@ TEST(FormErrorsTest, shouldCreateNothingWhenTheTextIsMalformedAnywhere) {
                EReadError);
   EXPECT_EQ(form.ComponentCount(), 0);
   EXPECT_EQ(form.Name(), "");
+}
+
+TEST(FormErrorsTest, shouldRaiseAnErrorNamingALineForEveryCutOffDescription) {
+  const std::string full =
+      "object Form1: TTestForm\n  Caption = 'It''s'#13#10'x' +\n    'y'\n  OnCreate = FormCreate\n"
+      "  object Grid1: TTestControl\n    Left = -3\n    Options = [toPartialKey, toWholeWord]\n"
+      "    Font.Style = [fsBold]\n    Source = Link1\n    Items = <\n      item\n        Width = $50\n"
+      "      end>\n  end\n  object Link1: TTestLink\n  end\nend\n";
+  const std::regex namesALine(".* on line [0-9]+");
+  for (size_t length = 0; length + 1 < full.size(); ++length) {
+    TTestForm form(nullptr);
+    try {
+      ReadComponentText(form, full.substr(0, length));
+      ADD_FAILURE() << "read without error when cut at " << length;
+    } catch (const EReadError& e) {
+      EXPECT_TRUE(std::regex_match(e.Message(), namesALine)) << length << ": " << e.Message();
+    }
+  }
+  TTestForm form(nullptr);
+  EXPECT_NO_THROW(ReadComponentText(form, full));
 }
 
 }  // namespace
