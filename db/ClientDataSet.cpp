@@ -2,11 +2,23 @@
 // setting shared by IndexFieldNames and IndexName.
 #include "db/ClientDataSet.h"
 
+#include "classes/TypeInfo.h"
 #include "db/EngineLoader.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
 
 namespace {
+
+const TRegisterClass<TClientDataSet, TDataSet> ClientDataSetClass(
+    "TClientDataSet", [](TClassBuilder<TClientDataSet>& c) {
+      c.Collection("Aggregates", &TClientDataSet::Aggregates);
+      c.Collection("IndexDefs", &TClientDataSet::IndexDefsCollection)
+          .Stored([](const TClientDataSet& t) { return t.IndexDefsCollection()->Count() > 0; });
+      c.String("IndexFieldNames", &TClientDataSet::IndexFieldNames,
+               &TClientDataSet::SetIndexFieldNames);
+      c.String("IndexName", &TClientDataSet::IndexName, &TClientDataSet::SetIndexName);
+      c.Collection("Params", &TClientDataSet::Params);
+    });
 
 // "A;B" as names; empty parts are skipped.
 std::vector<AnsiString> SplitFieldNames(const AnsiString& names) {

@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "db/Aggregates.h"
 #include "db/DataSet.h"
 #include "db/IndexDefs.h"
 #include "db/PacketFile.h"
+#include "db/Params.h"
 
 class TClientDataSet : public TDataSet {
  public:
@@ -29,6 +31,10 @@ class TClientDataSet : public TDataSet {
   void SetIndexName(const AnsiString& indexName);
 
   TIndexDefs& IndexDefs() { return IndexDefs_; }
+  TIndexDefs* IndexDefsCollection() const { return const_cast<TIndexDefs*>(&IndexDefs_); }
+  // Kept for form descriptions only: no provider, no summaries.
+  TAggregates* Aggregates() const { return const_cast<TAggregates*>(&Aggregates_); }
+  TParams* Params() const { return const_cast<TParams*>(&Params_); }
 
  protected:
   engine::ITable* InternalOpen() override;
@@ -46,5 +52,7 @@ class TClientDataSet : public TDataSet {
   std::unique_ptr<engine::ITable> Data_;
   TOrderKind OrderKind_ = TOrderKind::Default;
   AnsiString OrderText_;
-  TIndexDefs IndexDefs_;
+  TIndexDefs IndexDefs_{this};
+  TAggregates Aggregates_{this};
+  TParams Params_{this};
 };

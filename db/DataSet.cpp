@@ -4,11 +4,20 @@
 
 #include <algorithm>
 
+#include "classes/TypeInfo.h"
 #include "db/DataLink.h"
 #include "db/DataSource.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
+
+namespace {
+
+const TRegisterClass<TDataSet, TComponent> DataSetClass("TDataSet", [](TClassBuilder<TDataSet>& c) {
+  c.Boolean("Active", &TDataSet::Active, &TDataSet::SetActive, false);
+});
+
+}  // namespace
 
 TDataSet::TDataSet(TComponent* owner) : TComponent(owner) {}
 
@@ -26,6 +35,10 @@ TDataSet::~TDataSet() {
 }
 
 void TDataSet::SetActive(bool active) {
+  if (HasState(csLoading)) {
+    StreamedActive_ = active;
+    return;
+  }
   if (active == Active()) return;
   if (!active) {
     // The links hear of the closing while the fields still exist; the
@@ -55,6 +68,11 @@ void TDataSet::SetActive(bool active) {
   }
   // A link that fails while taking the opened dataset leaves it open.
   SetState(TDataSetState::dsBrowse);
+}
+
+void TDataSet::Loaded() {
+  TComponent::Loaded();
+  if (StreamedActive_) SetActive(true);
 }
 
 void TDataSet::FinishClose() {

@@ -26,6 +26,8 @@ class TDataSet : public TComponent {
   bool Active() const { return State_ != TDataSetState::dsInactive; }
   void SetActive(bool active);
   void Open() { SetActive(true); }
+  // Read from a form description, Active waits for Loaded.
+  void Loaded() override;
   void Close() { SetActive(false); }
   TDataSetState State() const { return State_; }
 
@@ -114,4 +116,5 @@ class TDataSet : public TComponent {
   int ReadRow_ = 0;
   bool Bof_ = true;
   bool Eof_ = true;
+  bool StreamedActive_ = false;
 };

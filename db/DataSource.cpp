@@ -3,8 +3,21 @@
 
 #include <algorithm>
 
+#include "classes/TypeInfo.h"
 #include "db/DataLink.h"
 #include "db/DataSet.h"
+
+namespace {
+
+const TRegisterClass<TDataSource, TComponent> DataSourceClass(
+    "TDataSource", [](TClassBuilder<TDataSource>& c) {
+      c.Component("DataSet", &TDataSource::DataSet, &TDataSource::SetDataSet);
+      c.Boolean("Enabled", &TDataSource::Enabled, &TDataSource::SetEnabled, true);
+      c.Event("OnDataChange", &TDataSource::OnDataChange, &TDataSource::SetOnDataChange);
+      c.Event("OnStateChange", &TDataSource::OnStateChange, &TDataSource::SetOnStateChange);
+    });
+
+}  // namespace
 
 TDataSource::TDataSource(TComponent* owner) : TComponent(owner) {}
 

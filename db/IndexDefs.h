@@ -2,18 +2,17 @@
 // are unique without regard to letter case. TIndexDef is one definition.
 #pragma once
 
-#include <memory>
-#include <vector>
-
+#include "classes/Collection.h"
 #include "db/DBTypes.h"
 #include "rtl/AnsiString.h"
 
 class TIndexDefs;
 
-class TIndexDef {
+class TIndexDef : public TCollectionItem {
  public:
-  TIndexDefs* Collection() const { return Collection_; }
-  int Index() const;
+  explicit TIndexDef(TCollection* collection) : TCollectionItem(collection) {}
+  const char* ClassName() const override { return "TIndexDef"; }
+  AnsiString DisplayName() const override { return Name_; }
 
   const AnsiString& Name() const { return Name_; }
   // A name another definition has (letter case ignored) raises
@@ -32,13 +31,9 @@ class TIndexDef {
   void SetCaseInsFields(const AnsiString& fields);
 
   TIndexOptions Options() const { return Options_; }
-  void SetOptions(TIndexOptions options) { Options_ = options; }
+  void SetOptions(TIndexOptions options);
 
  private:
-  friend class TIndexDefs;
-  explicit TIndexDef(TIndexDefs* collection) : Collection_(collection) {}
-
-  TIndexDefs* Collection_;
   AnsiString Name_;
   AnsiString Fields_;
   AnsiString DescFields_;
@@ -46,24 +41,18 @@ class TIndexDef {
   TIndexOptions Options_;
 };
 
-class TIndexDefs {
+class TIndexDefs : public TCollection {
  public:
-  TIndexDefs() = default;
-  TIndexDefs(const TIndexDefs&) = delete;
-  TIndexDefs& operator=(const TIndexDefs&) = delete;
+  explicit TIndexDefs(TPersistent* owner = nullptr);
+  const char* ClassName() const override { return "TIndexDefs"; }
 
-  int Count() const { return static_cast<int>(Items_.size()); }
-  TIndexDef* operator[](int index) const { return Items_.at(index).get(); }
+  TIndexDef* operator[](int index) const { return static_cast<TIndexDef*>(Items(index)); }
 
   // A new definition at the end, with no name and no fields.
-  TIndexDef* AddIndexDef();
+  TIndexDef* AddIndexDef() { return static_cast<TIndexDef*>(Add()); }
   TIndexDef* Add(const AnsiString& name, const AnsiString& fields, TIndexOptions options);
+  using TCollection::Add;
   // Position of the definition of that name, letter case ignored; -1 if none.
   int IndexOf(std::string_view name) const;
   TIndexDef* Find(std::string_view name) const;
-  void Delete(int index);
-  void Clear() { Items_.clear(); }
-
- private:
-  std::vector<std::unique_ptr<TIndexDef>> Items_;
 };
