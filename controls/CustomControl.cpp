@@ -1,0 +1,75 @@
+// TCustomControl: painting through the canvas, scroll bars and the wheel.
+#include "controls/CustomControl.h"
+
+#include "classes/TypeInfo.h"
+
+static const TRegisterClass<TCustomControl, TWinControl> CustomControlClass(
+    "TCustomControl", [](TClassBuilder<TCustomControl>&) {});
+
+void TCustomControl::Invalidate() {
+  if (Native()) Native()->Invalidate();
+}
+
+std::unique_ptr<TNativeControl> TCustomControl::CreateNative(TNativeControl& parent) {
+  return WidgetSet().CreatePaintBox(parent, *this);
+}
+
+void TCustomControl::InitNative() {
+  TWinControl::InitNative();
+  PaintBox()->SetBorder(Border_);
+  for (auto kind : {TScrollBarKind::sbHorizontal, TScrollBarKind::sbVertical}) {
+    const TScrollBarState& s = kind == TScrollBarKind::sbVertical ? Vertical_ : Horizontal_;
+    PaintBox()->SetScrollBar(kind, s.Visible, s.Min, s.Max, s.PageSize, s.Position);
+  }
+}
+
+void TCustomControl::SetBorder(TNativeBorder border) {
+  if (Border_ == border) return;
+  Border_ = border;
+  if (Native()) PaintBox()->SetBorder(border);
+}
+
+void TCustomControl::SetScrollBar(TScrollBarKind kind, bool visible, int min, int max, int pageSize,
+                                  int position) {
+  TScrollBarState& s = kind == TScrollBarKind::sbVertical ? Vertical_ : Horizontal_;
+  const TScrollBarState wanted{visible, min, max, pageSize, position};
+  if (s.Visible == wanted.Visible && s.Min == wanted.Min && s.Max == wanted.Max &&
+      s.PageSize == wanted.PageSize && s.Position == wanted.Position)
+    return;
+  s = wanted;
+  if (Native()) PaintBox()->SetScrollBar(kind, visible, min, max, pageSize, position);
+}
+
+void TCustomControl::WndProc(TMessage& message) {
+  TWinControl::WndProc(message);
+  switch (message.Msg) {
+    case CM_FONTCHANGED:
+    case CM_COLORCHANGED:
+    case CM_TEXTCHANGED:
+    case CM_ENABLEDCHANGED: Invalidate(); break;
+    default: break;
+  }
+}
+
+void TCustomControl::NativePaint(TNativeCanvas& canvas) {
+  Guarded(this, [&] {
+    Canvas_.Attach(&canvas);
+    struct Detach {
+      TCanvas& Canvas;
+      ~Detach() { Canvas.Attach(nullptr); }
+    } detach{Canvas_};
+    Canvas_.Font().Assign(*Font());
+    Canvas_.Brush.Color = Color();
+    Paint();
+  });
+}
+
+void TCustomControl::NativeScroll(TScrollBarKind kind, TScrollCode code, int position) {
+  Guarded(this, [&] { Scroll(kind, code, position); });
+}
+
+bool TCustomControl::NativeMouseWheel(TShiftState shift, int delta, int x, int y) {
+  bool used = false;
+  Guarded(this, [&] { used = MouseWheel(shift, delta, x, y); });
+  return used;
+}

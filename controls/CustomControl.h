@@ -1,0 +1,52 @@
+// TCustomControl: a windowed control that paints itself through a canvas
+// and takes raw mouse, wheel, key and scroll-bar input. Panels and grids.
+#pragma once
+
+#include "controls/Canvas.h"
+#include "controls/WinControl.h"
+
+class TCustomControl : public TWinControl {
+ public:
+  explicit TCustomControl(TComponent* owner) : TWinControl(owner) {}
+  const char* ClassName() const override { return "TCustomControl"; }
+
+  TCanvas* Canvas() { return &Canvas_; }
+  // Asks for a repaint of the whole control.
+  void Invalidate();
+
+ protected:
+  // Draws the control; the canvas is bound to the native canvas meanwhile.
+  virtual void Paint() {}
+  virtual void Scroll(TScrollBarKind kind, TScrollCode code, int position) {}
+  // True when the control used the wheel.
+  virtual bool MouseWheel(TShiftState shift, int delta, int x, int y) { return false; }
+
+  void SetBorder(TNativeBorder border);
+  TNativeBorder Border() const { return Border_; }
+  // Shows or hides a scroll bar and sets its range, page and position.
+  void SetScrollBar(TScrollBarKind kind, bool visible, int min, int max, int pageSize, int position);
+
+  std::unique_ptr<TNativeControl> CreateNative(TNativeControl& parent) override;
+  void InitNative() override;
+  void WndProc(TMessage& message) override;
+
+  void NativePaint(TNativeCanvas& canvas) override;
+  void NativeScroll(TScrollBarKind kind, TScrollCode code, int position) override;
+  bool NativeMouseWheel(TShiftState shift, int delta, int x, int y) override;
+
+ private:
+  TNativePaintBox* PaintBox() const { return static_cast<TNativePaintBox*>(Native()); }
+
+  struct TScrollBarState {
+    bool Visible = false;
+    int Min = 0;
+    int Max = 0;
+    int PageSize = 0;
+    int Position = 0;
+  };
+
+  TCanvas Canvas_;
+  TNativeBorder Border_ = TNativeBorder::None;
+  TScrollBarState Horizontal_;
+  TScrollBarState Vertical_;
+};

@@ -1,0 +1,62 @@
+// What the keyboard and the mouse report: virtual key codes, shift states,
+// mouse buttons. The codes are the classic desktop ones, so a native widget
+// set on that desktop passes them through unchanged.
+#pragma once
+
+#include <cstdint>
+
+using TShiftState = uint8_t;
+enum : TShiftState {
+  ssShift = 1 << 0,
+  ssAlt = 1 << 1,
+  ssCtrl = 1 << 2,
+  ssLeft = 1 << 3,
+  ssRight = 1 << 4,
+  ssMiddle = 1 << 5,
+  ssDouble = 1 << 6,  // the press is the second of a double click
+};
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Virtual key codes; letters and digits are their upper-case ASCII codes.
+enum : uint16_t {
+  VK_BACK = 0x08,
+  VK_TAB = 0x09,
+  VK_RETURN = 0x0D,
+  VK_SHIFT = 0x10,
+  VK_CONTROL = 0x11,
+  VK_MENU = 0x12,
+  VK_ESCAPE = 0x1B,
+  VK_SPACE = 0x20,
+  VK_PRIOR = 0x21,
+  VK_NEXT = 0x22,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_INSERT = 0x2D,
+  VK_DELETE = 0x2E,
+  VK_F1 = 0x70,
+  VK_F2 = 0x71,
+};
+
+// How a control came to receive the focus. Only a mouse press is told
+// apart: entering by keyboard and by code behave alike.
+enum class TFocusCause { fcOther, fcMouse };
+
+enum class TScrollBarKind { sbHorizontal, sbVertical };
+
+// What the user did to a scroll bar. scTrack reports the thumb while it is
+// dragged; scPosition its place when released.
+enum class TScrollCode {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+};

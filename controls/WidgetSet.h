@@ -1,0 +1,169 @@
+// The widget set interface: everything the controls need from a windowing
+// system. Controls own their native counterparts and tell them their state;
+// natives report input back through TNativeEvents. Text crosses this seam
+// as AnsiString; a widget set converts at its own edge.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "controls/Geometry.h"
+#include "controls/InputTypes.h"
+#include "rtl/AnsiString.h"
+
+// A resolved colour: 0x00BBGGRR.
+using TColorRef = uint32_t;
+constexpr TColorRef RGB(int r, int g, int b) {
+  return static_cast<TColorRef>(r) | static_cast<TColorRef>(g) << 8 | static_cast<TColorRef>(b) << 16;
+}
+
+// A font as the widget set sees it. Height below zero is the character
+// height in pixels, above zero the cell height.
+struct TFontDesc {
+  AnsiString Name;
+  int Height = 0;
+  int Charset = 1;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  bool operator==(const TFontDesc&) const = default;
+};
+
+struct TTextMetrics {
+  int Height = 0;       // height of a line of text, which is also the height of "0"
+  int DigitWidth = 0;   // width of "0"
+};
+
+// Drawing into a painted control while it paints. Coordinates are the
+// control's client coordinates; nothing is drawn outside ClipRect.
+class TNativeCanvas {
+ public:
+  virtual ~TNativeCanvas() = default;
+  virtual TRect ClipRect() const = 0;
+  virtual void SetClipRect(const TRect& rect) = 0;
+  virtual void FillRect(const TRect& rect, TColorRef color) = 0;
+  // A one-pixel line from `from` up to, but not including, `to`.
+  virtual void Line(TPoint from, TPoint to, TColorRef color) = 0;
+  // Text with its top-left corner at x, y, cut at `clip`.
+  virtual void TextOut(int x, int y, std::string_view text, const TFontDesc& font, TColorRef color,
+                       const TRect& clip) = 0;
+};
+
+// What a native control reports. Every entry catches what our code throws:
+// nothing propagates back into the widget set.
+class TNativeEvents {
+ public:
+  virtual ~TNativeEvents() = default;
+  virtual void NativeFocusIn(TFocusCause cause) {}
+  virtual void NativeFocusOut() {}
+  // True when our code took the key and the native must not act on it.
+  virtual bool NativeKeyDown(uint16_t key, TShiftState shift) { return false; }
+  virtual bool NativeKeyPress(std::string_view chars) { return false; }
+  virtual void NativeKeyUp(uint16_t key, TShiftState shift) {}
+  virtual void NativeMouseDown(TMouseButton button, TShiftState shift, int x, int y) {}
+  virtual void NativeMouseUp(TMouseButton button, TShiftState shift, int x, int y) {}
+  virtual void NativeMouseMove(TShiftState shift, int x, int y) {}
+  virtual bool NativeMouseWheel(TShiftState shift, int delta, int x, int y) { return false; }
+  virtual void NativePaint(TNativeCanvas& canvas) {}
+  virtual void NativeScroll(TScrollBarKind kind, TScrollCode code, int position) {}
+  // The client area took a new size.
+  virtual void NativeResized(int clientWidth, int clientHeight) {}
+  // Top-level windows: the outer frame moved or was resized by the user or
+  // the system; the user asks to close (false keeps the window open).
+  virtual void NativeFrameMoved(const TRect& frame) {}
+  virtual bool NativeCloseQuery() { return true; }
+  virtual void NativeActivated() {}
+  // Edits: the text changed by the user's hand (typing, pasting, deleting,
+  // undoing), never echoing a SetText.
+  virtual void NativeTextChanged(const AnsiString& text) {}
+};
+
+class TNativeControl {
+ public:
+  virtual ~TNativeControl() = default;
+  // Child controls: in the parent's client coordinates. Top-level windows:
+  // the outer frame on the screen.
+  virtual void SetBounds(const TRect& bounds) = 0;
+  virtual TSize ClientSize() const = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual void SetFocus() = 0;
+  virtual bool Focused() const = 0;
+  virtual void SetColor(TColorRef color) = 0;
+  virtual void SetFont(const TFontDesc& font, TColorRef color) = 0;
+  virtual void Invalidate() = 0;
+};
+
+class TNativeWindow : public TNativeControl {
+ public:
+  virtual void SetCaption(const AnsiString& caption) = 0;
+  // Brings the window to the front and gives it the keyboard.
+  virtual void Activate() = 0;
+  virtual TRect FrameBounds() const = 0;
+};
+
+enum class TNativeEditCase { Normal, Upper, Lower };
+
+class TNativeEdit : public TNativeControl {
+ public:
+  virtual void SetText(const AnsiString& text) = 0;
+  virtual AnsiString Text() const = 0;
+  // Selection in bytes of the AnsiString text.
+  virtual void SetSelection(int start, int length) = 0;
+  virtual void GetSelection(int& start, int& length) const = 0;
+  virtual void SetReadOnly(bool readOnly) = 0;
+  virtual void SetMaxLength(int maxLength) = 0;   // 0: no limit
+  virtual void SetPasswordChar(char passwordChar) = 0;  // 0: text shown
+  virtual void SetCharCase(TNativeEditCase charCase) = 0;
+  virtual void SetBorder(bool border) = 0;
+  virtual void SetHideSelection(bool hide) = 0;
+};
+
+enum class TNativeBorder { None, Sunken };
+
+// A control that draws itself through a canvas and takes raw input; may hold
+// child controls and scroll bars. Grids, panels and the like.
+class TNativePaintBox : public TNativeControl {
+ public:
+  virtual void SetBorder(TNativeBorder border) = 0;
+  // A hidden bar takes no room; a shown one narrows the client area.
+  virtual void SetScrollBar(TScrollBarKind kind, bool visible, int min, int max, int pageSize,
+                            int position) = 0;
+};
+
+enum class TMessageBoxIcon { None, Stop };
+
+class TWidgetSet {
+ public:
+  virtual ~TWidgetSet() = default;
+
+  virtual std::unique_ptr<TNativeWindow> CreateWindow(TNativeEvents& events) = 0;
+  virtual std::unique_ptr<TNativeEdit> CreateEdit(TNativeControl& parent, TNativeEvents& events) = 0;
+  virtual std::unique_ptr<TNativePaintBox> CreatePaintBox(TNativeControl& parent,
+                                                          TNativeEvents& events) = 0;
+
+  virtual TTextMetrics FontMetrics(const TFontDesc& font) = 0;
+  virtual int TextWidth(const TFontDesc& font, std::string_view text) = 0;
+  virtual int ScreenPixelsPerInch() = 0;
+  virtual TSize ScreenSize() = 0;
+  // Ends whatever mouse grab is in force.
+  virtual void ReleaseCapture() = 0;
+
+  // Modal for the whole application, with one OK button; returns when the
+  // user dismissed it. The window that had the keyboard gets it back.
+  virtual void MessageBox(const AnsiString& text, const AnsiString& caption, TMessageBoxIcon icon) = 0;
+
+  // Handles messages until a quit request is taken.
+  virtual void RunLoop() = 0;
+  // Queues a quit request and returns at once.
+  virtual void PostQuit() = 0;
+  // Handles the messages that are waiting, then returns.
+  virtual void ProcessMessages() = 0;
+};
+
+// The installed widget set. Everything that reaches the screen goes through it.
+TWidgetSet& WidgetSet();
+bool HasWidgetSet();
+void InstallWidgetSet(std::unique_ptr<TWidgetSet> widgetSet);

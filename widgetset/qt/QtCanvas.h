@@ -1,0 +1,22 @@
+// Drawing through a QPainter for a painted control's paint event.
+#pragma once
+
+#include <QPainter>
+
+#include "controls/WidgetSet.h"
+
+class TQtCanvas final : public TNativeCanvas {
+ public:
+  TQtCanvas(QPainter& painter, const TRect& clip);
+
+  TRect ClipRect() const override { return Clip_; }
+  void SetClipRect(const TRect& rect) override;
+  void FillRect(const TRect& rect, TColorRef color) override;
+  void Line(TPoint from, TPoint to, TColorRef color) override;
+  void TextOut(int x, int y, std::string_view text, const TFontDesc& font, TColorRef color,
+               const TRect& clip) override;
+
+ private:
+  QPainter& Painter_;
+  TRect Clip_;
+};

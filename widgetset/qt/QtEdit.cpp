@@ -1,0 +1,137 @@
+// TQtEdit: the line edit's text, selection and settings, and its events.
+#include "widgetset/qt/QtEdit.h"
+
+#include <QScopedValueRollback>
+
+#include "widgetset/qt/QtInput.h"
+
+TQtEdit::TQtEdit(QWidget* parent, TNativeEvents& events) : TQtNative(events, parent) {
+  setFocusPolicy(Qt::ClickFocus);
+  setValidator(&CaseValidator_);
+  connect(this, &QLineEdit::textChanged, this, &TQtEdit::TextChangedByQt);
+  UpdateInactiveSelection();
+}
+
+QValidator::State TQtEdit::TCaseValidator::validate(QString& input, int&) const {
+  if (Case == TNativeEditCase::Upper) input = input.toUpper();
+  if (Case == TNativeEditCase::Lower) input = input.toLower();
+  return Acceptable;
+}
+
+void TQtEdit::SetColor(TColorRef color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, ToQColor(color));
+  setPalette(p);
+  UpdateInactiveSelection();
+}
+
+void TQtEdit::SetFont(const TFontDesc& font, TColorRef color) {
+  setFont(ToQFont(font));
+  QPalette p = palette();
+  p.setColor(QPalette::Text, ToQColor(color));
+  setPalette(p);
+  UpdateInactiveSelection();
+}
+
+void TQtEdit::TextChangedByQt(const QString& text) {
+  if (!Pushing_) Events().NativeTextChanged(FromQString(text));
+}
+
+void TQtEdit::SetText(const AnsiString& text) {
+  QScopedValueRollback<bool> pushing(Pushing_, true);
+  setText(ToQString(text));
+}
+
+AnsiString TQtEdit::Text() const { return FromQString(text()); }
+
+int TQtEdit::ToUtf16Index(int byteIndex) const {
+  const AnsiString ansi = Text();
+  byteIndex = std::clamp(byteIndex, 0, static_cast<int>(ansi.size()));
+  return static_cast<int>(ToQString(std::string_view(ansi).substr(0, byteIndex)).size());
+}
+
+int TQtEdit::ToByteIndex(int utf16Index) const {
+  return static_cast<int>(FromQString(text().left(utf16Index)).size());
+}
+
+void TQtEdit::SetSelection(int start, int length) {
+  const int from = ToUtf16Index(start);
+  const int to = ToUtf16Index(start + length);
+  setSelection(from, to - from);
+}
+
+void TQtEdit::GetSelection(int& start, int& length) const {
+  if (!hasSelectedText()) {
+    start = ToByteIndex(cursorPosition());
+    length = 0;
+    return;
+  }
+  start = ToByteIndex(selectionStart());
+  length = ToByteIndex(selectionEnd()) - start;
+}
+
+void TQtEdit::SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
+
+void TQtEdit::SetMaxLength(int maxLength) { setMaxLength(maxLength > 0 ? maxLength : 32767); }
+
+void TQtEdit::SetPasswordChar(char passwordChar) {
+  setEchoMode(passwordChar ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TQtEdit::SetCharCase(TNativeEditCase charCase) { CaseValidator_.Case = charCase; }
+
+void TQtEdit::SetBorder(bool border) { setFrame(border); }
+
+void TQtEdit::SetHideSelection(bool hide) {
+  HideSelection_ = hide;
+  UpdateInactiveSelection();
+}
+
+// A line edit draws its selection even without the focus, in the inactive
+// colours; hiding it means painting it in the colours of plain text.
+void TQtEdit::UpdateInactiveSelection() {
+  QPalette p = palette();
+  const QPalette defaults;
+  p.setColor(QPalette::Inactive, QPalette::Highlight,
+             HideSelection_ ? p.color(QPalette::Active, QPalette::Base) : defaults.color(QPalette::Active, QPalette::Highlight));
+  p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+             HideSelection_ ? p.color(QPalette::Active, QPalette::Text)
+                            : defaults.color(QPalette::Active, QPalette::HighlightedText));
+  setPalette(p);
+}
+
+bool TQtEdit::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress && DeliverKeyPress(Events(), *static_cast<QKeyEvent*>(e))) return true;
+  if (e->type() == QEvent::KeyRelease) DeliverKeyRelease(Events(), *static_cast<QKeyEvent*>(e));
+  return QLineEdit::event(e);
+}
+
+void TQtEdit::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  Events().NativeFocusIn(ToFocusCause(*e));
+}
+
+void TQtEdit::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  Events().NativeFocusOut();
+}
+
+void TQtEdit::mousePressEvent(QMouseEvent* e) {
+  QLineEdit::mousePressEvent(e);
+  DeliverMousePress(Events(), *e, false);
+}
+
+void TQtEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+  QLineEdit::mouseDoubleClickEvent(e);
+  DeliverMousePress(Events(), *e, true);
+}
+
+void TQtEdit::mouseReleaseEvent(QMouseEvent* e) {
+  QLineEdit::mouseReleaseEvent(e);
+  DeliverMouseRelease(Events(), *e);
+}
+
+void TQtEdit::mouseMoveEvent(QMouseEvent* e) {
+  QLineEdit::mouseMoveEvent(e);
+  DeliverMouseMove(Events(), *e);
+}

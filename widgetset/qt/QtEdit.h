@@ -1,0 +1,53 @@
+// A native edit: a QLineEdit, so input methods, selection, undo and the
+// clipboard come with it. Text crosses through the code page conversion.
+#pragma once
+
+#include <QLineEdit>
+#include <QValidator>
+
+#include "widgetset/qt/QtNative.h"
+
+class TQtEdit final : public TQtNative<QLineEdit, TNativeEdit> {
+ public:
+  TQtEdit(QWidget* parent, TNativeEvents& events);
+
+  void SetColor(TColorRef color) override;
+  void SetFont(const TFontDesc& font, TColorRef color) override;
+  void SetText(const AnsiString& text) override;
+  AnsiString Text() const override;
+  void SetSelection(int start, int length) override;
+  void GetSelection(int& start, int& length) const override;
+  void SetReadOnly(bool readOnly) override;
+  void SetMaxLength(int maxLength) override;
+  void SetPasswordChar(char passwordChar) override;
+  void SetCharCase(TNativeEditCase charCase) override;
+  void SetBorder(bool border) override;
+  void SetHideSelection(bool hide) override;
+
+ protected:
+  bool event(QEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  // Turns typed text to one letter case as it is typed, keeping the caret.
+  class TCaseValidator final : public QValidator {
+   public:
+    TNativeEditCase Case = TNativeEditCase::Normal;
+    State validate(QString& input, int& pos) const override;
+  };
+
+  void TextChangedByQt(const QString& text);
+  void UpdateInactiveSelection();
+  // Qt counts in UTF-16 units, our callers in bytes of the ANSI text.
+  int ToUtf16Index(int byteIndex) const;
+  int ToByteIndex(int utf16Index) const;
+
+  TCaseValidator CaseValidator_;
+  bool Pushing_ = false;   // a SetText is under way: its echo is not a change by hand
+  bool HideSelection_ = true;
+};

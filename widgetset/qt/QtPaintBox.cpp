@@ -1,0 +1,126 @@
+// TQtPaintBox: painting, input and scroll bars of a painted control.
+#include "widgetset/qt/QtPaintBox.h"
+
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include "widgetset/qt/QtCanvas.h"
+#include "widgetset/qt/QtInput.h"
+
+TQtPaintBox::TQtPaintBox(QWidget* parent, TNativeEvents& events) : TQtNative(events, parent) {
+  // Our code decides when a painted control takes the focus.
+  setFocusPolicy(Qt::NoFocus);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setMouseTracking(true);
+  viewport()->setAutoFillBackground(false);
+  ConnectScrollBar(horizontalScrollBar(), TScrollBarKind::sbHorizontal);
+  ConnectScrollBar(verticalScrollBar(), TScrollBarKind::sbVertical);
+}
+
+void TQtPaintBox::ConnectScrollBar(QScrollBar* bar, TScrollBarKind kind) {
+  bar->setFocusPolicy(Qt::NoFocus);
+  connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, kind](int action) {
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepAdd: Events().NativeScroll(kind, TScrollCode::scLineDown, bar->value()); break;
+      case QAbstractSlider::SliderSingleStepSub: Events().NativeScroll(kind, TScrollCode::scLineUp, bar->value()); break;
+      case QAbstractSlider::SliderPageStepAdd: Events().NativeScroll(kind, TScrollCode::scPageDown, bar->value()); break;
+      case QAbstractSlider::SliderPageStepSub: Events().NativeScroll(kind, TScrollCode::scPageUp, bar->value()); break;
+      case QAbstractSlider::SliderToMinimum: Events().NativeScroll(kind, TScrollCode::scTop, bar->value()); break;
+      case QAbstractSlider::SliderToMaximum: Events().NativeScroll(kind, TScrollCode::scBottom, bar->value()); break;
+      case QAbstractSlider::SliderMove: Events().NativeScroll(kind, TScrollCode::scTrack, bar->sliderPosition()); break;
+      default: break;
+    }
+  });
+  connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar, kind] {
+    Events().NativeScroll(kind, TScrollCode::scPosition, bar->sliderPosition());
+  });
+}
+
+TSize TQtPaintBox::ClientSize() const { return {viewport()->width(), viewport()->height()}; }
+
+void TQtPaintBox::SetColor(TColorRef color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, ToQColor(color));
+  p.setColor(QPalette::Base, ToQColor(color));
+  setPalette(p);
+}
+
+void TQtPaintBox::Invalidate() { viewport()->update(); }
+
+void TQtPaintBox::SetBorder(TNativeBorder border) {
+  if (border == TNativeBorder::Sunken) {
+    setFrameShape(QFrame::WinPanel);
+    setFrameShadow(QFrame::Sunken);
+  } else {
+    setFrameShape(QFrame::NoFrame);
+  }
+}
+
+void TQtPaintBox::SetScrollBar(TScrollBarKind kind, bool visible, int min, int max, int pageSize,
+                               int position) {
+  QScrollBar* bar = kind == TScrollBarKind::sbVertical ? verticalScrollBar() : horizontalScrollBar();
+  const QSignalBlocker quiet(bar);
+  bar->setRange(min, std::max(min, max - std::max(pageSize, 1) + 1));
+  bar->setPageStep(std::max(pageSize, 1));
+  bar->setValue(position);
+  const Qt::ScrollBarPolicy policy = visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (kind == TScrollBarKind::sbVertical) setVerticalScrollBarPolicy(policy);
+  else setHorizontalScrollBarPolicy(policy);
+}
+
+bool TQtPaintBox::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress:
+      DeliverKeyPress(Events(), *static_cast<QKeyEvent*>(e));
+      return true;
+    case QEvent::KeyRelease:
+      DeliverKeyRelease(Events(), *static_cast<QKeyEvent*>(e));
+      return true;
+    default:
+      return QAbstractScrollArea::event(e);
+  }
+}
+
+bool TQtPaintBox::viewportEvent(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::Paint: {
+      QPainter painter(viewport());
+      const QRect r = static_cast<QPaintEvent*>(e)->rect();
+      TQtCanvas canvas(painter, Bounds(r.x(), r.y(), r.width(), r.height()));
+      Events().NativePaint(canvas);
+      return true;
+    }
+    case QEvent::Resize:
+      Events().NativeResized(viewport()->width(), viewport()->height());
+      return false;
+    case QEvent::MouseButtonPress:
+      DeliverMousePress(Events(), *static_cast<QMouseEvent*>(e), false);
+      return true;
+    case QEvent::MouseButtonDblClick:
+      DeliverMousePress(Events(), *static_cast<QMouseEvent*>(e), true);
+      return true;
+    case QEvent::MouseButtonRelease:
+      DeliverMouseRelease(Events(), *static_cast<QMouseEvent*>(e));
+      return true;
+    case QEvent::MouseMove:
+      DeliverMouseMove(Events(), *static_cast<QMouseEvent*>(e));
+      return true;
+    case QEvent::Wheel:
+      DeliverWheel(Events(), *static_cast<QWheelEvent*>(e));
+      return true;
+    default:
+      return QAbstractScrollArea::viewportEvent(e);
+  }
+}
+
+void TQtPaintBox::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  Events().NativeFocusIn(ToFocusCause(*e));
+}
+
+void TQtPaintBox::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  Events().NativeFocusOut();
+}

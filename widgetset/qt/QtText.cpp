@@ -1,0 +1,28 @@
+// Conversions between our text, colours and fonts and Qt's.
+#include "widgetset/qt/QtText.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+QString ToQString(std::string_view ansi) {
+  const std::u16string utf16 = AnsiToUtf16(ansi);
+  return QString(reinterpret_cast<const QChar*>(utf16.data()), static_cast<qsizetype>(utf16.size()));
+}
+
+AnsiString FromQString(const QString& text) {
+  return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                         static_cast<size_t>(text.size())));
+}
+
+QFont ToQFont(const TFontDesc& font) {
+  QFont f(ToQString(font.Name));
+  // A negative height is the character height, which is what a pixel size
+  // means to Qt; a positive cell height is close enough to it for the few
+  // fonts stored that way.
+  f.setPixelSize(std::max(1, std::abs(font.Height)));
+  f.setBold(font.Bold);
+  f.setItalic(font.Italic);
+  f.setUnderline(font.Underline);
+  f.setStrikeOut(font.StrikeOut);
+  return f;
+}

@@ -1,0 +1,16 @@
+// Text and colours at the Qt edge: AnsiString (code page 950) to QString and
+// back, resolved colours to QColor, font descriptions to QFont.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include "controls/WidgetSet.h"
+
+QString ToQString(std::string_view ansi);
+AnsiString FromQString(const QString& text);
+
+inline QColor ToQColor(TColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QFont ToQFont(const TFontDesc& font);

@@ -1,0 +1,137 @@
+// TQtWidgetSet: native controls, metrics, the error box and the event loop
+// on Qt 6 Widgets.
+#include "widgetset/qt/QtWidgetSet.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+
+#include "controls/Application.h"
+#include "widgetset/qt/QtEdit.h"
+#include "widgetset/qt/QtPaintBox.h"
+#include "widgetset/qt/QtText.h"
+#include "widgetset/qt/QtWindow.h"
+
+// Receives the posted quit request, so that it is taken in its turn among
+// the messages queued before it.
+class TQtQuitReceiver final : public QObject {
+ public:
+  static constexpr QEvent::Type QuitRequest = QEvent::Type(QEvent::User + 1);
+  explicit TQtQuitReceiver(TQtWidgetSet& owner) : Owner_(owner) {}
+  bool event(QEvent* e) override {
+    if (e->type() != QuitRequest) return QObject::event(e);
+    Owner_.QuitRequestTaken();
+    return true;
+  }
+
+ private:
+  TQtWidgetSet& Owner_;
+};
+
+namespace {
+QWidget* ClientWidgetOf(TNativeControl& parent) {
+  if (auto* box = dynamic_cast<TQtPaintBox*>(&parent)) return box->ClientWidget();
+  return dynamic_cast<QWidget*>(&parent);
+}
+}  // namespace
+
+TQtWidgetSet::TQtWidgetSet(int& argc, char** argv) {
+  if (!QApplication::instance()) OwnApplication_ = std::make_unique<QApplication>(argc, argv);
+  // Closing a window is our code's business: the main form terminates the
+  // application itself.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QuitReceiver_ = std::make_unique<TQtQuitReceiver>(*this);
+}
+
+TQtWidgetSet::~TQtWidgetSet() = default;
+
+std::unique_ptr<TNativeWindow> TQtWidgetSet::CreateWindow(TNativeEvents& events) {
+  return std::make_unique<TQtWindow>(events);
+}
+
+std::unique_ptr<TNativeEdit> TQtWidgetSet::CreateEdit(TNativeControl& parent, TNativeEvents& events) {
+  return std::make_unique<TQtEdit>(ClientWidgetOf(parent), events);
+}
+
+std::unique_ptr<TNativePaintBox> TQtWidgetSet::CreatePaintBox(TNativeControl& parent,
+                                                              TNativeEvents& events) {
+  return std::make_unique<TQtPaintBox>(ClientWidgetOf(parent), events);
+}
+
+TTextMetrics TQtWidgetSet::FontMetrics(const TFontDesc& font) {
+  const QFontMetrics m(ToQFont(font));
+  return {m.height(), m.horizontalAdvance(QLatin1Char('0'))};
+}
+
+int TQtWidgetSet::TextWidth(const TFontDesc& font, std::string_view text) {
+  return QFontMetrics(ToQFont(font)).horizontalAdvance(ToQString(text));
+}
+
+int TQtWidgetSet::ScreenPixelsPerInch() {
+  if (PixelsPerInch_ > 0) return PixelsPerInch_;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+}
+
+TSize TQtWidgetSet::ScreenSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  return {screen->geometry().width(), screen->geometry().height()};
+}
+
+void TQtWidgetSet::ReleaseCapture() {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
+void TQtWidgetSet::MessageBox(const AnsiString& text, const AnsiString& caption, TMessageBoxIcon icon) {
+  QPointer<QWidget> window = QApplication::activeWindow();
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  QMessageBox box(icon == TMessageBoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
+                  ToQString(caption), ToQString(text), QMessageBox::Ok, window);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  if (window) window->activateWindow();
+  if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TQtWidgetSet::RunLoop() {
+  if (QuitPending_) {
+    QuitPending_ = false;
+    return;
+  }
+  QEventLoop loop;
+  QEventLoop* outer = Loop_;
+  Loop_ = &loop;
+  loop.exec();
+  Loop_ = outer;
+}
+
+void TQtWidgetSet::PostQuit() {
+  QCoreApplication::postEvent(QuitReceiver_.get(), new QEvent(TQtQuitReceiver::QuitRequest));
+}
+
+void TQtWidgetSet::QuitRequestTaken() {
+  if (Loop_) Loop_->exit(0);
+  else QuitPending_ = true;
+}
+
+void TQtWidgetSet::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+TQtWidgetSetInstallation::TQtWidgetSetInstallation(int& argc, char** argv) {
+  auto widgetSet = std::make_unique<TQtWidgetSet>(argc, argv);
+  WidgetSet_ = widgetSet.get();
+  InstallWidgetSet(std::move(widgetSet));
+}
+
+TQtWidgetSetInstallation::~TQtWidgetSetInstallation() {
+  Application->DestroyForms();
+  InstallWidgetSet(nullptr);
+}
+
+std::unique_ptr<TQtWidgetSetInstallation> InstallQtWidgetSet(int& argc, char** argv) {
+  return std::make_unique<TQtWidgetSetInstallation>(argc, argv);
+}

@@ -1,0 +1,62 @@
+// The Qt 6 Widgets implementation of the widget set.
+#pragma once
+
+#include <memory>
+
+#include "controls/WidgetSet.h"
+
+class QApplication;
+class QEventLoop;
+class TQtQuitReceiver;
+
+class TQtWidgetSet final : public TWidgetSet {
+ public:
+  // Uses the running QApplication, or makes one from argc/argv.
+  TQtWidgetSet(int& argc, char** argv);
+  ~TQtWidgetSet() override;
+
+  std::unique_ptr<TNativeWindow> CreateWindow(TNativeEvents& events) override;
+  std::unique_ptr<TNativeEdit> CreateEdit(TNativeControl& parent, TNativeEvents& events) override;
+  std::unique_ptr<TNativePaintBox> CreatePaintBox(TNativeControl& parent, TNativeEvents& events) override;
+
+  TTextMetrics FontMetrics(const TFontDesc& font) override;
+  int TextWidth(const TFontDesc& font, std::string_view text) override;
+  int ScreenPixelsPerInch() override;
+  TSize ScreenSize() override;
+  void ReleaseCapture() override;
+  void MessageBox(const AnsiString& text, const AnsiString& caption, TMessageBoxIcon icon) override;
+  void RunLoop() override;
+  void PostQuit() override;
+  void ProcessMessages() override;
+
+  // The screen's resolution as the controls see it; 0 goes back to the
+  // screen's own. Offscreen and virtual screens always report 96, so tests
+  // of scaling set another one here.
+  void SetPixelsPerInch(int pixelsPerInch) { PixelsPerInch_ = pixelsPerInch; }
+
+ private:
+  friend class TQtQuitReceiver;
+  void QuitRequestTaken();
+
+  std::unique_ptr<QApplication> OwnApplication_;
+  std::unique_ptr<TQtQuitReceiver> QuitReceiver_;
+  QEventLoop* Loop_ = nullptr;     // the loop RunLoop is in, if any
+  bool QuitPending_ = false;       // a quit request was taken outside RunLoop
+  int PixelsPerInch_ = 0;
+};
+
+// Installs the Qt widget set for the program's lifetime. Destroying the
+// result destroys the application's forms, then the widget set.
+class TQtWidgetSetInstallation {
+ public:
+  TQtWidgetSetInstallation(int& argc, char** argv);
+  ~TQtWidgetSetInstallation();
+  TQtWidgetSetInstallation(const TQtWidgetSetInstallation&) = delete;
+  TQtWidgetSetInstallation& operator=(const TQtWidgetSetInstallation&) = delete;
+  TQtWidgetSet& WidgetSet() { return *WidgetSet_; }
+
+ private:
+  TQtWidgetSet* WidgetSet_;
+};
+
+std::unique_ptr<TQtWidgetSetInstallation> InstallQtWidgetSet(int& argc, char** argv);

@@ -1,0 +1,30 @@
+// A form's native window: a top-level QWidget placed by its outer frame.
+#pragma once
+
+#include "widgetset/qt/QtNative.h"
+
+class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
+ public:
+  explicit TQtWindow(TNativeEvents& events);
+
+  void SetBounds(const TRect& frame) override;
+  void SetCaption(const AnsiString& caption) override;
+  void Activate() override;
+  TRect FrameBounds() const override;
+
+ protected:
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+
+ private:
+  // Fits the client area so that the outer frame has the wanted size; the
+  // frame's thickness is known only once the window system has framed it.
+  void ApplyFrame();
+
+  TRect Frame_;
+  bool Placing_ = false;  // our own moves are not reported back
+};
