@@ -53,7 +53,6 @@ class XmlPacket {
  private:
   // ------------------------------------------------------------ errors
   [[noreturn]] void Fail(size_t offset, std::string_view what) {
-    if (Bom_ && offset + 3 <= Size_ && !OffsetsIncludeBom()) offset += 3;
     offset = std::min(offset, Size_);
     size_t line = 1 + size_t(std::count(Data_, Data_ + offset, '\n'));
     ThrowXmlPacketError(line, what);
@@ -61,9 +60,6 @@ class XmlPacket {
   [[noreturn]] void Fail(pugi::xml_node node, std::string_view what) {
     Fail(size_t(std::max<ptrdiff_t>(node.offset_debug(), 0)), what);
   }
-  // pugixml reports offsets into its own copy of the document, which starts
-  // after a byte-order mark.
-  bool OffsetsIncludeBom() const { return false; }
 
   pugi::xml_node Child(pugi::xml_node parent, const char* name) {
     pugi::xml_node child = parent.child(name);

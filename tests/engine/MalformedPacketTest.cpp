@@ -1,0 +1,181 @@
+// Packets the engine must reject, each with the exact text it gives: what
+// is wrong and where (byte offset or XML line). Truncating a valid packet
+// anywhere is rejected too, never read out of bounds.
+#include "EngineTestSupport.h"
+#include "engine/PacketWriter.h"
+
+namespace enginetest {
+namespace {
+
+using engine::packet::MakeTypeWord;
+
+// NAME (string, 1-byte prefix); descriptor at 24..36, dataset parameter
+// count at 37, rows from 39.
+BinaryFixture OneTextField(std::vector<std::string> rows = {}) {
+  BinaryFixture p;
+  p.Descriptors = {Desc("NAME", TwString1)};
+  p.Rows = std::move(rows);
+  return p;
+}
+
+std::string WithByte(std::string bytes, size_t at, char value) {
+  bytes[at] = value;
+  return bytes;
+}
+
+std::string NestedChain(int depth) {
+  BinaryFixture p;
+  std::string d;
+  for (int i = 0; i < depth; ++i) d += Desc("N", engine::packet::FlagNested | MakeTypeWord(14, 1));
+  d += Desc("LEAF", TwInt32);
+  for (int i = 0; i < depth; ++i) d += Le16(0);
+  p.Descriptors = {d};
+  p.DescriptorCount = depth + 1;
+  return p.Build();
+}
+
+struct Malformed {
+  const char* Name;
+  std::string Bytes;
+  std::string Error;
+};
+
+std::vector<Malformed> BinaryCases() {
+  std::string valid = OneTextField({Status(0) + NullBits({0}) + "\x01" + "B"}).Build();
+  BinaryFixture tooManyRows = OneTextField({Status(0) + NullBits({0}) + "\x01" + "B"});
+  tooManyRows.RowCount = 1000;
+  BinaryFixture missingDescriptor = OneTextField();
+  missingDescriptor.DescriptorCount = 2;
+  BinaryFixture noFields;
+  BinaryFixture unknownType;
+  unknownType.Descriptors = {Desc("X", 0x00130004)};
+  BinaryFixture hugeArray = OneTextField();
+  hugeArray.DatasetParams = {Param("DEFAULT_ORDER", 0x00820002, Le32(0x10000000))};
+  BinaryFixture logOutOfRange = OneTextField({Status(4) + NullBits({0}) + "\x01" + "B"});
+  logOutOfRange.DatasetParams = {Param("CHANGE_LOG", 0x00820004, Le32(3) + Le32(5) + Le32(0) + Le32(4))};
+  BinaryFixture logCycle = OneTextField({Status(8) + NullBits({0}) + "\x01" + "A", Status(8) + NullBits({0}) + "\x01" + "B"});
+  logCycle.DatasetParams = {
+      Param("CHANGE_LOG", 0x00820004, Le32(6) + Le32(1) + Le32(2) + Le32(8) + Le32(2) + Le32(1) + Le32(8))};
+  BinaryFixture badBcd;
+  badBcd.Descriptors = {Desc("A", MakeTypeWord(5, 34))};
+  badBcd.Rows = {Status(0) + NullBits({0}) + std::string("\x04\x00\xAB", 3) + std::string(15, '\0')};
+  BinaryFixture badPrefix;
+  badPrefix.Descriptors = {Desc("X", TwString1, 0, {Param("SUBTYPE", 0x00490003, "abc")})};
+  BinaryFixture badStamp;
+  badStamp.Descriptors = {Desc("S", MakeTypeWord(17, 16))};
+  badStamp.Rows = {Status(0) + NullBits({0}) + Le16(2026) + Le16(13) + Le16(1) + Le16(0) + Le16(0) + Le16(0) + Le32(0)};
+
+  return {
+      {"Empty", "", "Invalid data packet: too short to be a data packet"},
+      {"NeitherForm", "GARBAGE!", "Invalid data packet: neither a binary packet (96 19 E0 BD) nor an XML packet ('<')"},
+      {"SignatureOffByOne", WithByte(valid, 3, '\xBE'),
+       "Invalid data packet: neither a binary packet (96 19 E0 BD) nor an XML packet ('<')"},
+      {"TruncatedHeader", valid.substr(0, 10),
+       "Invalid data packet at byte 0: the header runs past the end of the packet (24 bytes needed, 10 left)"},
+      {"FutureVersion", WithByte(valid, 4, 4), "Invalid data packet at byte 4: unsupported version 4.0"},
+      {"HeaderSizeTooSmall", WithByte(valid, 8, 16), "Invalid data packet at byte 8: header size 16 lies outside the packet"},
+      {"DescriptorCountPastTheEnd", missingDescriptor.Build(),
+       "Invalid data packet at byte 38: field descriptor '' runs past the end of the packet (4 bytes needed, 1 left)"},
+      {"NoFields", noFields.Build(), "Invalid data packet at byte 12: the packet describes no fields"},
+      {"UnknownTypeCode", unknownType.Build(),
+       "Invalid data packet at byte 24: field 'X' has a type word $00130004 that the engine cannot read"},
+      {"BadLengthPrefixWidth", badPrefix.Build(),
+       "Invalid data packet at byte 46: parameter 'SUBTYPE' of field 'X' has a length prefix of 3 bytes"},
+      {"RowCountPastTheEnd", tooManyRows.Build(),
+       "Invalid data packet at byte 14: the header counts 1000 rows, more than the packet holds"},
+      {"StringPastTheEnd", OneTextField({Status(0) + NullBits({0}) + "\x09" + "abc"}).Build(),
+       "Invalid data packet at byte 42: value of field 'NAME' runs past the end of the packet (9 bytes needed, 3 left)"},
+      {"ArrayCountPastTheEnd", hugeArray.Build(),
+       "Invalid data packet at byte 57: parameter 'DEFAULT_ORDER' of the packet counts 268435456 elements, more than "
+       "the packet holds"},
+      {"RowOffsetInsideMetadata", WithByte(valid, 22, 30),
+       "Invalid data packet at byte 22: first row offset 30 lies inside the metadata or past the end"},
+      {"ChangeLogNamesMissingRow", logOutOfRange.Build(),
+       "Invalid data packet at byte 39: CHANGE_LOG entry 1 names row 5 (original 0) of 1 stored rows"},
+      {"ChangeLogCycle", logCycle.Build(), "Invalid data packet at byte 39: CHANGE_LOG links row 1 back to itself"},
+      {"BcdDigitAboveNine", badBcd.Build(), "Invalid data packet at byte 38: field 'A' holds a malformed BCD value"},
+      {"ImpossibleSqlTimeStamp", badStamp.Build(),
+       "Invalid data packet at byte 38: field 'S' holds an impossible SQL timestamp"},
+      {"NestingTooDeep", NestedChain(17), "Invalid data packet at byte 184: nested table 'N' lies deeper than 16 levels"},
+  };
+}
+
+std::vector<Malformed> XmlCases() {
+  const std::string head = "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>\n";
+  auto packet = [&](std::string fields, std::string params, std::string rows) {
+    return head + fields + "\n</FIELDS>" + params + "</METADATA>\n<ROWDATA>\n" + rows + "\n</ROWDATA></DATAPACKET>";
+  };
+  const std::string n = "<FIELD attrname=\"N\" fieldtype=\"i4\"/>";
+  return {
+      {"UnclosedElement", "<DATAPACKET>\n<METADATA>",
+       "Invalid XML data packet at line 2: Start-end tags mismatch"},
+      {"ErrorLineCountsFromTheByteOrderMark",
+       "\xEF\xBB\xBF" + packet(n, "<PARAMS/>", "<ROW N=\"x\"/>"),
+       "Invalid XML data packet at line 6: \"x\" is not a value of field 'N' (i4)"},
+      {"WrongRoot", "<ROOT/>", "Invalid XML data packet at line 1: the root element is not DATAPACKET"},
+      {"NoMetadata", "<DATAPACKET Version=\"2.0\">\n</DATAPACKET>",
+       "Invalid XML data packet at line 1: element DATAPACKET has no METADATA"},
+      {"UnknownFieldType", packet("<FIELD attrname=\"N\" fieldtype=\"i5\"/>", "<PARAMS/>", ""),
+       "Invalid XML data packet at line 3: field 'N' has an unknown fieldtype \"i5\""},
+      {"ValueNotOfItsKind", packet(n, "<PARAMS/>", "<ROW N=\"1\"/>\n<ROW N=\"12x\"/>"),
+       "Invalid XML data packet at line 7: \"12x\" is not a value of field 'N' (i4)"},
+      {"ValueOutOfRange", packet("<FIELD attrname=\"N\" fieldtype=\"i1\"/>", "<PARAMS/>", "<ROW N=\"128\"/>"),
+       "Invalid XML data packet at line 6: \"128\" is not a value of field 'N' (i1)"},
+      {"ImpossibleDate", packet("<FIELD attrname=\"D\" fieldtype=\"date\"/>", "<PARAMS/>", "<ROW D=\"20260230\"/>"),
+       "Invalid XML data packet at line 6: \"20260230\" is not a value of field 'D' (date)"},
+      {"UnknownAttribute", packet(n, "<PARAMS/>", "<ROW M=\"1\"/>"),
+       "Invalid XML data packet at line 6: ROW attribute \"M\" names no field"},
+      {"UnknownEntity", packet("<FIELD attrname=\"S\" fieldtype=\"string\"/>", "<PARAMS/>", "<ROW S=\"a&nbsp;b\"/>"),
+       "Invalid XML data packet at line 6: malformed character reference in field 'S'"},
+      {"BadRowState", packet(n, "<PARAMS/>", "<ROW RowState=\"300\" N=\"1\"/>"),
+       "Invalid XML data packet at line 6: RowState=\"300\" is not a row status"},
+      {"ChangeLogNotTriples", packet(n, "<PARAMS CHANGE_LOG=\"1 0\"/>", ""),
+       "Invalid XML data packet at line 4: CHANGE_LOG does not hold whole triples"},
+      {"DefaultOrderNamesMissingField", packet(n, "<PARAMS DEFAULT_ORDER=\"2\"/>", ""),
+       "Invalid XML data packet at line 4: DEFAULT_ORDER names field 2 of 1"},
+      {"DuplicateAttrName", packet(n + n, "<PARAMS/>", ""),
+       "Invalid XML data packet at line 3: two fields have the attrname \"N\""},
+  };
+}
+
+class MalformedBinary : public testing::TestWithParam<Malformed> {};
+TEST_P(MalformedBinary, IsRejectedWithItsExactError) { EXPECT_EQ(RejectionOf(GetParam().Bytes), GetParam().Error); }
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedBinary, testing::ValuesIn(BinaryCases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class MalformedXml : public testing::TestWithParam<Malformed> {};
+TEST_P(MalformedXml, IsRejectedWithItsExactError) { EXPECT_EQ(RejectionOf(GetParam().Bytes), GetParam().Error); }
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedXml, testing::ValuesIn(XmlCases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+engine::PacketContents SmallTable() {
+  engine::PacketContents c = MakeContents({MakeField("KEYINTIME", FieldType::String, 19),
+                                           MakeField("QTY", FieldType::Int, 4), MakeField("AT", FieldType::DateTime, 8),
+                                           MakeField("NOTE", FieldType::Memo, 0, "Text")});
+  for (int i = 0; i < 6; ++i) {
+    c.Store.At(0).AppendBytes("2026/12/15 10:11:1" + std::to_string(i));
+    c.Store.At(1).AppendInt(i * 1000);
+    c.Store.At(2).AppendFloat(6.4e13 + i);
+    c.Store.At(3).AppendBytes("memo \xA5\x5C");
+  }
+  return c;
+}
+
+TEST(TruncatedPacket, EveryProperPrefixOfABinaryPacketIsRejected) {
+  std::string bytes = engine::WriteBinaryPacket(SmallTable());
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    std::string prefix = bytes.substr(0, n);
+    EXPECT_THROW(engine::ReadPacket(prefix.data(), prefix.size()), EDBClient) << "prefix of " << n << " bytes";
+  }
+}
+
+TEST(TruncatedPacket, EveryProperPrefixOfAnXmlPacketIsRejected) {
+  std::string bytes = engine::WriteXmlPacket(SmallTable(), true);
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    std::string prefix = bytes.substr(0, n);
+    EXPECT_THROW(engine::ReadPacket(prefix.data(), prefix.size()), EDBClient) << "prefix of " << n << " bytes";
+  }
+}
+
+}  // namespace
+}  // namespace enginetest
