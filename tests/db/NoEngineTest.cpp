@@ -1,0 +1,44 @@
+// Loading where no engine library lies beside the executable: the engine is
+// looked for only once a packet is there, and its absence is reported.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "DbTestSupport.h"
+#include "db/EngineLoader.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+
+class NoEngineTest : public DbTest {
+ public:
+  NoEngineTest() { InstallRecordEngine(nullptr); }
+  std::string MessageOf(const std::string& packet) {
+    try {
+      Load(packet);
+    } catch (const Exception& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+};
+
+TEST_F(NoEngineTest, AnEmptyFileIsReportedWithoutLookingForTheEngine) {
+  EXPECT_EQ(MessageOf(""), "ClientDataSet1: Missing data provider or data packet");
+}
+
+TEST_F(NoEngineTest, APacketWithoutTheEngineIsTheEngineLoadErrorEachTime) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(MessageOf(NumberedPacket(2)), "Error loading MIDAS.DLL");
+    EXPECT_FALSE(ClientDataSet1->Active());
+    EXPECT_FALSE(RecordEngineLoaded());
+  }
+  int fd = open((Dir.Path() + "/stubroll.cds").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  close(fd);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The record table on the real engine, loaded from its library beside the
+// test: packets written by the engine's own writers, read back through
+// LoadFromFile, shown, searched and ordered.
+#include <gtest/gtest.h>
+
+#include "DbTestSupport.h"
+#include "db/EngineLoader.h"
+#include "db/Field.h"
+#include "engine/PacketWriter.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FormatSettings.h"
+#include "tools/CsvImport.h"
+
+namespace {
+
+constexpr const char* Csv =
+    "KEYINTIME:string(12),QTY:i4,PRINTED:dateTime,PRICE:r8:Money,DAY:date,SECRET:i2\n"
+    "Abc12,5,20240305T13:04:05000,1234.5,20240305,1\n"
+    "abd,12,20231231T00:00:00000,2.25,20231231,2\n"
+    "zed,7,20240101T08:30:00000,10,20240101,3\n";
+
+class RealEngineTest : public DbTest {
+ public:
+  RealEngineTest() : Saved(FormatSettings()), Grid(Trace, "G") {
+    InstallRecordEngine(nullptr);
+    TFormatSettings& fs = FormatSettings();
+    fs.DateSeparator = '/';
+    fs.TimeSeparator = ':';
+    fs.DecimalSeparator = '.';
+    fs.ThousandSeparator = ',';
+    fs.ShortDateFormat = "yyyy/mm/dd";
+    fs.LongTimeFormat = "hh:nn:ss";
+    Grid.SetBufferCount(3);
+    Grid.SetDataSource(DataSource1);
+  }
+  ~RealEngineTest() override { FormatSettings() = Saved; }
+
+  void LoadCsv(bool xml) {
+    engine::PacketContents contents = tools::ImportCsv(Csv);
+    contents.Fields[5].Attributes |= engine::faHidden;
+    Load(xml ? engine::WriteXmlPacket(contents, true) : engine::WriteBinaryPacket(contents));
+  }
+  std::string Row() {
+    std::string row;
+    for (int i = 0; i < ClientDataSet1->FieldCount(); ++i)
+      row += (i ? "|" : "") + ClientDataSet1->Fields()[i]->DisplayText();
+    return row;
+  }
+  TFormatSettings Saved;
+  TraceLink Grid;
+};
+
+TEST_F(RealEngineTest, ShowsEveryFieldOfABinaryAndAnXmlPacket) {
+  for (bool xml : {false, true}) {
+    LoadCsv(xml);
+    EXPECT_TRUE(RecordEngineLoaded());
+    ASSERT_EQ(ClientDataSet1->FieldCount(), 6);
+    EXPECT_EQ(ClientDataSet1->RecordCount(), 3);
+    EXPECT_EQ(Row(), "Abc12|5|2024/03/05 13:04:05|1,234.50|2024/03/05|1") << xml;
+    ClientDataSet1->Next();
+    EXPECT_EQ(Row(), "abd|12|2023/12/31|2.25|2023/12/31|2") << xml;
+    EXPECT_STREQ(ClientDataSet1->FieldByName("PRINTED")->ClassName(), "TDateTimeField");
+    EXPECT_STREQ(ClientDataSet1->FieldByName("PRICE")->ClassName(), "TCurrencyField");
+    EXPECT_EQ(ClientDataSet1->FieldByName("KEYINTIME")->DisplayWidth(), 12);
+    EXPECT_EQ(ClientDataSet1->FieldByName("QTY")->Alignment(), TAlignment::taRightJustify);
+    EXPECT_FALSE(ClientDataSet1->FieldByName("SECRET")->Visible());
+  }
+}
+
+TEST_F(RealEngineTest, LocatesByPrefixIgnoringCaseAndByCompleteValues) {
+  LoadCsv(false);
+  TField* key = ClientDataSet1->FieldByName("KEYINTIME");
+  EXPECT_TRUE(ClientDataSet1->Locate("keyintime", "ab", {loCaseInsensitive, loPartialKey}));
+  EXPECT_EQ(key->Text(), "Abc12");
+  EXPECT_TRUE(ClientDataSet1->Locate("KEYINTIME", "abd", {loCaseInsensitive, loPartialKey}));
+  EXPECT_EQ(key->Text(), "abd");
+  EXPECT_FALSE(ClientDataSet1->Locate("KEYINTIME", "q", {loCaseInsensitive, loPartialKey}));
+  EXPECT_EQ(key->Text(), "abd");
+  EXPECT_TRUE(ClientDataSet1->Locate("PRINTED", "2024/01/01 08:30:00", {}));
+  EXPECT_EQ(key->Text(), "zed");
+  EXPECT_EQ(WindowText(Grid, "KEYINTIME"), "Abc12|abd|[zed]");
+  try {
+    ClientDataSet1->Locate("PRINTED", "2", {loCaseInsensitive, loPartialKey});
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "'2' is not a valid date and time");
+  }
+  EXPECT_EQ(key->Text(), "zed");
+}
+
+TEST_F(RealEngineTest, OrdersByFieldListAndByADescendingDefinitionKeepingTheCurrentRecord) {
+  LoadCsv(false);
+  ClientDataSet1->Locate("KEYINTIME", "zed", {});
+  ClientDataSet1->SetIndexFieldNames("QTY");
+  EXPECT_EQ(WindowText(Grid, "QTY"), "5|[7]|12");
+  TIndexDef* def = ClientDataSet1->IndexDefs().AddIndexDef();
+  def->SetName("iQTY");
+  def->SetFields("QTY");
+  def->SetDescFields("QTY");
+  ClientDataSet1->SetIndexFieldNames("");
+  ClientDataSet1->SetIndexName("iQTY");
+  EXPECT_EQ(WindowText(Grid, "QTY"), "12|[7]|5");
+  ClientDataSet1->SetIndexName("");
+  EXPECT_EQ(WindowText(Grid, "QTY"), "5|12|[7]");
+}
+
+TEST_F(RealEngineTest, ARejectedPacketReportsTheEnginesOwnText) {
+  const std::string junk = "this is not a packet at all";
+  std::string engineText;
+  try {
+    LoadRecordEngine().OpenPacket(junk.data(), junk.size());
+  } catch (const EDBClient& e) {
+    engineText = e.what();
+  }
+  ASSERT_FALSE(engineText.empty());
+  try {
+    Load(junk);
+    FAIL() << "no error";
+  } catch (const EDBClient& e) {
+    EXPECT_EQ(e.what(), engineText);
+  }
+  EXPECT_FALSE(ClientDataSet1->Active());
+}
+
+}  // namespace
