@@ -1,0 +1,22 @@
+// What the fuzz targets do with a packet the engine accepted: every order
+// and a locate on every field, so that readers and the code after them meet
+// whatever a hostile packet can hold.
+#pragma once
+
+#include "engine/Table.h"
+#include "rtl/Exceptions.h"
+
+inline void ExerciseTable(engine::PacketContents contents) {
+  engine::Table table(std::move(contents));
+  TFormatSettings fs;
+  for (int f = 0; f < int(table.Fields().size()); ++f) {
+    try {
+      table.SetFieldOrder({f});
+      table.SelectIndex("i" + table.Fields()[size_t(f)].Name, {f}, {f});
+      table.Last();
+      table.Locate(f, "1", engine::loCaseInsensitive | engine::loPartialKey, fs);
+      for (int r = 1; r <= table.RecordCount() && r < 64; ++r) table.GetValue(table.RowAt(r), f);
+    } catch (const Exception&) {
+    }
+  }
+}

@@ -1,0 +1,67 @@
+#!/bin/bash
+# Builds the packet reader fuzz targets with clang and libFuzzer (address and
+# undefined-behaviour sanitizers) and runs each for a while.
+#   run-fuzzers.sh [SECONDS] [CDSTOOL]
+# SECONDS per target (default 20); CDSTOOL, when given, makes the seed
+# packets. Exits 0 when clang or libFuzzer is missing (nothing to run), 1
+# when a target finds a crash, a leak, a hang or a huge allocation.
+set -u
+seconds=${1:-20}
+cdstool=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+work=${QUILLMARK_FUZZ_DIR:-$(mktemp -d /tmp/quillmark-fuzz.XXXXXX)}
+cxx=${CXX_FUZZ:-clang++}
+
+if ! command -v "$cxx" >/dev/null; then
+  echo "fuzz: $cxx not found, skipped"
+  exit 0
+fi
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' > "$work/probe.cpp"
+if ! "$cxx" -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" 2>/dev/null; then
+  echo "fuzz: libFuzzer not available, skipped"
+  exit 0
+fi
+
+flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" -I"$here")
+sources=("$root"/engine/*.cpp "$root"/rtl/*.cpp)
+sources=("${sources[@]/$root\/engine\/Engine.cpp}")
+mkdir -p "$work/obj"
+objects=()
+for src in "${sources[@]}"; do
+  [ -n "$src" ] || continue
+  obj="$work/obj/$(basename "$(dirname "$src")")_$(basename "$src" .cpp).o"
+  "$cxx" "${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}" -c "$src" -o "$obj" || exit 1
+  objects+=("$obj")
+done
+
+seeds() {
+  mkdir -p "$work/corpus-binary" "$work/corpus-xml"
+  [ -n "$cdstool" ] && [ -x "$cdstool" ] || return 0
+  "$cdstool" gen 3 "$work/corpus-binary/gen.cds"
+  "$cdstool" gen 3 "$work/corpus-xml/gen.xml" --xml
+  "$cdstool" gen 2 "$work/corpus-xml/gen-utf8.xml" --xml --utf8
+  printf 'N:i2,S:string(5),B:boolean,"F:fixed(6,2)",D:date,T:time,TS:SQLdateTime,W:string.uni(8),M:bin.hex:Text,X:bin.hex:Binary,U:ui8\n1,ab,TRUE,-1.50,20261215,10:11:12345,20261215T10:11:12000,w,"m\n2",AAE=,18446744073709551615\n,"",,,,,,,,,\n' > "$work/all.csv"
+  "$cdstool" convert "$work/all.csv" "$work/corpus-binary/all.cds"
+  "$cdstool" convert "$work/all.csv" "$work/corpus-xml/all.xml" --xml
+}
+seeds
+
+failed=0
+passed=0
+for target in BinaryReaderFuzzer XmlReaderFuzzer; do
+  "$cxx" "${flags[@]}" "$here/$target.cpp" "${objects[@]}" -lpugixml -o "$work/$target" || exit 1
+  corpus="$work/corpus-binary"
+  [ "$target" = XmlReaderFuzzer ] && corpus="$work/corpus-xml"
+  if (cd "$work" && ./"$target" -max_total_time="$seconds" -timeout=5 -malloc_limit_mb=256 -rss_limit_mb=2048 \
+        -print_final_stats=0 "$corpus" > "$work/$target.log" 2>&1); then
+    echo "fuzz: $target ran ${seconds}s without a finding"
+    passed=$((passed + 1))
+  else
+    echo "fuzz: $target found a fault:"
+    tail -40 "$work/$target.log"
+    failed=$((failed + 1))
+  fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
