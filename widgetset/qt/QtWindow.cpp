@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QScopedValueRollback>
+#include <QWindow>
 
 #include "widgetset/qt/QtInput.h"
 
@@ -18,9 +19,12 @@ void TQtWindow::SetBounds(const TRect& frame) {
 
 void TQtWindow::ApplyFrame() {
   QScopedValueRollback<bool> placing(Placing_, true);
-  const QSize thickness = frameGeometry().size() - size();
-  move(Frame_.Left, Frame_.Top);
-  resize(std::max(0, Frame_.Width() - thickness.width()), std::max(0, Frame_.Height() - thickness.height()));
+  QWindow* window = windowHandle();
+  Margins_ = window ? window->frameMargins() : QMargins();
+  resize(std::max(0, Frame_.Width() - Margins_.left() - Margins_.right()),
+         std::max(0, Frame_.Height() - Margins_.top() - Margins_.bottom()));
+  if (window) window->setFramePosition(QPoint(Frame_.Left, Frame_.Top));
+  else move(Frame_.Left, Frame_.Top);
 }
 
 void TQtWindow::SetCaption(const AnsiString& caption) { setWindowTitle(ToQString(caption)); }
@@ -37,6 +41,14 @@ TRect TQtWindow::FrameBounds() const {
 
 bool TQtWindow::event(QEvent* e) {
   if (e->type() == QEvent::KeyPress && DeliverKeyPress(Events(), *static_cast<QKeyEvent*>(e))) return true;
+  // The window system frames a window when it first shows it; place it
+  // again once the frame's thickness is known.
+  if ((e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize) && !Placing_ &&
+      windowHandle() && windowHandle()->frameMargins() != Margins_) {
+    const bool handled = QWidget::event(e);
+    ApplyFrame();
+    return handled;
+  }
   if (e->type() == QEvent::WindowActivate) Events().NativeActivated();
   return QWidget::event(e);
 }
@@ -50,11 +62,6 @@ void TQtWindow::resizeEvent(QResizeEvent* e) {
 void TQtWindow::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
   if (!Placing_) Events().NativeFrameMoved(FrameBounds());
-}
-
-void TQtWindow::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  ApplyFrame();
 }
 
 void TQtWindow::closeEvent(QCloseEvent* e) {

@@ -16,7 +16,6 @@ class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
-  void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
 
@@ -26,5 +25,6 @@ class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
   void ApplyFrame();
 
   TRect Frame_;
+  QMargins Margins_;      // the frame's thickness when the window was last placed
   bool Placing_ = false;  // our own moves are not reported back
 };

@@ -1,0 +1,167 @@
+// The edit: CM_CHANGED then OnChange on every real change, however made;
+// nothing on an equal write; text through code page 950 both ways;
+// AutoSize from the font.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "QtTestSupport.h"
+#include "TestForms.h"
+
+namespace {
+
+class EditTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    CreateMainForm();
+    Show();
+    Edit = Form->Edit1;
+    Edit->SetOnChange([this](TObject*) { Edit->Trace += "OnChange(" + Edit->Text() + ");"; });
+    Form->SetActiveControl(Edit);
+    Line = dynamic_cast<QLineEdit*>(Edit->Native());
+    ASSERT_NE(Line, nullptr);
+    Edit->Trace.clear();
+  }
+  TTraceEdit* Edit = nullptr;
+  QLineEdit* Line = nullptr;
+};
+
+TEST_F(EditTest, WrittenTextPerformsCmChangedBeforeOnChange) {
+  Edit->SetText("abc");
+  EXPECT_EQ(Edit->Trace, "CM_CHANGED(abc);OnChange(abc);");
+  EXPECT_EQ(Line->text(), QString("abc"));
+}
+
+TEST_F(EditTest, WritingTheSameTextChangesAndNotifiesNothing) {
+  Edit->SetText("abc");
+  Line->setCursorPosition(1);
+  Edit->Trace.clear();
+  Edit->SetText("abc");
+  EXPECT_EQ(Edit->Trace, "");
+  EXPECT_EQ(Line->cursorPosition(), 1) << "the native was not written again";
+}
+
+TEST_F(EditTest, CaptionWritesTakeTheSamePath) {
+  Edit->SetCaption("via caption");
+  EXPECT_EQ(Edit->Trace, "CM_CHANGED(via caption);OnChange(via caption);");
+  EXPECT_EQ(Edit->Text(), "via caption");
+}
+
+struct UserEdit {
+  const char* Name;
+  std::function<void(QLineEdit&)> Do;
+  AnsiString Expected;
+};
+
+void PrintTo(const UserEdit& e, std::ostream* os) { *os << e.Name; }
+
+class EditByHandTest : public EditTest, public ::testing::WithParamInterface<UserEdit> {};
+
+TEST_P(EditByHandTest, EachChangeByHandNotifiesOnceInOrder) {
+  Edit->SetText("ab");
+  Line->setCursorPosition(2);
+  Edit->Trace.clear();
+  GetParam().Do(*Line);
+  EXPECT_EQ(Edit->Text(), GetParam().Expected);
+  EXPECT_EQ(Edit->Trace, "CM_CHANGED(" + GetParam().Expected + ");OnChange(" + GetParam().Expected + ");");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, EditByHandTest,
+    ::testing::Values(
+        UserEdit{"Typed", [](QLineEdit& l) { QTest::keyClick(&l, Qt::Key_C); }, "abc"},
+        UserEdit{"Deleted", [](QLineEdit& l) { QTest::keyClick(&l, Qt::Key_Backspace); }, "a"},
+        UserEdit{"Pasted",
+                 [](QLineEdit& l) {
+                   QGuiApplication::clipboard()->setText("xy");
+                   QTest::keyClick(&l, Qt::Key_V, Qt::ControlModifier);
+                 },
+                 "abxy"},
+        UserEdit{"ChineseFromAnInputMethod",
+                 [](QLineEdit& l) {
+                   QInputMethodEvent commit;
+                   commit.setCommitString(QString::fromUtf8("\xE4\xB8\xAD"));  // U+4E2D
+                   QCoreApplication::sendEvent(&l, &commit);
+                 },
+                 "ab\xA4\xA4"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditTest, CodePage950TextReachesTheNativeAsUnicode) {
+  Edit->SetText("\xA4\xA4\xA4\xE5");  // U+4E2D U+6587
+  EXPECT_EQ(Line->text(), QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"));
+}
+
+TEST_F(EditTest, SelectAllSelectsTheWholeTextInBytes) {
+  Edit->SetText("x\xA4\xA4y");
+  Edit->SetSelStart(0);
+  Edit->SelectAll();
+  EXPECT_EQ(Edit->SelStart(), 0);
+  EXPECT_EQ(Edit->SelLength(), 4);
+  EXPECT_EQ(Line->selectedText(), QString::fromUtf8("x\xE4\xB8\xADy"));
+}
+
+TEST_F(EditTest, UpperCaseEditTurnsTypedAndWrittenTextToUpperCase) {
+  Edit->SetCharCase(ecUpperCase);
+  EXPECT_EQ(Edit->Text(), "EDIT1");
+  QTest::keyClick(Line, Qt::Key_Z);
+  EXPECT_EQ(Edit->Text(), "EDIT1Z");
+  EXPECT_EQ(Line->text(), QString("EDIT1Z"));
+}
+
+TEST_F(EditTest, ReadOnlyRefusesTyping) {
+  Edit->SetReadOnly(true);
+  QTest::keyClick(Line, Qt::Key_C);
+  EXPECT_EQ(Edit->Text(), "Edit1");
+  EXPECT_EQ(Edit->Trace, "");
+}
+
+TEST_F(EditTest, AutoSizeTakesItsHeightFromTheFont) {
+  EXPECT_EQ(Edit->Height(), 21) << "the stored 8-point font and the single border";
+  Edit->SetBorderStyle(bsNone);
+  Edit->SetHeight(30);
+  EXPECT_EQ(Edit->Height(), 30) << "without a border the height is free";
+  Edit->SetBorderStyle(bsSingle);
+  Edit->Font()->SetHeight(-20);
+  const int line = WidgetSet().FontMetrics({"MS Sans Serif", -20}).Height;
+  EXPECT_EQ(Edit->Height(), line + 8);
+  EXPECT_GT(line, 13);
+}
+
+TEST(EditDefaultsTest, PublishesTheEditDefaults) {
+  TEdit edit(nullptr);
+  EXPECT_TRUE(edit.AutoSelect());
+  EXPECT_TRUE(edit.AutoSize());
+  EXPECT_EQ(edit.BorderStyle(), bsSingle);
+  EXPECT_EQ(edit.CharCase(), ecNormal);
+  EXPECT_EQ(edit.Color(), clWindow);
+  EXPECT_TRUE(edit.Ctl3D());
+  EXPECT_EQ(edit.DragCursor(), crDrag);
+  EXPECT_EQ(edit.DragMode(), dmManual);
+  EXPECT_TRUE(edit.Enabled());
+  EXPECT_TRUE(edit.HideSelection());
+  EXPECT_EQ(edit.ImeMode(), imDontCare);
+  EXPECT_EQ(edit.MaxLength(), 0);
+  EXPECT_FALSE(edit.OEMConvert());
+  EXPECT_FALSE(edit.ParentColor());
+  EXPECT_TRUE(edit.ParentCtl3D());
+  EXPECT_TRUE(edit.ParentFont());
+  EXPECT_TRUE(edit.ParentShowHint());
+  EXPECT_EQ(edit.PasswordChar(), '\0');
+  EXPECT_FALSE(edit.ReadOnly());
+  EXPECT_TRUE(edit.TabStop());
+  EXPECT_TRUE(edit.Visible());
+}
+
+TEST(EditNameTest, AnEditNamedByCodeShowsItsName) {
+  TEdit edit(nullptr);
+  edit.SetName("Edit7");
+  EXPECT_EQ(edit.Text(), "Edit7");
+  edit.SetText("typed");
+  edit.SetName("Edit8");
+  EXPECT_EQ(edit.Text(), "typed") << "a text of its own stays";
+}
+
+}  // namespace
