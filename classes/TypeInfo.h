@@ -247,7 +247,6 @@ class TPropRef {
     Info_.Idents = idents;
     return *this;
   }
-  const TPropInfo& Info() const { return Info_; }
 
  private:
   TPropInfo& Info_;
