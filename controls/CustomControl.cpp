@@ -59,7 +59,7 @@ void TCustomControl::NativePaint(TNativeCanvas& canvas) {
       ~Detach() { Canvas.Attach(nullptr); }
     } detach{Canvas_};
     Canvas_.Font().Assign(*Font());
-    Canvas_.Brush.Color = Color();
+    Canvas_.Brush = {Color(), bsSolid};
     Paint();
   });
 }

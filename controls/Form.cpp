@@ -45,6 +45,7 @@ static const TRegisterClass<TForm, TCustomForm> FormClass("TForm", [](TClassBuil
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
   SetVisible(false);
+  SetBounds(0, 0, 320, 240);
   SetColor(clBtnFace);
   Screen->AddForm(this);
   if (HasWidgetSet()) AdoptNative(WidgetSet().CreateWindow(*this));

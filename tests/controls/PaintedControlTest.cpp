@@ -1,0 +1,157 @@
+// Painted controls: drawing through the canvas with clipping, raw mouse,
+// wheel and key input with shift states, and scroll bars reporting what the
+// user does to them.
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include "QtTestSupport.h"
+#include "TestForms.h"
+
+namespace {
+
+// Records what reaches it; paints a red block and clipped text.
+class TProbe : public TCustomControl {
+ public:
+  explicit TProbe(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }
+  std::string Trace;
+  using TCustomControl::SetScrollBar;
+
+ protected:
+  void Paint() override {
+    TCanvas& c = *Canvas();
+    c.Brush.Color = clWhite;
+    c.FillRect(ClientRect());
+    c.Brush.Color = clRed;
+    c.FillRect(Rect(0, 0, 10, 10));
+    c.Font().SetColor(clBlack);
+    c.Font().SetHeight(-20);
+    c.Brush.Style = bsClear;
+    c.TextRect(Rect(0, 20, 30, 60), 0, 20, "WWWWWWWWWW");
+    c.Pen.Color = clBlue;
+    c.MoveTo(0, 70);
+    c.LineTo(50, 70);
+  }
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    Trace += Format("Down(%s,%s,%s,%s);", {Button(button), Shift(shift), std::to_string(x), std::to_string(y)});
+  }
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    Trace += Format("Up(%s,%s,%s,%s);", {Button(button), Shift(shift), std::to_string(x), std::to_string(y)});
+  }
+  bool MouseWheel(TShiftState shift, int delta, int, int) override {
+    Trace += Format("Wheel(%s,%s);", {Shift(shift), std::to_string(delta)});
+    return true;
+  }
+  void KeyDown(uint16_t& key, TShiftState shift) override {
+    Trace += Format("Key(%s,%s);", {std::to_string(key), Shift(shift)});
+  }
+  void KeyPress(char& key) override { Trace += Format("Char(%s);", {AnsiString(1, key)}); }
+  void Scroll(TScrollBarKind kind, TScrollCode code, int position) override {
+    static const char* const Codes[] = {"LineUp", "LineDown", "PageUp", "PageDown",
+                                        "Position", "Track", "Top", "Bottom"};
+    Trace += Format("Scroll(%s,%s,%s);", {kind == TScrollBarKind::sbVertical ? "V" : "H",
+                                          Codes[static_cast<int>(code)], std::to_string(position)});
+  }
+
+ private:
+  static AnsiString Button(TMouseButton b) {
+    return b == TMouseButton::mbLeft ? "L" : b == TMouseButton::mbRight ? "R" : "M";
+  }
+  static AnsiString Shift(TShiftState s) {
+    AnsiString text;
+    for (auto [flag, name] : {std::pair{ssShift, "Shift"}, {ssAlt, "Alt"}, {ssCtrl, "Ctrl"}, {ssLeft, "Left"},
+                              {ssRight, "Right"}, {ssMiddle, "Middle"}, {ssDouble, "Double"}})
+      if (s & flag) text += text.empty() ? name : AnsiString("+") + name;
+    return text;
+  }
+};
+
+class PaintedControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application->CreateForm(Form);
+    Probe = new TProbe(Form);
+    Probe->SetParent(Form);
+    Probe->SetBounds(10, 10, 200, 150);
+    Form->Show();
+    ProcessEvents();
+    Area = dynamic_cast<QAbstractScrollArea*>(Probe->Native());
+    ASSERT_NE(Area, nullptr);
+  }
+  void TearDown() override {
+    Application->DestroyForms();
+    ProcessEvents();
+  }
+  TForm* Form = nullptr;
+  TProbe* Probe = nullptr;
+  QAbstractScrollArea* Area = nullptr;
+};
+
+TEST_F(PaintedControlTest, DrawsThroughTheCanvasAndClipsText) {
+  const QImage image = Area->viewport()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_EQ(image.pixelColor(15, 5), QColor(255, 255, 255));
+  EXPECT_EQ(image.pixelColor(25, 70), QColor(0, 0, 255)) << "the pen's line";
+  EXPECT_EQ(image.pixelColor(50, 70), QColor(255, 255, 255)) << "the line stops short of its end";
+  int inked = 0;
+  int outside = 0;
+  for (int y = 20; y < 60; ++y)
+    for (int x = 0; x < 120; ++x)
+      if (image.pixelColor(x, y).lightness() < 128) ++(x < 30 ? inked : outside);
+  EXPECT_GT(inked, 0) << "text inside the rectangle";
+  EXPECT_EQ(outside, 0) << "nothing beyond it";
+}
+
+TEST_F(PaintedControlTest, ReportsButtonsAndShiftStates) {
+  QTest::mouseClick(Area->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
+  QTest::mouseClick(Area->viewport(), Qt::RightButton, Qt::ControlModifier, QPoint(7, 8));
+  // A double click as the window system delivers it.
+  QTest::mousePress(Area->viewport(), Qt::LeftButton, {}, QPoint(1, 2));
+  QTest::mouseRelease(Area->viewport(), Qt::LeftButton, {}, QPoint(1, 2));
+  QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(1, 2), Area->viewport()->mapToGlobal(QPointF(1, 2)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Area->viewport(), &second);
+  QTest::mouseRelease(Area->viewport(), Qt::LeftButton, {}, QPoint(1, 2));
+  EXPECT_EQ(Probe->Trace,
+            "Down(L,Shift+Left,5,6);Up(L,Shift,5,6);"
+            "Down(R,Ctrl+Right,7,8);Up(R,Ctrl,7,8);"
+            "Down(L,Left,1,2);Up(L,,1,2);Down(L,Left+Double,1,2);Up(L,,1,2);");
+}
+
+TEST_F(PaintedControlTest, TakesTheWheelAndEveryKeyItHasTheFocusFor) {
+  Probe->SetFocus();
+  ProcessEvents();
+  ASSERT_EQ(QApplication::focusWidget(), Area);
+  QTest::keyClick(Area, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(Area, Qt::Key_Tab);
+  QTest::keyClick(Area, Qt::Key_A);
+  QWheelEvent wheel(QPointF(5, 5), Area->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(Area->viewport(), &wheel);
+  EXPECT_EQ(Probe->Trace, "Key(17,Ctrl);Key(36,Ctrl);Key(65,);Char(a);Wheel(Shift,120);")
+      << "Tab does not reach a control that leaves it to the form";
+}
+
+TEST_F(PaintedControlTest, ScrollBarsShowTheirRangeAndReportUse) {
+  const int fullWidth = Probe->ClientWidth();
+  Probe->SetScrollBar(TScrollBarKind::sbVertical, true, 1, 100, 10, 5);
+  ProcessEvents();
+  QScrollBar* bar = Area->verticalScrollBar();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->minimum(), 1);
+  EXPECT_EQ(bar->maximum(), 91) << "the thumb covers a page at the end of the range";
+  EXPECT_EQ(bar->value(), 5);
+  EXPECT_LT(Probe->ClientWidth(), fullWidth) << "a shown bar narrows the client area";
+
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  bar->setSliderDown(true);
+  bar->setSliderPosition(40);
+  bar->setSliderDown(false);
+  EXPECT_EQ(Probe->Trace, "Scroll(V,LineDown,5);Scroll(V,PageUp,6);Scroll(V,Track,40);Scroll(V,Position,40);");
+}
+
+}  // namespace
