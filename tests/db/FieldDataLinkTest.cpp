@@ -32,6 +32,8 @@ struct DataChangeCase {
   const char* trace;
 };
 
+void PrintTo(const DataChangeCase& c, std::ostream* os) { *os << c.name; }
+
 class DataChangeCases : public FieldDataLinkTest,
                         public ::testing::WithParamInterface<DataChangeCase> {};
 

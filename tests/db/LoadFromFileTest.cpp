@@ -112,6 +112,8 @@ struct FailureCase {
   bool engineAsked;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadFailures : public LoadFromFileTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LoadFailures, ReportTheirMessageLeaveTheTableClosedAndTheFileFree) {

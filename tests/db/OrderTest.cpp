@@ -126,6 +126,8 @@ struct OrderError {
   const char* message;
 };
 
+void PrintTo(const OrderError& c, std::ostream* os) { *os << c.name; }
+
 class OrderErrors : public OrderTest, public ::testing::WithParamInterface<OrderError> {};
 
 TEST_P(OrderErrors, FailLeavingTheDefaultOrderAndBothPropertiesEmpty) {
