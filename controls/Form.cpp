@@ -44,6 +44,7 @@ static const TRegisterClass<TForm, TCustomForm> FormClass("TForm", [](TClassBuil
 });
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+  SetControlStyle(ControlStyle() | csSetCaption);
   SetVisible(false);
   SetBounds(0, 0, 320, 240);
   SetColor(clBtnFace);

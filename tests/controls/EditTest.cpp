@@ -118,6 +118,20 @@ TEST_F(EditTest, ReadOnlyRefusesTyping) {
   EXPECT_EQ(Edit->Trace, "");
 }
 
+TEST_F(EditTest, TheNativeFollowsTheSettings) {
+  EXPECT_EQ(Line->palette().color(QPalette::Base), QColor(240, 240, 240)) << "the stored clBtnFace";
+  EXPECT_TRUE(Line->hasFrame());
+  Edit->SetMaxLength(7);
+  Edit->SetPasswordChar('*');
+  Edit->SetBorderStyle(bsNone);
+  QTest::keyClicks(Line, "abc");
+  EXPECT_EQ(Edit->Text(), "Edit1ab") << "typing stops at MaxLength";
+  EXPECT_EQ(Line->echoMode(), QLineEdit::Password);
+  EXPECT_FALSE(Line->hasFrame());
+  Edit->SetPasswordChar('\0');
+  EXPECT_EQ(Line->echoMode(), QLineEdit::Normal);
+}
+
 TEST_F(EditTest, AutoSizeTakesItsHeightFromTheFont) {
   EXPECT_EQ(Edit->Height(), 21) << "the stored 8-point font and the single border";
   Edit->SetBorderStyle(bsNone);

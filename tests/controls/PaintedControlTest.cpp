@@ -18,6 +18,7 @@ class TProbe : public TCustomControl {
  public:
   explicit TProbe(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }
   std::string Trace;
+  using TCustomControl::SetBorder;
   using TCustomControl::SetScrollBar;
 
  protected:
@@ -133,6 +134,25 @@ TEST_F(PaintedControlTest, TakesTheWheelAndEveryKeyItHasTheFocusFor) {
   QCoreApplication::sendEvent(Area->viewport(), &wheel);
   EXPECT_EQ(Probe->Trace, "Key(17,Ctrl);Key(36,Ctrl);Key(65,);Char(a);Wheel(Shift,120);")
       << "Tab does not reach a control that leaves it to the form";
+}
+
+TEST(PaintedClientAreaTest, IsKnownBeforeTheWindowShowsAndMatchesTheViewportAfter) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  auto* probe = new TProbe(form);
+  probe->SetParent(form);
+  probe->SetBounds(0, 0, 300, 200);
+  probe->SetBorder(TNativeBorder::Sunken);
+  probe->SetScrollBar(TScrollBarKind::sbVertical, true, 0, 10, 1, 0);
+  const TRect before = probe->ClientRect();
+  EXPECT_LT(before.Width(), 300 - 4) << "narrowed by the scroll bar";
+  EXPECT_EQ(before.Height(), 200 - 4);
+  form->Show();
+  ProcessEvents();
+  const QWidget* viewport = dynamic_cast<QAbstractScrollArea*>(probe->Native())->viewport();
+  EXPECT_EQ(before, Rect(0, 0, viewport->width(), viewport->height()));
+  Application->DestroyForms();
+  ProcessEvents();
 }
 
 TEST_F(PaintedControlTest, ScrollBarsShowTheirRangeAndReportUse) {

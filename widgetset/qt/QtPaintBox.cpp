@@ -3,6 +3,7 @@
 
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "widgetset/qt/QtCanvas.h"
 #include "widgetset/qt/QtInput.h"
@@ -38,7 +39,16 @@ void TQtPaintBox::ConnectScrollBar(QScrollBar* bar, TScrollBarKind kind) {
   });
 }
 
-TSize TQtPaintBox::ClientSize() const { return {viewport()->width(), viewport()->height()}; }
+// Worked out from the widget's own geometry: a hidden scroll area lays out
+// its viewport only when it is shown, and controls need their client area
+// before that.
+TSize TQtPaintBox::ClientSize() const {
+  QRect r = contentsRect();
+  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) r.setWidth(r.width() - extent);
+  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) r.setHeight(r.height() - extent);
+  return {std::max(0, r.width()), std::max(0, r.height())};
+}
 
 void TQtPaintBox::SetColor(TColorRef color) {
   QPalette p = palette();
