@@ -106,7 +106,6 @@ void TControl::SetVisible(bool visible) {
   if (Visible_ == visible) return;
   Visible_ = visible;
   Perform(CM_VISIBLECHANGED, visible);
-  VisibleChanged();
   RequestAlign();
 }
 
@@ -114,7 +113,6 @@ void TControl::SetEnabled(bool enabled) {
   if (Enabled_ == enabled) return;
   Enabled_ = enabled;
   Perform(CM_ENABLEDCHANGED, enabled);
-  EnabledChanged();
 }
 
 void TControl::SetParentFont(bool parentFont) {
@@ -146,7 +144,6 @@ void TControl::SetColor(TColor color) {
   Color_ = color;
   ParentColor_ = false;
   Perform(CM_COLORCHANGED);
-  ColorChanged();
 }
 
 void TControl::SetParentColor(bool parentColor) {
@@ -159,7 +156,6 @@ void TControl::ParentColorChanged() {
   if (!ParentColor_ || !Parent_ || Color_ == Parent_->Color()) return;
   Color_ = Parent_->Color();
   Perform(CM_COLORCHANGED);
-  ColorChanged();
 }
 
 void TControl::SetShowHint(bool showHint) {

@@ -188,9 +188,6 @@ class TControl : public TComponent {
   // The bounds changed (before the parent realigns).
   virtual void BoundsChanged() {}
   virtual void FontChanged();
-  virtual void ColorChanged() {}
-  virtual void VisibleChanged() {}
-  virtual void EnabledChanged() {}
   virtual void TextChanged() {}
 
   virtual void Click();
@@ -250,14 +247,12 @@ class TControl : public TComponent {
 // The control that holds the mouse, if any.
 TControl* CaptureControl();
 
+// Hands the error in flight to the application's error box.
+void HandleGuardedException(TObject* sender) noexcept;
+
 // Runs `action`, handing whatever it throws to the application's error box.
 // Every entry from the widget set into our code goes through it. Returns
 // false when `action` threw.
-template <class F>
-bool Guarded(TObject* sender, F&& action) noexcept;
-
-void HandleGuardedException(TObject* sender) noexcept;
-
 template <class F>
 bool Guarded(TObject* sender, F&& action) noexcept {
   try {

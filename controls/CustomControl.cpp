@@ -51,6 +51,13 @@ void TCustomControl::WndProc(TMessage& message) {
   }
 }
 
+void TCustomControl::NativeFocusIn(TFocusCause cause) {
+  TWinControl::NativeFocusIn(cause);
+  Invalidate();
+}
+
+void TCustomControl::NativeFocusOut() { Invalidate(); }
+
 void TCustomControl::NativePaint(TNativeCanvas& canvas) {
   Guarded(this, [&] {
     Canvas_.Attach(&canvas);

@@ -30,6 +30,9 @@ class TCustomControl : public TWinControl {
   void InitNative() override;
   void WndProc(TMessage& message) override;
 
+  // A painted control shows whether it has the focus: paint it again.
+  void NativeFocusIn(TFocusCause cause) override;
+  void NativeFocusOut() override;
   void NativePaint(TNativeCanvas& canvas) override;
   void NativeScroll(TScrollBarKind kind, TScrollCode code, int position) override;
   bool NativeMouseWheel(TShiftState shift, int delta, int x, int y) override;

@@ -188,7 +188,8 @@ void TCustomForm::Close() {
   TCloseAction action = caHide;
   OnClose_(this, action);
   if (action == caNone) return;
-  // Closing the main form ends the program, without asking.
+  // Closing the main form ends the program, without asking. Any other form
+  // is hidden: there is no minimising or deferred freeing here.
   if (Application->MainForm() == this) Application->Terminate();
   else Hide();
 }

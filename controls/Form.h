@@ -75,6 +75,8 @@ class TCustomForm : public TWinControl {
   void SetTextHeight(int textHeight) { TextHeight_ = textHeight; }
   bool Scaled() const { return Scaled_; }
   void SetScaled(bool scaled) { Scaled_ = scaled; }
+  // Kept for descriptions that store it; OnCreate always runs once the
+  // whole form is read.
   bool OldCreateOrder() const { return OldCreateOrder_; }
   void SetOldCreateOrder(bool oldCreateOrder) { OldCreateOrder_ = oldCreateOrder; }
   TPosition Position() const { return Position_; }

@@ -1,10 +1,11 @@
 // MulDiv, the rounding used wherever pixels are scaled.
 #include "controls/Geometry.h"
 
+#include <cassert>
 #include <cstdint>
 
 int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
+  assert(c != 0);
   const int64_t product = static_cast<int64_t>(a) * b;
   const int64_t half = (c < 0 ? -c : c) / 2;
   const bool negative = (product < 0) != (c < 0);

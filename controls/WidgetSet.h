@@ -101,7 +101,6 @@ class TNativeWindow : public TNativeControl {
   virtual void SetCaption(const AnsiString& caption) = 0;
   // Brings the window to the front and gives it the keyboard.
   virtual void Activate() = 0;
-  virtual TRect FrameBounds() const = 0;
 };
 
 enum class TNativeEditCase { Normal, Upper, Lower };

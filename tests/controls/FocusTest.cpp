@@ -83,7 +83,7 @@ TEST_P(ActiveControlErrorTest, RaisesCannotFocusAndKeepsTheFocus) {
     EXPECT_EQ(e.Message(), rtlconsts::SCannotFocus);
   }
   EXPECT_EQ(Form->ActiveControl(), Form->Grid1);
-  EXPECT_TRUE(Form->Grid1->Focused() || !Form->Visible());
+  EXPECT_EQ(Form->FocusedControl(), Form->Grid1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,7 +10,6 @@ class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
   void SetBounds(const TRect& frame) override;
   void SetCaption(const AnsiString& caption) override;
   void Activate() override;
-  TRect FrameBounds() const override;
 
  protected:
   bool event(QEvent* e) override;
@@ -23,6 +22,7 @@ class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
   // Fits the client area so that the outer frame has the wanted size; the
   // frame's thickness is known only once the window system has framed it.
   void ApplyFrame();
+  TRect FrameBounds() const;
 
   TRect Frame_;
   QMargins Margins_;      // the frame's thickness when the window was last placed
