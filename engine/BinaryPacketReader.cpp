@@ -185,6 +185,7 @@ struct Layout {
   bool FixedLength = false;
   bool WideMemo = false;
   AnsiString Name;
+  AnsiString What;  // "value of field 'NAME'", for errors
   std::vector<Layout> Children;
 };
 
@@ -322,6 +323,7 @@ void ReadFieldDescriptor(FieldReader& r, int depth, FieldDesc& field, Layout& la
   uint8_t nameLength = in.U8("field descriptor");
   field.Name.assign(in.Text(nameLength, "field name"));
   layout.Name = field.Name;
+  layout.What = Format("value of field %s", {Quoted(field.Name)});
   AnsiString what = Format("field descriptor %s", {Quoted(field.Name)});
   uint32_t typeWord = in.U32(what);
   field.Attributes = in.U16(what);
@@ -357,25 +359,25 @@ class RowReader {
   void Value(const Layout& f, Column* column, int depth) {
     switch (f.Kind) {
       case Codec::Fixed: {
-        const uint8_t* p = In_.Bytes(f.Size, ValueWhat(f));
+        const uint8_t* p = In_.Bytes(f.Size, f.What);
         if (column) column->AppendFixedBytes(p);
         return;
       }
       case Codec::Bool: {
-        const uint8_t* p = In_.Bytes(f.Size, ValueWhat(f));
+        const uint8_t* p = In_.Bytes(f.Size, f.What);
         bool v = std::any_of(p, p + f.Size, [](uint8_t b) { return b != 0; });
         if (column) column->AppendInt(v);
         return;
       }
       case Codec::Single: {
         float v;
-        std::memcpy(&v, In_.Bytes(4, ValueWhat(f)), 4);
+        std::memcpy(&v, In_.Bytes(4, f.What), 4);
         if (column) column->AppendFloat(v);
         return;
       }
       case Codec::Bcd: {
         size_t at = In_.Pos();
-        const uint8_t* p = In_.Bytes(BcdValueSize, ValueWhat(f));
+        const uint8_t* p = In_.Bytes(BcdValueSize, f.What);
         if (!column) return;
         BcdStatus status = DecodeBcd(p, Scratch_);
         if (status == BcdStatus::Invalid)
@@ -417,16 +419,15 @@ class RowReader {
   }
 
  private:
-  AnsiString ValueWhat(const Layout& f) { return Format("value of field %s", {Quoted(f.Name)}); }
 
   void Variable(const Layout& f, Column* column) {
     uint32_t length = f.Size;
-    if (!f.FixedLength) length = In_.Length(f.Size, ValueWhat(f));
+    if (!f.FixedLength) length = In_.Length(f.Size, f.What);
     if (f.Kind == Codec::Bytes && !f.FixedLength && f.Size == 4 && (length & BlobNotIncluded)) {
       if (column) column->AppendNull();
       return;
     }
-    std::string_view bytes = In_.Text(length, ValueWhat(f));
+    std::string_view bytes = In_.Text(length, f.What);
     if (!column) return;
     if (f.Kind == Codec::Text) {
       column->AppendBytes(DropTrailingNuls(bytes));
@@ -441,7 +442,7 @@ class RowReader {
 
   void SqlTimeStamp(const Layout& f, Column* column) {
     size_t at = In_.Pos();
-    const uint8_t* p = In_.Bytes(f.Size, ValueWhat(f));
+    const uint8_t* p = In_.Bytes(f.Size, f.What);
     if (!column) return;
     auto u16 = [&](size_t i) { return uint16_t(p[i] | p[i + 1] << 8); };
     int year = int16_t(u16(0));
@@ -456,7 +457,7 @@ class RowReader {
 
   void Nested(const Layout& f, Column* column, int depth) {
     size_t at = In_.Pos();
-    uint32_t count = In_.U32(ValueWhat(f));
+    uint32_t count = In_.U32(f.What);
     if (count & BlobNotIncluded) {
       if (column) column->AppendNull();
       return;
@@ -502,6 +503,18 @@ void ApplyDatasetParams(const std::vector<Param>& params, size_t fieldCount, Pac
       for (size_t i = 0; i < values.size(); i += 3)
         stored.ChangeLog.push_back({uint32_t(values[i]), uint32_t(values[i + 1]), uint32_t(values[i + 2])});
     }
+  }
+}
+
+// Text columns grow by their average so far rather than by doubling, which
+// would copy them again and again; never more than the packet has left.
+void ReserveArenas(RecordStore& store, uint32_t rowCount, size_t remaining) {
+  for (size_t f = 0; f < store.ColumnCount(); ++f) {
+    Column& c = store.At(f);
+    if (!c.IsVariable() || c.Count() == 0) continue;
+    double perRow = double(c.ArenaSize()) / c.Count();
+    size_t estimate = size_t(perRow * rowCount * 1.05) + 64;
+    c.ReserveBytes(std::min(estimate, c.ArenaSize() + remaining));
   }
 }
 
@@ -554,7 +567,9 @@ PacketContents ReadBinaryPacket(const void* data, size_t size) {
   store.Reserve(rowCount);
   stored.Status.reserve(rowCount);
   RowReader rows(in);
+  constexpr uint32_t SampleRows = 4096;
   for (uint32_t r = 0; r < rowCount; ++r) {
+    if (r == SampleRows && rowCount >= 2 * SampleRows) ReserveArenas(store, rowCount, in.Remaining());
     stored.Status.push_back(in.U8("row status"));
     rows.Cells(layouts, &store.Columns(), 0,
                [&](size_t field) { stored.UnchangedCells.push_back(uint64_t(r) << 16 | field); });

@@ -50,6 +50,18 @@ std::optional<uint32_t> ScanFixed(const Column& c, const Order* order, Equal equ
   return Scan(c.Count(), order, [&](uint32_t r) { return !c.IsNull(r) && equal(r); });
 }
 
+bool IsAsciiKey(std::string_view key) {
+  for (char c : key)
+    if (uint8_t(c) >= 0x80) return false;
+  return true;
+}
+
+bool HasLetters(std::string_view key) {
+  for (char c : key)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  return false;
+}
+
 std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t options, const Order* order) {
   bool partial = options & loPartialKey;
   bool caseInsensitive = options & loCaseInsensitive;
@@ -59,17 +71,33 @@ std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t 
   }
   const uint32_t* offsets = c.Offsets();
   const char* arena = c.Arena();
-  auto value = [&](uint32_t r) { return std::string_view(arena + offsets[r], offsets[r + 1] - offsets[r]); };
-  if (!caseInsensitive && !partial)
-    return Scan(c.Count(), order, [&](uint32_t r) {
-      return offsets[r + 1] - offsets[r] == key.size() && !c.IsNull(r) && std::memcmp(arena + offsets[r], key.data(), key.size()) == 0;
-    });
-  uint8_t first = key.empty() ? 0 : Fold.Map[uint8_t(key[0])];
-  return Scan(c.Count(), order, [&](uint32_t r) {
+  const size_t k = key.size();
+  auto sizeFits = [&](uint32_t r) {
     uint32_t size = offsets[r + 1] - offsets[r];
-    if (size < key.size() || (!partial && size != key.size())) return false;
-    if (!key.empty() && Fold.Map[uint8_t(arena[offsets[r]])] != first) return false;
-    return !c.IsNull(r) && TextMatches(value(r), key, partial, caseInsensitive);
+    return partial ? size >= k : size == k;
+  };
+  // A key of plain ASCII bytes: a value that matches it has the same bytes
+  // (letters folded) at the same places, so no double-byte character of the
+  // value can be split and byte comparison is exact.
+  if (IsAsciiKey(key)) {
+    if (!caseInsensitive || !HasLetters(key))
+      return Scan(c.Count(), order, [&](uint32_t r) {
+        return sizeFits(r) && std::memcmp(arena + offsets[r], key.data(), k) == 0 && !c.IsNull(r);
+      });
+    std::string folded(key);
+    for (char& ch : folded) ch = char(Fold.Map[uint8_t(ch)]);
+    return Scan(c.Count(), order, [&](uint32_t r) {
+      if (!sizeFits(r)) return false;
+      const uint8_t* v = reinterpret_cast<const uint8_t*>(arena + offsets[r]);
+      for (size_t i = 0; i < k; ++i)
+        if (Fold.Map[v[i]] != uint8_t(folded[i])) return false;
+      return !c.IsNull(r);
+    });
+  }
+  return Scan(c.Count(), order, [&](uint32_t r) {
+    return sizeFits(r) && Fold.Map[uint8_t(arena[offsets[r]])] == Fold.Map[uint8_t(key[0])] && !c.IsNull(r) &&
+           TextMatches(std::string_view(arena + offsets[r], offsets[r + 1] - offsets[r]), key, partial,
+                       caseInsensitive);
   });
 }
 

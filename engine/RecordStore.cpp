@@ -35,8 +35,18 @@ uint8_t FixedWidthOf(const FieldDesc& field) {
 
 void Column::Reserve(size_t rows) {
   Nulls_.reserve(rows / 64 + 1);
-  if (Width_) Fixed_.reserve(rows * Width_);
-  else Offsets_.reserve(rows + 1);
+  if (Width_) {
+    if (Fixed_.size() < rows * Width_) Fixed_.resize(rows * Width_);
+  } else {
+    Offsets_.reserve(rows + 1);
+  }
+}
+
+void Column::ShrinkToFit() {
+  if (Fixed_.size() > size_t(Count_) * Width_) {
+    Fixed_.resize(size_t(Count_) * Width_);
+    Fixed_.shrink_to_fit();
+  }
 }
 
 void Column::AppendBytes(std::string_view bytes) {
@@ -84,6 +94,10 @@ RecordStore::RecordStore(const std::vector<FieldDesc>& fields) {
 
 void RecordStore::Reserve(size_t rows) {
   for (Column& c : Columns_) c.Reserve(rows);
+}
+
+void RecordStore::ShrinkToFit() {
+  for (Column& c : Columns_) c.ShrinkToFit();
 }
 
 Value RecordStore::GetValue(uint32_t row, size_t field) const {

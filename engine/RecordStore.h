@@ -3,6 +3,7 @@
 // offset per record, and a null bit per record. No heap object per value.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -28,10 +29,12 @@ class Column {
   uint32_t Count() const { return Count_; }
 
   void Reserve(size_t rows);
+  // Gives back the room kept for further records.
+  void ShrinkToFit();
 
   void AppendNull() {
     MarkNull();
-    if (Width_) Fixed_.resize(Fixed_.size() + Width_);
+    if (Width_) std::memset(FixedSlot(), 0, Width_);
     else Offsets_.push_back(Offsets_.back());
   }
   // Stores the low Width() bytes of the value's two's complement.
@@ -49,6 +52,10 @@ class Column {
     AppendRaw(bytes, Width_);
   }
   void AppendBytes(std::string_view bytes);
+  // Room for this many arena bytes, reserved ahead of appends whose total
+  // the caller can estimate.
+  void ReserveBytes(size_t bytes) { Arena_.reserve(bytes); }
+  size_t ArenaSize() const { return Arena_.size(); }
   // Appends the cell `row` of a column of the same kind.
   void AppendFrom(const Column& source, uint32_t row);
 
@@ -77,17 +84,28 @@ class Column {
     NextRow();
     Nulls_.back() |= uint64_t(1) << ((Count_ - 1) & 63);
   }
-  void AppendRaw(const void* bytes, size_t n) {
-    size_t at = Fixed_.size();
-    Fixed_.resize(at + Width_);
-    std::memcpy(Fixed_.data() + at, bytes, n < Width_ ? n : Width_);
+  // Room for one more fixed-width value; Fixed_ grows ahead of Count_.
+  [[gnu::always_inline]] char* FixedSlot() {
+    size_t at = size_t(Count_ - 1) * Width_;
+    if (at + Width_ > Fixed_.size()) Fixed_.resize(std::max(Fixed_.size() * 2, at + Width_ * size_t(64)));
+    return Fixed_.data() + at;
+  }
+  // Fixed sizes, so that each copy is a single move.
+  [[gnu::always_inline]] void AppendRaw(const void* bytes, size_t n) {
+    char* slot = FixedSlot();
+    switch (Width_) {
+      case 1: std::memcpy(slot, bytes, 1); break;
+      case 2: std::memcpy(slot, bytes, n < 2 ? n : 2); break;
+      case 4: std::memcpy(slot, bytes, n < 4 ? n : 4); break;
+      default: std::memcpy(slot, bytes, n < 8 ? n : 8); break;
+    }
   }
 
   FieldType Type_;
   uint8_t Width_;
   uint32_t Count_ = 0;
   std::vector<uint64_t> Nulls_;     // bit set: the value is null
-  std::vector<char> Fixed_;         // Width_ bytes per record
+  std::vector<char> Fixed_;         // Width_ bytes per record, possibly with room after the last
   std::vector<uint32_t> Offsets_;   // variable kinds: Count_ + 1 arena offsets
   std::vector<char> Arena_;
 };
@@ -103,6 +121,7 @@ class RecordStore {
   const Column& At(size_t field) const { return Columns_[field]; }
   std::vector<Column>& Columns() { return Columns_; }
   void Reserve(size_t rows);
+  void ShrinkToFit();
 
   Value GetValue(uint32_t row, size_t field) const;
 

@@ -59,8 +59,9 @@ void SortOneField(const Column& c, bool descending, Make make, Less less, Order&
     if (c.IsNull(r)) nulls.push_back(r);
     else entries.push_back(make(r));
   }
-  if (descending) std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return less(b, a, true); });
-  else std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return less(a, b, false); });
+  // Entries start in row order, so a stable sort leaves equal keys in it.
+  if (descending) std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return less(b, a); });
+  else std::stable_sort(entries.begin(), entries.end(), less);
   order.Rows.reserve(n);
   if (!descending) order.Rows = nulls;
   for (const Entry& e : entries) order.Rows.push_back(e.Row);
@@ -78,20 +79,16 @@ struct KeyEntry {
   uint32_t Row;
 };
 
-// `swapped` is true when a and b come in reversed for a descending sort:
-// equal keys then still order by row ascending.
 void SortText(const Column& c, bool descending, Order& order) {
   const uint32_t* offsets = c.Offsets();
   const char* arena = c.Arena();
   SortOneField<TextEntry>(
       c, descending,
       [&](uint32_t r) { return TextEntry{arena + offsets[r], offsets[r + 1] - offsets[r], r}; },
-      [](const TextEntry& a, const TextEntry& b, bool swapped) {
+      [](const TextEntry& a, const TextEntry& b) {
         size_t common = std::min(a.Size, b.Size);
         int r = common ? std::memcmp(a.Data, b.Data, common) : 0;
-        if (r != 0) return r < 0;
-        if (a.Size != b.Size) return a.Size < b.Size;
-        return swapped ? b.Row < a.Row : a.Row < b.Row;
+        return r != 0 ? r < 0 : a.Size < b.Size;
       },
       order);
 }
@@ -99,10 +96,7 @@ void SortText(const Column& c, bool descending, Order& order) {
 void SortFixed(const Column& c, bool descending, Order& order) {
   SortOneField<KeyEntry>(
       c, descending, [&](uint32_t r) { return KeyEntry{SortKey(c, r), r}; },
-      [](const KeyEntry& a, const KeyEntry& b, bool swapped) {
-        if (a.Key != b.Key) return a.Key < b.Key;
-        return swapped ? b.Row < a.Row : a.Row < b.Row;
-      },
+      [](const KeyEntry& a, const KeyEntry& b) { return a.Key < b.Key; },
       order);
 }
 

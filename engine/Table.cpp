@@ -14,7 +14,7 @@
 
 namespace engine {
 
-Table::Table(PacketContents contents) : Contents_(std::move(contents)) {}
+Table::Table(PacketContents contents) : Contents_(std::move(contents)) { Contents_.Store.ShrinkToFit(); }
 
 void Table::Switch(const Order* order) {
   if (RecordCount() > 0) {
