@@ -1,10 +1,11 @@
 // Table-driven Unicode to code page 950 conversion.
 #include "engine/AnsiConversion.h"
 
+#include <iconv.h>
+
 #include <cstdint>
 #include <vector>
 
-#include "rtl/AnsiString.h"
 
 namespace engine {
 
@@ -14,25 +15,25 @@ namespace {
 // lacks it, else the single byte or (lead << 8 | trail).
 class UnicodeToAnsiTable {
  public:
+  // One conversion per code point through the same converter rtl uses
+  // (glibc's CP950), without rtl's per-call buffers: a few milliseconds.
   UnicodeToAnsiTable() : Map_(0x10000, 0) {
-    std::u16string all;
-    all.reserve(2 * 0x10000);
+    iconv_t cd = iconv_open("CP950", "UTF-32LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;  // every non-ASCII character becomes "?"
     for (uint32_t cp = 0x80; cp < 0x10000; ++cp) {
       if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-      all += char16_t(cp);
-      all += u'\n';
+      char in[4] = {char(cp & 0xFF), char((cp >> 8) & 0xFF), 0, 0};
+      char out[8];
+      char* inPtr = in;
+      char* outPtr = out;
+      size_t inLeft = 4, outLeft = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) continue;
+      size_t n = size_t(outPtr - out);
+      if (n == 1) Map_[cp] = uint8_t(out[0]);
+      else if (n == 2) Map_[cp] = uint16_t(uint8_t(out[0]) << 8 | uint8_t(out[1]));
     }
-    AnsiString ansi = Utf16ToAnsi(all);
-    size_t at = 0;
-    for (uint32_t cp = 0x80; cp < 0x10000; ++cp) {
-      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-      size_t end = ansi.find('\n', at);
-      if (end == AnsiString::npos) break;
-      std::string_view bytes(ansi.data() + at, end - at);
-      if (bytes.size() == 1 && bytes[0] != '?') Map_[cp] = uint8_t(bytes[0]);
-      else if (bytes.size() == 2) Map_[cp] = uint16_t(uint8_t(bytes[0]) << 8 | uint8_t(bytes[1]));
-      at = end + 1;
-    }
+    iconv_close(cd);
   }
 
   void Append(uint32_t cp, std::string& out) const {

@@ -1,8 +1,8 @@
 // Fast conversion of packet text (UTF-8 in XML packets, UTF-16 in binary
 // ones) to code page 950. A table of the code page's characters is built
-// once per process through rtl's converter, so the result is the same as
-// rtl's, without a converter call per value. A character the code page
-// cannot hold, or a broken sequence, becomes "?".
+// once per process through the converter rtl uses, so the result is the
+// same as rtl's, without a converter call per value. A character the code
+// page cannot hold, or a broken sequence, becomes "?".
 #pragma once
 
 #include <cstdint>

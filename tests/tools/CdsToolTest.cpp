@@ -1,0 +1,138 @@
+// cdstool as a user runs it: generated and converted packets in both forms
+// dump identically, generation is deterministic, bad input exits with 1 and
+// a clear message.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "rtl/FileNames.h"
+
+namespace {
+
+struct Result {
+  int ExitCode;
+  std::string Output;  // standard output and standard error together
+};
+
+class CdsTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = std::filesystem::temp_directory_path() /
+          ("cdstool-test-" + std::to_string(::getpid()) + "-" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(Dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(Dir); }
+
+  std::string Path(const std::string& name) const { return (Dir / name).string(); }
+
+  Result Run(const std::string& arguments) const {
+    std::string tool = std::string(ExtractFilePath(GetExecutablePath())) + "cdstool";
+    std::FILE* p = popen((tool + " " + arguments + " 2>&1").c_str(), "r");
+    Result r{-1, {}};
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.Output.append(buf, n);
+    int status = pclose(p);
+    r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  std::string Dump(const std::string& file) const {
+    Result r = Run("dump " + file);
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    return r.Output;
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::filesystem::path Dir;
+};
+
+TEST_F(CdsTool, GeneratedTwinsDumpIdenticallyInEveryForm) {
+  ASSERT_EQ(Run("gen 300 " + Path("a.cds")).ExitCode, 0);
+  ASSERT_EQ(Run("gen 300 " + Path("a.xml") + " --xml").ExitCode, 0);
+  ASSERT_EQ(Run("gen 300 " + Path("u.xml") + " --xml --utf8").ExitCode, 0);
+  std::string dump = Dump(Path("a.cds"));
+  EXPECT_EQ(Dump(Path("a.xml")), dump);
+  EXPECT_EQ(Dump(Path("u.xml")), dump);
+  EXPECT_EQ(dump.rfind("fields 9\nKEYINTIME\tString\t19\t-\n", 0), 0u) << dump.substr(0, 200);
+  EXPECT_NE(dump.find("records 300\n"), std::string::npos);
+  EXPECT_EQ(Read("a.cds").compare(0, 4, "\x96\x19\xE0\xBD"), 0);
+}
+
+TEST_F(CdsTool, GenerationIsDeterministicFromItsSeed) {
+  Run("gen 50 " + Path("1.cds"));
+  Run("gen 50 " + Path("2.cds"));
+  Run("gen 50 " + Path("3.cds") + " --seed 7");
+  EXPECT_EQ(Read("1.cds"), Read("2.cds"));
+  EXPECT_NE(Read("1.cds"), Read("3.cds"));
+}
+
+TEST_F(CdsTool, ConvertsCsvOfEveryKindToTwinsThatDumpAlike) {
+  Write("in.csv",
+        "KEYINTIME:string(19),QTY:i4,PRICE:r8:Money,\"AMOUNT:fixed(8,2)\",OK:boolean,DAY:date,AT:time,"
+        "STAMP:dateTime,NAME:string.uni(20),NOTE:bin.hex:Text,RATIO:r8\n"
+        "2026/12/15 10:11:12,3,12.5,-1.5,TRUE,20261215,10:11:12345,20261215T10:11:12000,功夫,\"a,\"\"b\"\"\",0.1\n"
+        ",,,,,,,,,\"\",\n");
+  ASSERT_EQ(Run("convert " + Path("in.csv") + " " + Path("out.cds")).ExitCode, 0);
+  ASSERT_EQ(Run("convert " + Path("in.csv") + " " + Path("out.xml") + " --xml --utf8").ExitCode, 0);
+  std::string dump = Dump(Path("out.cds"));
+  EXPECT_EQ(Dump(Path("out.xml")), dump);
+  EXPECT_NE(dump.find("records 2\n2026/12/15 10:11:12\t3\t12.5\t-1.50\tTrue\t2026/12/15\t10:11:12\t"
+                      "2026/12/15 10:11:12\t功夫\t(MEMO)\t0.1\n"),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("\n\t\t\t\t\t\t\t\t\t(MEMO)\t\n"), std::string::npos) << dump;
+}
+
+struct BadInput {
+  const char* Name;
+  std::string Csv;        // written to in.csv when not empty
+  std::string Arguments;  // with IN standing for in.csv's path, OUT for out.cds
+  std::string Message;
+};
+
+class CdsToolBadInput : public CdsTool, public testing::WithParamInterface<BadInput> {};
+
+TEST_P(CdsToolBadInput, ExitsWithOneAndSaysWhy) {
+  if (!GetParam().Csv.empty()) Write("in.csv", GetParam().Csv);
+  std::string args = GetParam().Arguments;
+  for (auto [token, path] : {std::pair{"IN", Path("in.csv")}, {"OUT", Path("out.cds")}})
+    for (size_t at; (at = args.find(token)) != std::string::npos;) args.replace(at, 2 + (token[0] == 'O'), path);
+  Result r = Run(args);
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Output.find(GetParam().Message), std::string::npos) << r.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CdsToolBadInput,
+    testing::Values(
+        BadInput{"NoCommand", "", "", "usage: cdstool dump FILE"},
+        BadInput{"UnknownOption", "", "gen 5 OUT --fast", "usage:"},
+        BadInput{"MissingFile", "", "dump IN", "cannot open"},
+        BadInput{"NotAPacket", "hello", "dump IN",
+                 "cdstool: Invalid data packet: neither a binary packet (96 19 E0 BD) nor an XML packet ('<')"},
+        BadInput{"CountNotANumber", "", "gen many OUT", "cdstool: record count \"many\" is not a whole number"},
+        BadInput{"Utf8WithoutXml", "", "gen 5 OUT --utf8", "cdstool: --utf8 applies to XML packets only"},
+        BadInput{"HeaderWithoutType", "NAME\nx\n", "convert IN OUT",
+                 "cdstool: CSV line 1: header \"NAME\" does not name a field as NAME:TYPE"},
+        BadInput{"UnknownType", "N:int\n1\n", "convert IN OUT", "cdstool: CSV line 1: header \"N:int\" names an unknown field type \"int\""},
+        BadInput{"ValueNotOfKind", "N:i2\n1\n70000\n", "convert IN OUT",
+                 "cdstool: CSV line 3: \"70000\" is not a value of field 'N' (i2)"},
+        BadInput{"WrongValueCount", "A:i4,B:i4\n1\n", "convert IN OUT", "cdstool: CSV line 2: 1 values for 2 fields"},
+        BadInput{"UnclosedQuote", "A:string\n\"abc\n", "convert IN OUT", "cdstool: CSV line 2: a quoted value is not closed"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
