@@ -21,6 +21,8 @@ namespace {
 using namespace packet;
 
 constexpr int MaxNestingDepth = 16;
+// A BCD value holds at most 63 decimal places (six bits).
+constexpr int64_t MaxDecimals = 63;
 
 class ByteReader {
  public:
@@ -281,7 +283,10 @@ void ApplyFieldParams(const std::vector<Param>& params, FieldDesc& field, Layout
     if (p.Name == "WIDTH") {
       width = IntegerParam(p, owner);
     } else if (p.Name == "DECIMALS") {
-      field.Decimals = int(IntegerParam(p, owner));
+      int64_t decimals = IntegerParam(p, owner);
+      if (decimals < 0 || decimals > MaxDecimals)
+        ThrowBinaryPacketError(p.Offset, Format("%s has %s DECIMALS", {owner, IntToStr(decimals)}));
+      field.Decimals = int(decimals);
     } else if (p.Name == "SUBTYPE") {
       if (p.IsArray || TypeCodeOf(p.TypeWord) != tcString)
         ThrowBinaryPacketError(p.Offset, Format("parameter SUBTYPE of %s is not a text", {owner}));

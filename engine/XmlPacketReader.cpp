@@ -103,7 +103,9 @@ class XmlPacket {
       pugi::xml_attribute fieldName = f.attribute("fieldname");
       field.Name = Text(f, fieldName ? fieldName.value() : attrName.value());
       field.SubType = Text(f, f.attribute("SUBTYPE").value());
-      field.Decimals = int(Number(f, "DECIMALS"));
+      uint32_t decimals = Number(f, "DECIMALS");
+      if (decimals > 63) Fail(f, Format("field %s has %s DECIMALS", {Quoted(field.Name), UIntToStr(decimals)}));
+      field.Decimals = int(decimals);
       std::string_view type = f.attribute("fieldtype").value();
       if (!SetFieldTypeFromXml(type, Number(f, "WIDTH"), field))
         Fail(f, Format("field %s has an unknown fieldtype \"%s\"", {Quoted(field.Name), type}));

@@ -61,6 +61,8 @@ std::vector<Malformed> BinaryCases() {
   badBcd.Rows = {Status(0) + NullBits({0}) + std::string("\x04\x00\xAB", 3) + std::string(15, '\0')};
   BinaryFixture badPrefix;
   badPrefix.Descriptors = {Desc("X", TwString1, 0, {Param("SUBTYPE", 0x00490003, "abc")})};
+  BinaryFixture hugeDecimals;
+  hugeDecimals.Descriptors = {Desc("A", MakeTypeWord(5, 34), 0, {Param("DECIMALS", TwInt32, Le32(0x7FFFFFFF))})};
   BinaryFixture badStamp;
   badStamp.Descriptors = {Desc("S", MakeTypeWord(17, 16))};
   badStamp.Rows = {Status(0) + NullBits({0}) + Le16(2026) + Le16(13) + Le16(1) + Le16(0) + Le16(0) + Le16(0) + Le32(0)};
@@ -94,6 +96,8 @@ std::vector<Malformed> BinaryCases() {
        "Invalid data packet at byte 39: CHANGE_LOG entry 1 names row 5 (original 0) of 1 stored rows"},
       {"ChangeLogCycle", logCycle.Build(), "Invalid data packet at byte 39: CHANGE_LOG links row 1 back to itself"},
       {"BcdDigitAboveNine", badBcd.Build(), "Invalid data packet at byte 38: field 'A' holds a malformed BCD value"},
+      {"DecimalsBeyondAnyBcd", hugeDecimals.Build(),
+       "Invalid data packet at byte 34: field 'A' has 2147483647 DECIMALS"},
       {"ImpossibleSqlTimeStamp", badStamp.Build(),
        "Invalid data packet at byte 38: field 'S' holds an impossible SQL timestamp"},
       {"NestingTooDeep", NestedChain(17), "Invalid data packet at byte 184: nested table 'N' lies deeper than 16 levels"},
@@ -133,6 +137,8 @@ std::vector<Malformed> XmlCases() {
        "Invalid XML data packet at line 4: CHANGE_LOG does not hold whole triples"},
       {"DefaultOrderNamesMissingField", packet(n, "<PARAMS DEFAULT_ORDER=\"2\"/>", ""),
        "Invalid XML data packet at line 4: DEFAULT_ORDER names field 2 of 1"},
+      {"DecimalsBeyondAnyBcd", packet("<FIELD attrname=\"A\" fieldtype=\"fixed\" DECIMALS=\"4000000000\"/>", "<PARAMS/>", ""),
+       "Invalid XML data packet at line 3: field 'A' has 4000000000 DECIMALS"},
       {"DuplicateAttrName", packet(n + n, "<PARAMS/>", ""),
        "Invalid XML data packet at line 3: two fields have the attrname \"N\""},
   };
