@@ -22,7 +22,7 @@ static const TRegisterClass<TCustomForm, TWinControl> CustomFormClass("TCustomFo
 static const TRegisterClass<TForm, TCustomForm> FormClass("TForm", [](TClassBuilder<TForm>& c) {
   c.Component("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl);
   c.String("Caption", &TForm::Caption, &TForm::SetCaption);
-  PublishFontAndColor(c, clBtnFace);
+  PublishFontAndColor(c, clBtnFace, false);
   c.Boolean("Enabled", &TForm::Enabled, &TForm::SetEnabled, true);
   c.Boolean("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false);
   c.Boolean("OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder);
@@ -46,6 +46,7 @@ static const TRegisterClass<TForm, TCustomForm> FormClass("TForm", [](TClassBuil
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
   SetControlStyle(ControlStyle() | csSetCaption);
   SetVisible(false);
+  SetParentFont(false);
   SetBounds(0, 0, 320, 240);
   SetColor(clBtnFace);
   Screen->AddForm(this);
@@ -75,6 +76,11 @@ void TCustomForm::Loaded() {
   ScaleToScreen();
   PlaceWindow();
   TWinControl::Loaded();
+}
+
+void TCustomForm::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  TWinControl::GetChildren(proc, root);
+  if (root == this) TComponent::GetChildren(proc, root);
 }
 
 int TCustomForm::GetTextHeight() const { return WidgetSet().FontMetrics(FontDesc()).Height; }

@@ -101,6 +101,8 @@ class TCustomForm : public TWinControl {
   void SetOnResize(TNotifyEvent e) { OnResize_ = std::move(e); }
 
   void Loaded() override;
+  // The controls first, then the components without a parent.
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
 
  protected:
   friend class TWinControl;

@@ -9,13 +9,13 @@
 
 // Stored only while the control does not follow its parent's font / colour.
 template <class T>
-void PublishFontAndColor(TClassBuilder<T>& c, TColor defaultColor) {
+void PublishFontAndColor(TClassBuilder<T>& c, TColor defaultColor, bool defaultParentFont = true) {
   c.Integer("Color", &T::Color, &T::SetColor, defaultColor)
       .Idents(ColorIdents)
       .Stored([](const T& t) { return !t.ParentColor(); });
   c.Object("Font", &T::Font).Stored([](const T& t) { return !t.ParentFont(); });
   c.Boolean("ParentColor", &T::ParentColor, &T::SetParentColor, false);
-  c.Boolean("ParentFont", &T::ParentFont, &T::SetParentFont, true);
+  c.Boolean("ParentFont", &T::ParentFont, &T::SetParentFont, defaultParentFont);
 }
 
 template <class T>

@@ -217,6 +217,11 @@ void TWinControl::Loaded() {
   EnableAlign();
 }
 
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  for (TControl* c : Controls_)
+    if (c->Owner() == root) proc(c);
+}
+
 // ---- Tab order and focus ------------------------------------------------
 
 int TWinControl::TabOrder() const {

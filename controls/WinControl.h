@@ -56,6 +56,8 @@ class TWinControl : public TControl, protected TNativeEvents {
 
   void Loading() override;
   void Loaded() override;
+  // Child controls the root owns, in order: what a description nests here.
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
 
   const TNotifyEvent& OnEnter() const { return OnEnter_; }
   void SetOnEnter(TNotifyEvent e) { OnEnter_ = std::move(e); }
