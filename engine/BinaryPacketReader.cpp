@@ -214,6 +214,7 @@ void DescribeKind(uint32_t typeWord, size_t offset, FieldDesc& field, Layout& la
   field.Size = size;
   if ((typeWord & FlagNested) || code == tcNestedTable) {
     field.Type = FieldType::Nested;
+    field.Size = 0;  // the size word counts the nested fields
     layout.Kind = Codec::Nested;
     return;
   }

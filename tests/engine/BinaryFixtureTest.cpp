@@ -130,6 +130,7 @@ TEST(BinaryFixture, NestedTablesAreReadPastAsOneOpaqueField) {
   auto t = LoadTable(p.Build());
   ASSERT_EQ(t->Fields().size(), 3u);
   EXPECT_EQ(t->Fields()[1].Type, FieldType::Nested);
+  EXPECT_EQ(t->Fields()[1].Size, 0u);
   EXPECT_EQ(t->GetValue(0, 1).Int, 2);
   EXPECT_EQ(t->GetValue(0, 2).Bytes, "after");
   EXPECT_TRUE(t->GetValue(1, 1).IsNull);
