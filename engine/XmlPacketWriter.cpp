@@ -84,7 +84,11 @@ std::string WriteXmlPacket(const PacketContents& c, bool utf8) {
     std::string type = XmlFieldTypeOf(f);
     if (type.empty()) throw EDBClient(Format("Field '%s' cannot be written to an XML packet", {f.Name}));
     std::string name = w.Encoded(f.Name);
-    attrNames.push_back(AttrNameOf(name));
+    std::string attr = AttrNameOf(name);
+    // Two names may give the same attribute name ("A B", "A_B"): number the later ones.
+    for (int n = 2; std::find(attrNames.begin(), attrNames.end(), attr) != attrNames.end(); ++n)
+      attr = AttrNameOf(name) + "_" + std::to_string(n);
+    attrNames.push_back(attr);
     out += "<FIELD";
     w.EncodedAttribute("attrname", attrNames.back());
     if (attrNames.back() != name) w.EncodedAttribute("fieldname", name);

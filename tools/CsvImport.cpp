@@ -117,6 +117,7 @@ engine::FieldDesc ParseHeaderCell(const std::string& header, size_t line) {
 }  // namespace
 
 engine::PacketContents ImportCsv(std::string_view csv) {
+  if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);  // a byte-order mark
   CsvReader reader(csv);
   if (reader.AtEnd()) CsvReader::Fail(1, "the file is empty");
   engine::PacketContents c;

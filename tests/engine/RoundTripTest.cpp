@@ -135,6 +135,19 @@ TEST(RoundTripTwins, BinaryAndXmlTwinsHoldTheSameRecords) {
   EXPECT_EQ(engine::WriteXmlPacket(a, true), xml);
 }
 
+TEST(RoundTripTwins, FieldNamesThatMeetAsAttributeNamesStayApart) {
+  PacketContents c = MakeContents({MakeField("A B", FieldType::Int, 4), MakeField("A_B", FieldType::Int, 4),
+                                   MakeField("A(B", FieldType::Int, 4)});
+  for (int f = 0; f < 3; ++f) c.Store.At(size_t(f)).AppendInt(f);
+  std::string xml = engine::WriteXmlPacket(c, false);
+  PacketContents read = engine::ReadPacket(xml.data(), xml.size());
+  ASSERT_EQ(read.Fields.size(), 3u);
+  for (int f = 0; f < 3; ++f) {
+    EXPECT_EQ(read.Fields[size_t(f)].Name, c.Fields[size_t(f)].Name);
+    EXPECT_EQ(read.Store.GetValue(0, size_t(f)).Int, f);
+  }
+}
+
 TEST(RoundTripTwins, XmlNamesFieldsWhoseNamesAreNoAttributeNames) {
   std::string xml = engine::WriteXmlPacket(EveryKind(), false);
   EXPECT_NE(xml.find("attrname=\"Unit_Price\" fieldname=\"Unit Price\""), std::string::npos);
