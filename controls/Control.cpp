@@ -15,12 +15,14 @@ static constexpr TIdentMapEntry AlignNames[] = {
 const TIdentMap AlignIdents = AlignNames;
 
 static constexpr TIdentMapEntry CursorNames[] = {
-    {0, "crDefault"},     {-1, "crNone"},      {-2, "crArrow"},     {-3, "crCross"},
-    {-4, "crIBeam"},      {-6, "crSizeNESW"},  {-7, "crSizeNS"},    {-8, "crSizeNWSE"},
-    {-9, "crSizeWE"},     {-10, "crUpArrow"},  {-11, "crHourGlass"}, {-12, "crDrag"},
-    {-13, "crNoDrop"},    {-14, "crHSplit"},   {-15, "crVSplit"},   {-16, "crMultiDrag"},
-    {-17, "crSQLWait"},   {-18, "crNo"},       {-19, "crAppStart"}, {-20, "crHelp"},
-    {-21, "crHandPoint"}, {-22, "crSizeAll"}};
+    {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
+    {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
+    {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+    {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
+    {crSizeAll, "crSizeAll"}};
 const TIdentMap CursorIdents = CursorNames;
 
 static constexpr TIdentMapEntry DragModeNames[] = {{dmManual, "dmManual"}, {dmAutomatic, "dmAutomatic"}};
@@ -182,6 +184,12 @@ void TControl::SetParentCtl3D(bool parentCtl3D) {
     Ctl3D_ = Parent_->Ctl3D();
     FontChanged();
   }
+}
+
+void TControl::SetCursor(TCursor cursor) {
+  if (Cursor_ == cursor) return;
+  Cursor_ = cursor;
+  Perform(CM_CURSORCHANGED);
 }
 
 void TControl::SetTextBuf(const AnsiString& text) {

@@ -20,9 +20,6 @@ class TCustomForm;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 extern const TIdentMap AlignIdents;
 
-using TCursor = int16_t;
-inline constexpr TCursor crDefault = 0;
-inline constexpr TCursor crDrag = -12;
 extern const TIdentMap CursorIdents;
 
 enum TDragMode { dmManual, dmAutomatic };
@@ -110,7 +107,7 @@ class TControl : public TComponent {
   bool ParentShowHint() const { return ParentShowHint_; }
   void SetParentShowHint(bool parentShowHint);
   TCursor Cursor() const { return Cursor_; }
-  void SetCursor(TCursor cursor) { Cursor_ = cursor; }
+  void SetCursor(TCursor cursor);
   THelpType HelpType() const { return HelpType_; }
   void SetHelpType(THelpType helpType) { HelpType_ = helpType; }
   const AnsiString& HelpKeyword() const { return HelpKeyword_; }

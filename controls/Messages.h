@@ -23,4 +23,5 @@ enum : uint32_t {
   CM_VISIBLECHANGED = CM_BASE + 9,
   CM_ENABLEDCHANGED = CM_BASE + 10,
   CM_CANCELMODE = CM_BASE + 11,      // drop any mouse mode (a drag, a resize) at once
+  CM_CURSORCHANGED = CM_BASE + 12,
 };

@@ -93,6 +93,7 @@ class TNativeControl {
   virtual bool Focused() const = 0;
   virtual void SetColor(TColorRef color) = 0;
   virtual void SetFont(const TFontDesc& font, TColorRef color) = 0;
+  virtual void SetCursor(TCursor cursor) = 0;
   virtual void Invalidate() = 0;
 };
 
@@ -113,7 +114,9 @@ class TNativeEdit : public TNativeControl {
   virtual void SetSelection(int start, int length) = 0;
   virtual void GetSelection(int& start, int& length) const = 0;
   virtual void SetReadOnly(bool readOnly) = 0;
-  virtual void SetMaxLength(int maxLength) = 0;   // 0: no limit
+  // Bytes of ANSI text typing may fill; 0: no limit. Text set by code is
+  // not cut.
+  virtual void SetMaxLength(int maxLength) = 0;
   virtual void SetPasswordChar(char passwordChar) = 0;  // 0: text shown
   virtual void SetCharCase(TNativeEditCase charCase) = 0;
   virtual void SetBorder(bool border) = 0;

@@ -71,6 +71,7 @@ void TWinControl::InitNative() {
   Native_->SetBounds(BoundsRect());
   Native_->SetColor(ColorToRGB(Color()));
   Native_->SetFont(FontDesc(), ColorToRGB(Font()->Color()));
+  Native_->SetCursor(Cursor());
   Native_->SetEnabled(Enabled());
   Native_->SetVisible(Visible());
 }
@@ -104,6 +105,9 @@ void TWinControl::WndProc(TMessage& message) {
       if (!Visible())
         if (TCustomForm* form = ParentForm(); form && form != this) form->DefocusControl(this);
       if (Native_) Native_->SetVisible(Visible());
+      return;
+    case CM_CURSORCHANGED:
+      if (Native_) Native_->SetCursor(Cursor());
       return;
     case CM_ENABLEDCHANGED:
       if (!Enabled())

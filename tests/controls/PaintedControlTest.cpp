@@ -155,6 +155,14 @@ TEST(PaintedClientAreaTest, IsKnownBeforeTheWindowShowsAndMatchesTheViewportAfte
   ProcessEvents();
 }
 
+TEST_F(PaintedControlTest, TheMousePointerFollowsTheCursorProperty) {
+  EXPECT_FALSE(Area->testAttribute(Qt::WA_SetCursor));
+  Probe->SetCursor(crHSplit);
+  EXPECT_EQ(Area->cursor().shape(), Qt::SplitHCursor);
+  Probe->SetCursor(crDefault);
+  EXPECT_FALSE(Area->testAttribute(Qt::WA_SetCursor));
+}
+
 TEST_F(PaintedControlTest, ScrollBarsShowTheirRangeAndReportUse) {
   const int fullWidth = Probe->ClientWidth();
   Probe->SetScrollBar(TScrollBarKind::sbVertical, true, 1, 100, 10, 5);

@@ -7,14 +7,15 @@
 
 TQtEdit::TQtEdit(QWidget* parent, TNativeEvents& events) : TQtNative(events, parent) {
   setFocusPolicy(Qt::ClickFocus);
-  setValidator(&CaseValidator_);
+  setValidator(&Validator_);
   connect(this, &QLineEdit::textChanged, this, &TQtEdit::TextChangedByQt);
   UpdateInactiveSelection();
 }
 
-QValidator::State TQtEdit::TCaseValidator::validate(QString& input, int&) const {
+QValidator::State TQtEdit::TInputValidator::validate(QString& input, int&) const {
   if (Case == TNativeEditCase::Upper) input = input.toUpper();
   if (Case == TNativeEditCase::Lower) input = input.toLower();
+  if (MaxBytes > 0 && static_cast<int>(FromQString(input).size()) > MaxBytes) return Invalid;
   return Acceptable;
 }
 
@@ -72,13 +73,13 @@ void TQtEdit::GetSelection(int& start, int& length) const {
 
 void TQtEdit::SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
 
-void TQtEdit::SetMaxLength(int maxLength) { setMaxLength(maxLength > 0 ? maxLength : 32767); }
+void TQtEdit::SetMaxLength(int maxLength) { Validator_.MaxBytes = maxLength; }
 
 void TQtEdit::SetPasswordChar(char passwordChar) {
   setEchoMode(passwordChar ? QLineEdit::Password : QLineEdit::Normal);
 }
 
-void TQtEdit::SetCharCase(TNativeEditCase charCase) { CaseValidator_.Case = charCase; }
+void TQtEdit::SetCharCase(TNativeEditCase charCase) { Validator_.Case = charCase; }
 
 void TQtEdit::SetBorder(bool border) { setFrame(border); }
 

@@ -34,10 +34,12 @@ class TQtEdit final : public TQtNative<QLineEdit, TNativeEdit> {
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
-  // Turns typed text to one letter case as it is typed, keeping the caret.
-  class TCaseValidator final : public QValidator {
+  // What typing may make of the text: one letter case, turned as it is
+  // typed (the caret stays), and at most MaxBytes bytes of ANSI text.
+  class TInputValidator final : public QValidator {
    public:
     TNativeEditCase Case = TNativeEditCase::Normal;
+    int MaxBytes = 0;  // 0: no limit
     State validate(QString& input, int& pos) const override;
   };
 
@@ -47,7 +49,7 @@ class TQtEdit final : public TQtNative<QLineEdit, TNativeEdit> {
   int ToUtf16Index(int byteIndex) const;
   int ToByteIndex(int utf16Index) const;
 
-  TCaseValidator CaseValidator_;
+  TInputValidator Validator_;
   bool Pushing_ = false;   // a SetText is under way: its echo is not a change by hand
   bool HideSelection_ = true;
 };

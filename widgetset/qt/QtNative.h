@@ -34,6 +34,10 @@ class TQtNative : public Widget, public Interface {
     p.setColor(this->foregroundRole(), ToQColor(color));
     this->setPalette(p);
   }
+  void SetCursor(TCursor cursor) override {
+    if (cursor == crDefault) this->unsetCursor();
+    else this->setCursor(ToQCursor(cursor));
+  }
   void Invalidate() override { this->update(); }
 
  protected:

@@ -1,5 +1,6 @@
-// Text and colours at the Qt edge: AnsiString (code page 950) to QString and
-// back, resolved colours to QColor, font descriptions to QFont.
+// Text, colours, fonts and pointer shapes at the Qt edge: AnsiString (code page 950) to QString and
+// back, resolved colours to QColor, font descriptions to QFont, cursors to
+// Qt's pointer shapes.
 #pragma once
 
 #include <QColor>
@@ -14,3 +15,6 @@ AnsiString FromQString(const QString& text);
 inline QColor ToQColor(TColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QFont ToQFont(const TFontDesc& font);
+
+// The nearest Qt pointer shape; the default shape for any it lacks.
+Qt::CursorShape ToQCursor(TCursor cursor);
