@@ -70,6 +70,7 @@ void TCustomForm::InitializeForm() {
   if (!description.empty()) ReadComponentText(*this, description);
   // Errors leaving OnCreate are shown at once; the creation goes on.
   Guarded(this, [&] { OnCreate_(this); });
+  if (Visible()) ShowWindow();
 }
 
 void TCustomForm::Loaded() {
@@ -146,9 +147,11 @@ void TCustomForm::Resize() { OnResize_(this); }
 
 void TCustomForm::WndProc(TMessage& message) {
   if (message.Msg == CM_VISIBLECHANGED) {
-    if (Native()) Native()->SetVisible(Visible());
-    if (Visible()) ShowWindow();
-    else {
+    if (Visible()) {
+      // A form stored visible appears once it is created (InitializeForm).
+      if (!HasState(csLoading)) ShowWindow();
+    } else {
+      if (Native()) Native()->SetVisible(false);
       Active_ = false;
       if (Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
     }
@@ -158,8 +161,12 @@ void TCustomForm::WndProc(TMessage& message) {
 }
 
 void TCustomForm::ShowWindow() {
+  // OnShow sees the form about to appear, not yet on the screen.
   OnShow_(this);
-  if (Native()) static_cast<TNativeWindow*>(Native())->Activate();
+  if (Native()) {
+    Native()->SetVisible(true);
+    static_cast<TNativeWindow*>(Native())->Activate();
+  }
   Active_ = true;
   Screen->SetActiveForm(this);
   if (!ActiveControl_) ActiveControl_ = FindNextControl(nullptr, true, true, false);

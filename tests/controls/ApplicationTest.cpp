@@ -28,7 +28,7 @@ TEST_F(ApplicationTest, TerminateDuringCreationStillShowsTheWindowAndRunReturns)
   TTestMainForm::CreateAction = [](TTestMainForm&) { Application->Terminate(); };
   CreateMainForm();
   std::string seen;
-  Form->SetOnShow([&](TObject*) { seen += "shown;"; });
+  Form->SetOnShow([&](TObject*) { seen += NativeOf(Form)->isVisible() ? "visible at OnShow;" : "shown;"; });
   Application->Run();
   seen += Form->Visible() ? "visible after run;" : "hidden after run;";
   EXPECT_EQ(seen, "shown;visible after run;");

@@ -30,6 +30,30 @@ TEST_F(FormLayoutTest, OnCreateRunsOnceEverythingIsBuiltAndLinkedBeforeTheWindow
   EXPECT_EQ(Form->Caption(), "MainForm");
 }
 
+// A form whose description says Visible shows once OnCreate has run.
+class TVisibleForm : public TForm {
+ public:
+  using TForm::TForm;
+  bool ShownAtCreate = true;
+  void FormCreate(TObject*) { ShownAtCreate = WindowOf(this)->isVisible(); }
+
+ protected:
+  std::string_view FormDescription() const override {
+    return "object VisibleForm: TVisibleForm\n  Visible = True\n  OnCreate = FormCreate\nend\n";
+  }
+};
+
+const TRegisterClass<TVisibleForm, TForm> VisibleFormClass("TVisibleForm", [](TClassBuilder<TVisibleForm>& c) {
+  c.Method("FormCreate", &TVisibleForm::FormCreate);
+});
+
+TEST_F(FormLayoutTest, AFormStoredVisibleShowsAfterOnCreate) {
+  TVisibleForm* form = nullptr;
+  Application->CreateForm(form);
+  EXPECT_FALSE(form->ShownAtCreate);
+  EXPECT_TRUE(WindowOf(form)->isVisible());
+}
+
 TEST_F(FormLayoutTest, TheWindowOpensAtItsStoredOuterBounds) {
   CreateMainForm();
   Show();
