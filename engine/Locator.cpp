@@ -82,7 +82,7 @@ std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t 
   if (IsAsciiKey(key)) {
     if (!caseInsensitive || !HasLetters(key))
       return Scan(c.Count(), order, [&](uint32_t r) {
-        return sizeFits(r) && std::memcmp(arena + offsets[r], key.data(), k) == 0 && !c.IsNull(r);
+        return sizeFits(r) && (k == 0 || std::memcmp(arena + offsets[r], key.data(), k) == 0) && !c.IsNull(r);
       });
     std::string folded(key);
     for (char& ch : folded) ch = char(Fold.Map[uint8_t(ch)]);

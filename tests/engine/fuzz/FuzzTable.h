@@ -14,7 +14,13 @@ inline void ExerciseTable(engine::PacketContents contents) {
       table.SetFieldOrder({f});
       table.SelectIndex("i" + table.Fields()[size_t(f)].Name, {f}, {f});
       table.Last();
-      table.Locate(f, "1", engine::loCaseInsensitive | engine::loPartialKey, fs);
+      for (const char* key : {"1", "", "a", "\xA4\xA4"})
+        for (uint8_t options = 0; options < 4; ++options) {
+          try {
+            table.Locate(f, key, options, fs);
+          } catch (const EConvertError&) {
+          }
+        }
       for (int r = 1; r <= table.RecordCount() && r < 64; ++r) table.GetValue(table.RowAt(r), f);
     } catch (const Exception&) {
     }
