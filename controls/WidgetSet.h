@@ -150,7 +150,9 @@ class TWidgetSet {
   virtual int TextWidth(const TFontDesc& font, std::string_view text) = 0;
   virtual int ScreenPixelsPerInch() = 0;
   virtual TSize ScreenSize() = 0;
-  // Ends whatever mouse grab is in force.
+  // Mouse capture: while a button is held down, a widget set sends every
+  // mouse event to the control the button went down on, inside or outside
+  // it, until the button is released. This ends such a capture early.
   virtual void ReleaseCapture() = 0;
 
   // Modal for the whole application, with one OK button; returns when the

@@ -8,6 +8,8 @@
 #include "controls/Control.h"
 
 using TKeyEvent = TEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+// Raised once per byte typed. Clearing Key swallows the keystroke; a native
+// edit inserts what was typed, not a replaced character.
 using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
 
 class TWinControl : public TControl, protected TNativeEvents {
