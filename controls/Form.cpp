@@ -55,6 +55,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
 
 TCustomForm::~TCustomForm() {
   Destroying_ = true;
+  SetStateFlag(csDestroying, true);
   Guarded(this, [&] { OnDestroy_(this); });
   ActiveControl_ = nullptr;
   FocusedControl_ = nullptr;
@@ -251,7 +252,7 @@ void TCustomForm::SetFocusedControl(TWinControl* control) {
   // new one, then enter from below that parent down to the new control.
   TWinControl* common = left;
   while (common && common != this && !common->ContainsControl(control)) {
-    common->Perform(CM_EXIT);
+    if (!common->HasState(csDestroying)) common->Perform(CM_EXIT);
     common = common->Parent();
   }
   if (!common) common = this;

@@ -13,6 +13,9 @@ static const TRegisterClass<TWinControl, TControl> WinControlClass("TWinControl"
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+  // Marked before anything is torn down, so that focus changes on the way
+  // send it no messages.
+  SetStateFlag(csDestroying, true);
   DestroyChildControls();
   if (Parent()) Parent()->RemoveControl(this);
   DestroyHandle();

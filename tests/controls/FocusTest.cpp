@@ -101,6 +101,19 @@ TEST_F(FocusTest, HidingTheFocusedControlLeavesNoActiveControlBehind) {
   EXPECT_EQ(Form->ActiveControl(), nullptr);
 }
 
+TEST_F(FocusTest, FreeingThePanelWithTheFocusSendsItNoExit) {
+  Form->SetActiveControl(Form->Edit1);
+  std::string exits;
+  Form->Panel1->SetOnExit([&](TObject*) { exits += "panel;"; });
+  Form->Edit1->SetOnExit([&](TObject*) { exits += "edit;"; });
+  delete Form->Panel1;
+  EXPECT_EQ(exits, "");
+  EXPECT_EQ(Form->ActiveControl(), nullptr);
+  EXPECT_EQ(Screen->ActiveControl(), Form);
+  Form->SetActiveControl(Form->Grid1);
+  EXPECT_EQ(Screen->ActiveControl(), Form->Grid1);
+}
+
 TEST_F(FocusTest, AClickMovesTheScreensActiveControl) {
   QTest::mouseClick(NativeOf(Form->Edit1), Qt::LeftButton, {}, QPoint(5, 5));
   ProcessEvents();
