@@ -4,6 +4,7 @@
 #include "engine/BinaryPacketReader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/AnsiConversion.h"
@@ -197,12 +198,9 @@ struct FieldReader {
 };
 
 AnsiString KindError(const AnsiString& name, uint32_t typeWord) {
-  return Format("field %s has a type word $%s that the engine cannot read",
-                {Quoted(name), [&] {
-                   char buf[16];
-                   std::snprintf(buf, sizeof buf, "%08X", typeWord);
-                   return std::string(buf);
-                 }()});
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08X", typeWord);
+  return Format("field %s has a type word $%s that the engine cannot read", {Quoted(name), hex});
 }
 
 void DescribeKind(uint32_t typeWord, size_t offset, FieldDesc& field, Layout& layout) {
