@@ -10,7 +10,15 @@ seconds=${1:-20}
 cdstool=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-work=${QUILLMARK_FUZZ_DIR:-$(mktemp -d /tmp/quillmark-fuzz.XXXXXX)}
+# QUILLMARK_FUZZ_DIR keeps the build, the corpus and any crash input; by
+# default they go to a temporary folder removed at the end.
+if [ -n "${QUILLMARK_FUZZ_DIR:-}" ]; then
+  work=$QUILLMARK_FUZZ_DIR
+  mkdir -p "$work"
+else
+  work=$(mktemp -d /tmp/quillmark-fuzz.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
 cxx=${CXX_FUZZ:-clang++}
 
 if ! command -v "$cxx" >/dev/null; then
