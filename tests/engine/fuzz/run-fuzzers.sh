@@ -2,14 +2,15 @@
 # Builds the packet reader fuzz targets with clang and libFuzzer (address and
 # undefined-behaviour sanitizers) and runs each for a while.
 #   run-fuzzers.sh [SECONDS] [CDSTOOL]
-# SECONDS per target (default 20); CDSTOOL, when given, makes the seed
-# packets. Exits 0 when clang or libFuzzer is missing (nothing to run), 1
+# SECONDS per target (default 20); CDSTOOL makes the seed packets (default
+# build/bin/cdstool when it is there). Exits 0 when clang or libFuzzer is missing (nothing to run), 1
 # when a target finds a crash, a leak, a hang or a huge allocation.
 set -u
 seconds=${1:-20}
 cdstool=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
+[ -n "$cdstool" ] || cdstool="$root/build/bin/cdstool"
 # QUILLMARK_FUZZ_DIR keeps the build, the corpus and any crash input; by
 # default they go to a temporary folder removed at the end.
 if [ -n "${QUILLMARK_FUZZ_DIR:-}" ]; then
