@@ -3,7 +3,6 @@
 #include "controls/Control.h"
 
 #include "classes/TypeInfo.h"
-
 #include "controls/Application.h"
 #include "controls/Form.h"
 #include "controls/WinControl.h"

@@ -4,11 +4,10 @@
 
 #include "classes/FormReader.h"
 #include "controls/Application.h"
+#include "controls/Publish.h"
 #include "controls/Screen.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
-
-#include "controls/Publish.h"
 
 static constexpr TIdentMapEntry PositionNames[] = {
     {poDesigned, "poDesigned"},           {poDefault, "poDefault"},
@@ -54,7 +53,6 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TCustomForm::~TCustomForm() {
-  Destroying_ = true;
   SetStateFlag(csDestroying, true);
   Guarded(this, [&] { OnDestroy_(this); });
   ActiveControl_ = nullptr;
@@ -242,7 +240,7 @@ void TCustomForm::SetWindowFocus() {
 }
 
 void TCustomForm::SetFocusedControl(TWinControl* control) {
-  if (Destroying_ || control->HasState(csDestroying)) return;
+  if (HasState(csDestroying) || control->HasState(csDestroying)) return;
   Screen->SetActiveForm(this);
   if (control != this) ActiveControl_ = control;
   if (FocusedControl_ == control) return;
@@ -262,7 +260,7 @@ void TCustomForm::SetFocusedControl(TWinControl* control) {
 }
 
 void TCustomForm::DefocusControl(TWinControl* control) {
-  if (Destroying_) return;
+  if (HasState(csDestroying)) return;
   if (control->ContainsControl(FocusedControl_))
     FocusedControl_ = control->Parent() ? control->Parent() : this;
   if (control->ContainsControl(ActiveControl_)) {

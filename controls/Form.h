@@ -31,19 +31,6 @@ class TCustomForm : public TWinControl {
 
   const char* ClassName() const override { return "TCustomForm"; }
 
-  // Creates a form of class T owned by `owner` and initialises it: reads
-  // its description, then runs OnCreate.
-  template <class T>
-  static T* Create(TComponent* owner) {
-    T* form = new T(owner);
-    try {
-      form->InitializeForm();
-    } catch (...) {
-      delete form;
-      throw;
-    }
-    return form;
-  }
   // Reads the form description (if the class has one), rescales, aligns,
   // and then runs OnCreate, whose errors go to the error box.
   void InitializeForm();
@@ -137,7 +124,6 @@ class TCustomForm : public TWinControl {
   bool OldCreateOrder_ = false;
   TPosition Position_ = poDesigned;
   bool KeyPreview_ = false;
-  bool Destroying_ = false;
 
   TNotifyEvent OnCreate_;
   TNotifyEvent OnDestroy_;

@@ -1,6 +1,6 @@
-// Text, colours, fonts and pointer shapes at the Qt edge: AnsiString (code page 950) to QString and
-// back, resolved colours to QColor, font descriptions to QFont, cursors to
-// Qt's pointer shapes.
+// Text, colours, fonts and pointer shapes at the Qt edge: AnsiString (code
+// page 950) to QString and back, resolved colours to QColor, font
+// descriptions to QFont, cursors to Qt's pointer shapes.
 #pragma once
 
 #include <QColor>
