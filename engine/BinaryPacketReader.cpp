@@ -34,9 +34,8 @@ class ByteReader {
   void Seek(size_t pos) { Pos_ = pos; }
 
   void Need(size_t n, std::string_view what) const {
-    if (Size_ - Pos_ < n)
-      ThrowBinaryPacketError(Pos_, Format("%s runs past the end of the packet (%s bytes needed, %s left)",
-                                          {what, UIntToStr(n), UIntToStr(Size_ - Pos_)}));
+    if (Size_ - Pos_ < n) [[unlikely]]
+      PastTheEnd(n, what);
   }
   uint8_t U8(std::string_view what) {
     Need(1, what);
@@ -70,6 +69,11 @@ class ByteReader {
   }
 
  private:
+  [[noreturn, gnu::noinline, gnu::cold]] void PastTheEnd(size_t n, std::string_view what) const {
+    ThrowBinaryPacketError(Pos_, Format("%s runs past the end of the packet (%s bytes needed, %s left)",
+                                        {what, UIntToStr(n), UIntToStr(Size_ - Pos_)}));
+  }
+
   const uint8_t* Data_;
   size_t Size_;
   size_t Pos_ = 0;
@@ -360,7 +364,7 @@ class RowReader {
   RowReader(ByteReader& in) : In_(in) {}
 
   // Reads one value; appends it to `column` unless it is null.
-  void Value(const Layout& f, Column* column, int depth) {
+  [[gnu::always_inline]] void Value(const Layout& f, Column* column, int depth) {
     switch (f.Kind) {
       case Codec::Fixed: {
         const uint8_t* p = In_.Bytes(f.Size, f.What);

@@ -1,8 +1,6 @@
 // Column storage of the records.
 #include "engine/RecordStore.h"
 
-#include <limits>
-
 #include "engine/PacketError.h"
 
 namespace engine {
@@ -49,13 +47,7 @@ void Column::ShrinkToFit() {
   }
 }
 
-void Column::AppendBytes(std::string_view bytes) {
-  NextRow();
-  if (Arena_.size() + bytes.size() > std::numeric_limits<uint32_t>::max())
-    ThrowPacketError("the text and binary values of one field exceed 4 GiB");
-  Arena_.insert(Arena_.end(), bytes.begin(), bytes.end());
-  Offsets_.push_back(uint32_t(Arena_.size()));
-}
+void Column::ArenaFull() { ThrowPacketError("the text and binary values of one field exceed 4 GiB"); }
 
 void Column::AppendFrom(const Column& source, uint32_t row) {
   if (source.IsNull(row)) {

@@ -51,7 +51,13 @@ class Column {
     NextRow();
     AppendRaw(bytes, Width_);
   }
-  void AppendBytes(std::string_view bytes);
+  void AppendBytes(std::string_view bytes) {
+    NextRow();
+    if (Arena_.size() + bytes.size() > UINT32_MAX) [[unlikely]]
+      ArenaFull();
+    Arena_.insert(Arena_.end(), bytes.begin(), bytes.end());
+    Offsets_.push_back(uint32_t(Arena_.size()));
+  }
   // Room for this many arena bytes, reserved ahead of appends whose total
   // the caller can estimate.
   void ReserveBytes(size_t bytes) { Arena_.reserve(bytes); }
@@ -76,6 +82,7 @@ class Column {
   const char* FixedData() const { return Fixed_.data(); }
 
  private:
+  [[noreturn, gnu::noinline, gnu::cold]] static void ArenaFull();
   void NextRow() {
     if ((Count_ & 63) == 0) Nulls_.push_back(0);
     ++Count_;

@@ -26,7 +26,7 @@ std::string AttrNameOf(std::string_view name) {
   std::string attr(name);
   for (char& c : attr)
     if (NeedsReplacing(c)) c = '_';
-  if (attr.empty() || (attr[0] >= '0' && attr[0] <= '9') || attr[0] == '-' || attr[0] == '.') attr.insert(0, "_");
+  if (attr.empty() || (attr[0] >= '0' && attr[0] <= '9') || attr[0] == '-' || attr[0] == '.') attr = "_" + attr;
   return attr;
 }
 
