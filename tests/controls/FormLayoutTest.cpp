@@ -1,7 +1,10 @@
 // A form from its description: OnCreate after everything is built and
 // linked, the window at its stored outer bounds, alignment at start and
 // after a resize, rescaling at another resolution, the panel's look.
+#include <QCoreApplication>
 #include <QImage>
+#include <QMoveEvent>
+#include <QWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -60,6 +63,23 @@ TEST_F(FormLayoutTest, TheWindowOpensAtItsStoredOuterBounds) {
   const QRect frame = WindowOf(Form)->frameGeometry();
   EXPECT_EQ(frame, QRect(192, 110, 696, 480));
   EXPECT_EQ(Form->BoundsRect(), Bounds(192, 110, 696, 480));
+}
+
+TEST_F(FormLayoutTest, AFrameAddedByTheWindowSystemLaterKeepsTheStoredOuterBounds) {
+  CreateMainForm();
+  // A window manager frames the window after the stored bounds were
+  // applied, and tells it so by moving its client area.
+  QWidget* window = WindowOf(Form);
+  window->winId();
+  ASSERT_FALSE(window->windowHandle()->frameMargins().isNull()) << "this window system draws frames";
+  QMoveEvent framed(window->pos() + QPoint(2, 2), window->pos());
+  QCoreApplication::sendEvent(window, &framed);
+  EXPECT_EQ(window->frameGeometry(), QRect(192, 110, 696, 480));
+  EXPECT_EQ(Form->BoundsRect(), Bounds(192, 110, 696, 480)) << "the frame is not taken for a move by the user";
+  Show();
+  EXPECT_EQ(window->frameGeometry(), QRect(192, 110, 696, 480));
+  EXPECT_EQ(Form->BoundsRect(), Bounds(192, 110, 696, 480));
+  EXPECT_EQ(Form->Panel1->Top() + Form->Panel1->Height(), window->height());
 }
 
 TEST_F(FormLayoutTest, BottomPanelAndClientGridFillTheClientAreaAndTheEditKeepsItsPlace) {

@@ -42,10 +42,16 @@ TRect TQtWindow::FrameBounds() const {
 bool TQtWindow::event(QEvent* e) {
   if (e->type() == QEvent::KeyPress && DeliverKeyPress(Events(), *static_cast<QKeyEvent*>(e))) return true;
   // The window system frames a window when it first shows it; place it
-  // again once the frame's thickness is known.
+  // again once the frame's thickness is known. The move or resize that
+  // brings the frame is the window system's, not the user's: the outer
+  // bounds our code set stand.
   if ((e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize) && !Placing_ &&
       windowHandle() && windowHandle()->frameMargins() != Margins_) {
-    const bool handled = QWidget::event(e);
+    bool handled;
+    {
+      QScopedValueRollback<bool> placing(Placing_, true);
+      handled = QWidget::event(e);
+    }
     ApplyFrame();
     return handled;
   }
@@ -56,12 +62,19 @@ bool TQtWindow::event(QEvent* e) {
 void TQtWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   Events().NativeResized(width(), height());
-  if (!Placing_) Events().NativeFrameMoved(FrameBounds());
+  if (!Placing_) FrameMovedByUser();
 }
 
 void TQtWindow::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
-  if (!Placing_) Events().NativeFrameMoved(FrameBounds());
+  if (!Placing_) FrameMovedByUser();
+}
+
+void TQtWindow::FrameMovedByUser() {
+  // Kept, so that a frame of another thickness later keeps the window
+  // where the user put it.
+  Frame_ = FrameBounds();
+  Events().NativeFrameMoved(Frame_);
 }
 
 void TQtWindow::closeEvent(QCloseEvent* e) {

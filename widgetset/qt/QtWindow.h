@@ -23,6 +23,7 @@ class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
   // frame's thickness is known only once the window system has framed it.
   void ApplyFrame();
   TRect FrameBounds() const;
+  void FrameMovedByUser();
 
   TRect Frame_;
   QMargins Margins_;      // the frame's thickness when the window was last placed
