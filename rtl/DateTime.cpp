@@ -23,6 +23,14 @@ constexpr const char* kLongDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday
 // milliseconds of the day. Before 1899-12-30 the fraction still counts
 // forward from midnight: -1.25 is 1899-12-29 06:00.
 void Split(TDateTime dt, int& dayNumber, int& msecs) {
+  // Beyond any day number an int holds (or not a number at all) there is no
+  // date: it reads as day 0, which decodes to zeros, rather than overflowing.
+  constexpr double kLimit = 2147483647.0 - DateDelta - 1;
+  if (!(std::fabs(dt) < kLimit)) {
+    dayNumber = 0;
+    msecs = 0;
+    return;
+  }
   double whole = std::trunc(dt);
   double frac = std::fabs(dt - whole);
   int64_t ms = std::llround(frac * MSecsPerDay);
@@ -66,6 +74,16 @@ int CurrentYear() {
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_year + 1900;
+}
+
+// A two-digit year falls in the hundred years that begin `window` years
+// before `current`: with 2026 and 50, "76" is 1976 and "75" is 2075. Without
+// a window it falls in the current century.
+int ExpandTwoDigitYear(int year, int current, int window) {
+  int base = window > 0 ? current - window : current;
+  year += base / 100 * 100;
+  if (window > 0 && year < base) year += 100;
+  return year;
 }
 
 // A cursor over the text being read.
@@ -120,11 +138,7 @@ bool ScanDate(Scanner& sc, TDateTime& result, const TFormatSettings& fs) {
     case DateOrder::DMY: d = n[0]; m = n[1]; y = n[2]; yLen = len[2]; break;
     default: m = n[0]; d = n[1]; y = n[2]; yLen = len[2]; break;
   }
-  if (y <= 99 && yLen <= 2) {
-    int current = CurrentYear();
-    y += current / 100 * 100;
-    if (fs.TwoDigitYearCenturyWindow > 0 && y < current - fs.TwoDigitYearCenturyWindow) y += 100;
-  }
+  if (y <= 99 && yLen <= 2) y = ExpandTwoDigitYear(y, CurrentYear(), fs.TwoDigitYearCenturyWindow);
   sc.Char(fs.DateSeparator);  // a trailing separator is allowed
   return TryEncodeDate(y, m, d, result);
 }
@@ -227,7 +241,14 @@ int MSecsOfDay(TDateTime dt) {
   return ms;
 }
 
-AnsiString FormatDateTime(std::string_view pattern, TDateTime dt, const TFormatSettings& fs) {
+namespace {
+
+// `depth` counts the patterns being expanded: "c", "t" and "ddddd" expand the
+// settings' own patterns once, and what those name in turn stays empty, so
+// settings that name themselves cannot recurse without end.
+AnsiString FormatDateTimeAt(std::string_view pattern, TDateTime dt, const TFormatSettings& fs, int depth) {
+  if (depth > 2) return {};
+  auto expand = [&](std::string_view inner) { return FormatDateTimeAt(inner, dt, fs, depth + 1); };
   int dayNumber, msOfDay, year, month, day, weekDay;
   Split(dt, dayNumber, msOfDay);
   DecodeDayNumber(dayNumber, year, month, day, weekDay);
@@ -284,8 +305,7 @@ AnsiString FormatDateTime(std::string_view pattern, TDateTime dt, const TFormatS
       if (n <= 2) AppendNumber(out, day, static_cast<int>(n));
       else if (n == 3) out += kShortDays[weekDay];
       else if (n == 4) out += kLongDays[weekDay];
-      else if (n == 5) out += FormatDateTime(fs.ShortDateFormat, dt, fs);
-      else out += FormatDateTime(fs.ShortDateFormat, dt, fs);
+      else out += expand(fs.ShortDateFormat);
       i += n;
     } else if (lc == 'h') {
       size_t n = count('h');
@@ -308,12 +328,13 @@ AnsiString FormatDateTime(std::string_view pattern, TDateTime dt, const TFormatS
       i += n;
     } else if (lc == 't') {
       size_t n = count('t');
-      out += FormatDateTime(fs.LongTimeFormat, dt, fs);
+      out += expand(fs.LongTimeFormat);
       i += n;
     } else if (lc == 'c') {
-      out += FormatDateTime(fs.ShortDateFormat, dt, fs);
-      if (msOfDay != 0) out += ' ' + FormatDateTime(fs.LongTimeFormat, dt, fs);
-      ++i;
+      out += expand(fs.ShortDateFormat);
+      // Milliseconds alone do not show the time.
+      if (hour != 0 || minute != 0 || second != 0) out += ' ' + expand(fs.LongTimeFormat);
+      i += count('c');
     } else if (lc == 'a') {
       std::string_view rest = pattern.substr(i);
       if (rest.size() >= 4 && SameText(rest.substr(0, 4), "ampm")) {
@@ -337,6 +358,12 @@ AnsiString FormatDateTime(std::string_view pattern, TDateTime dt, const TFormatS
     if (lc != ' ') lastWasHour = wasHour || (lastWasHour && (c == ':' || c == ' '));
   }
   return out;
+}
+
+}  // namespace
+
+AnsiString FormatDateTime(std::string_view pattern, TDateTime dt, const TFormatSettings& fs) {
+  return FormatDateTimeAt(pattern, dt, fs, 1);
 }
 
 AnsiString DateToStr(TDateTime dt, const TFormatSettings& fs) {

@@ -30,7 +30,8 @@ AnsiString FormatDateTime(std::string_view pattern, TDateTime dt,
                           const TFormatSettings& fs = FormatSettings());
 AnsiString DateToStr(TDateTime dt, const TFormatSettings& fs = FormatSettings());
 AnsiString TimeToStr(TDateTime dt, const TFormatSettings& fs = FormatSettings());
-// Date and time; the time is left out at exactly midnight.
+// Date and time; the time is left out when its hours, minutes and seconds
+// are all zero.
 AnsiString DateTimeToStr(TDateTime dt, const TFormatSettings& fs = FormatSettings());
 
 // Complete values only, in the order of ShortDateFormat and with the

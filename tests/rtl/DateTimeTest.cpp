@@ -1,6 +1,10 @@
 // Calendar arithmetic and date/time text, with pinned settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 
@@ -66,6 +70,59 @@ TEST(DateText, WritesInTheSettingsPatterns) {
   EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", dt, Ymd()), "2026-12-05 09:08:07.006");
   EXPECT_EQ(FormatDateTime("h:mm", dt, Ymd()), "9:08");
   EXPECT_EQ(FormatDateTime("\"y=\"yy mmm ddd", dt, Ymd()), "y=26 Dec Sat");
+}
+
+TEST(Calendar, ValuesBeyondAnyDayDecodeToZerosInsteadOfOverflowing) {
+  for (TDateTime dt : {1e300, -1e300, std::nan(""), HUGE_VAL, 3e9}) {
+    int y = -1, m = -1, d = -1, h = -1, n = -1, s = -1, ms = -1;
+    DecodeDate(dt, y, m, d);
+    DecodeTime(dt, h, n, s, ms);
+    EXPECT_EQ(std::make_tuple(y, m, d, h, n, s, ms), std::make_tuple(0, 0, 0, 0, 0, 0, 0)) << dt;
+    EXPECT_EQ(DayNumberFromDate(dt), 0) << dt;
+  }
+}
+
+TEST(DateText, TimeShownOnlyWhenItHasHoursMinutesOrSeconds) {
+  const TDateTime day = EncodeDate(2026, 12, 5);
+  EXPECT_EQ(DateTimeToStr(day + EncodeTime(0, 0, 0, 400), Ymd()), "2026/12/05");
+  EXPECT_EQ(DateTimeToStr(day + EncodeTime(0, 0, 1, 0), Ymd()), "2026/12/05 00:00:01");
+}
+
+TEST(DateText, PatternsNamingThemselvesExpandOnceMore) {
+  TFormatSettings fs = Ymd();
+  fs.ShortDateFormat = "yyyy/mm/dd' and 'ddddd";
+  fs.LongTimeFormat = "t";
+  const TDateTime dt = EncodeDate(2026, 12, 5) + EncodeTime(9, 8, 7, 0);
+  EXPECT_EQ(DateToStr(dt, fs), "2026/12/05 and 2026/12/05 and ");
+  EXPECT_EQ(TimeToStr(dt, fs), "");
+  EXPECT_EQ(FormatDateTime("c", dt, fs), "2026/12/05 and  ");
+}
+
+// A two-digit year lands in the hundred years starting TwoDigitYearCenturyWindow
+// years ago; four digits are taken as written.
+TEST(DateText, TwoDigitYearsFallInTheCenturyWindow) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int current = local.tm_year + 1900;
+  struct Case { const char* name; int window; int typed; int digits; int year; };
+  const Case cases[] = {
+      {"first year of the window", 50, (current - 50) % 100, 2, current - 50},
+      {"year before the window", 50, (current - 51) % 100, 2, current + 49},
+      {"this year", 50, current % 100, 2, current},
+      {"no window: this century", 0, (current - 51) % 100, 2, current / 100 * 100 + (current - 51) % 100},
+      {"four digits as written", 50, 26, 4, 26},
+  };
+  for (const Case& c : cases) {
+    TFormatSettings fs = Ymd();
+    fs.TwoDigitYearCenturyWindow = c.window;
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d/03/04", c.digits, c.typed);
+    int y, m, d;
+    DecodeDate(StrToDate(text, fs), y, m, d);
+    EXPECT_EQ(y, c.year) << c.name << ": " << text;
+  }
+  EXPECT_EQ(StrToDate("7/03/04", Ymd()), StrToDate("07/03/04", Ymd())) << "one digit counts as two";
 }
 
 TEST(DateText, ReadsCompleteValuesOnly) {
