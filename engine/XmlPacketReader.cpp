@@ -169,8 +169,7 @@ class XmlPacket {
   }
 
   // ------------------------------------------------------------ rows
-  size_t FieldOfAttribute(pugi::xml_node row, const char* name, size_t expected) {
-    if (expected < AttrNames_.size() && std::strcmp(AttrNames_[expected], name) == 0) return expected;
+  size_t FieldOfAttribute(pugi::xml_node row, const char* name) {
     auto it = AttrIndex_.find(name);
     if (it == AttrIndex_.end()) Fail(row, Format("ROW attribute \"%s\" names no field", {name}));
     return it->second;
@@ -191,11 +190,16 @@ class XmlPacket {
       uint8_t status = 0;
       size_t expected = 0;
       for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
-        if (std::strcmp(a.name(), "RowState") == 0) {
-          status = RowState(row, a.value());
-          continue;
+        const char* name = a.name();
+        // Writers put the attributes in field order: try the next field first.
+        size_t field = expected;
+        if (field >= n || std::strcmp(AttrNames_[field], name) != 0) {
+          if (std::strcmp(name, "RowState") == 0) {
+            status = RowState(row, a.value());
+            continue;
+          }
+          field = FieldOfAttribute(row, name);
         }
-        size_t field = FieldOfAttribute(row, a.name(), expected);
         cells[field] = a.value();
         expected = field + 1;
       }
