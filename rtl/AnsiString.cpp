@@ -70,21 +70,37 @@ size_t Utf8SequenceLength(const char* p, size_t len) {
   return n;
 }
 
+// The second byte of a code page 950 character: 0x40..0x7E or 0xA1..0xFE.
+constexpr bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
+
+// A lead byte takes the next byte with it only when that byte can be a trail
+// byte; otherwise the lead byte alone is dropped, so a broken pair never
+// swallows the ASCII character ('/', '0', ...) after it.
 size_t AnsiCharLength(const char* p, size_t len) {
-  return IsLeadByte(static_cast<unsigned char>(p[0])) && len >= 2 ? 2 : 1;
+  return IsLeadByte(static_cast<unsigned char>(p[0])) && len >= 2 &&
+                 IsTrailByte(static_cast<unsigned char>(p[1]))
+             ? 2
+             : 1;
 }
 
+// A high surrogate followed by a low one is one character; a lone surrogate
+// is one unit on its own, and the unit after it is read for itself.
 size_t Utf16UnitPairLength(const char* p, size_t len) {
   if (len < 2) return len;
-  unsigned hi = static_cast<unsigned char>(p[1]);
-  return (hi >= 0xD8 && hi <= 0xDB && len >= 4) ? 4 : 2;
+  auto isHigh = [](unsigned char b) { return b >= 0xD8 && b <= 0xDB; };
+  auto isLow = [](unsigned char b) { return b >= 0xDC && b <= 0xDF; };
+  return (len >= 4 && isHigh(static_cast<unsigned char>(p[1])) && isLow(static_cast<unsigned char>(p[3])))
+             ? 4
+             : 2;
 }
+
+size_t SingleByte(const char*, size_t) { return 1; }
 
 }  // namespace
 
 TMbcsByteType ByteType(std::string_view s, size_t index) {
   size_t i = 0;
-  while (i < index) {
+  while (i < index && i < s.size()) {
     i += (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ? 2 : 1;
   }
   if (i > index) return TMbcsByteType::mbTrailByte;
@@ -114,6 +130,23 @@ std::u16string AnsiToUtf16(std::string_view ansi) {
   std::string bytes = conv.Run(ansi.data(), ansi.size(), std::string_view("?\0", 2), AnsiCharLength);
   std::u16string out(bytes.size() / 2, u'\0');
   std::memcpy(out.data(), bytes.data(), out.size() * 2);
+  return out;
+}
+
+AnsiString CharsetToAnsi(std::string_view text, const char* charset) {
+  std::string_view name = charset ? charset : "";
+  if (SameText(name, "UTF-8")) return Utf8ToAnsi(text);
+  if (!name.empty()) {
+    try {
+      Converter conv("CP950", charset);
+      return conv.Run(text.data(), text.size(), "?", SingleByte);
+    } catch (const std::runtime_error&) {
+      // An unknown character set: only its ASCII is certain.
+    }
+  }
+  AnsiString out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
   return out;
 }
 

@@ -29,6 +29,9 @@ AnsiString Utf8ToAnsi(std::string_view utf8);
 std::string AnsiToUtf8(std::string_view ansi);
 AnsiString Utf16ToAnsi(std::u16string_view utf16);
 std::u16string AnsiToUtf16(std::string_view ansi);
+// Text in a named character set (a locale's codeset: "UTF-8", "BIG5",
+// "ISO-8859-1"); an unknown character set turns every non-ASCII byte to "?".
+AnsiString CharsetToAnsi(std::string_view text, const char* charset);
 
 // Letter case of plain ASCII letters only; double-byte characters are kept
 // whole (their trail bytes can look like ASCII letters).

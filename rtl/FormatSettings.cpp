@@ -109,13 +109,16 @@ TFormatSettings TFormatSettings::FromLocale() {
   TFormatSettings fs = Invariant();
   std::string timeName = EffectiveLocaleName("LC_TIME");
   if (!IsPlainCLocale(timeName)) {
-    if (locale_t loc = newlocale(LC_TIME_MASK, timeName.c_str(), nullptr)) {
+    // LC_CTYPE of the same name tells the codeset its time words are in.
+    if (locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, timeName.c_str(), nullptr)) {
       ReadDatePattern(nl_langinfo_l(D_FMT, loc), fs);
       ReadTimePattern(nl_langinfo_l(T_FMT, loc), fs);
+      // "上午" of zh_TW.BIG5 is Big5 already, that of zh_TW.UTF-8 is UTF-8.
+      const char* codeset = nl_langinfo_l(CODESET, loc);
       const char* am = nl_langinfo_l(AM_STR, loc);
       const char* pm = nl_langinfo_l(PM_STR, loc);
-      if (am && *am) fs.TimeAMString = Utf8ToAnsi(am);
-      if (pm && *pm) fs.TimePMString = Utf8ToAnsi(pm);
+      if (am && *am) fs.TimeAMString = CharsetToAnsi(am, codeset);
+      if (pm && *pm) fs.TimePMString = CharsetToAnsi(pm, codeset);
       freelocale(loc);
     }
   }

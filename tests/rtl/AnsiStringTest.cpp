@@ -36,8 +36,32 @@ TEST(CodePage, CharactersTheCodePageLacksBecomeQuestionMarks) {
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.name;
   EXPECT_EQ(Utf16ToAnsi(u"x\U0001F600y"), "x?y");
-  // A lead byte with no trail byte cannot be read as a character.
-  EXPECT_EQ(AnsiToUtf8("ab\xA4"), "ab?");
+  EXPECT_EQ(Utf16ToAnsi(u"\xD800" u"A\xDC00" u"B"), "?A?B") << "lone surrogates";
+}
+
+TEST(CodePage, BrokenBytesBecomeQuestionMarksAndKeepTheCharacterAfterThem) {
+  struct Case { const char* name; AnsiString ansi; std::string utf8; };
+  const Case cases[] = {
+      {"lead byte at the end", "ab\xA4", "ab?"},
+      {"lead byte before a digit", "\xA4" "0", "?0"},
+      {"lead byte before a slash", "\xA4/x", "?/x"},
+      {"lead byte before DEL", "\xA4\x7F", "?\x7F"},
+      {"pair the code page leaves unassigned", "\x81\x40z", "?z"},
+      {"0xFF", "\xFFz", "?z"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AnsiToUtf8(c.ansi), c.utf8) << c.name;
+    EXPECT_EQ(AnsiToUtf16(c.ansi), AnsiToUtf16(Utf8ToAnsi(c.utf8))) << c.name;
+  }
+}
+
+TEST(CodePage, TextOfANamedCharacterSet) {
+  const AnsiString morning = "\xA4\x57\xA4\xC8";  // 上午 in Big5
+  EXPECT_EQ(CharsetToAnsi(morning, "BIG5"), morning);
+  EXPECT_EQ(CharsetToAnsi("\u4E0A\u5348", "UTF-8"), morning);
+  EXPECT_EQ(CharsetToAnsi("caf\xE9 AM", "ISO-8859-1"), "caf? AM");
+  EXPECT_EQ(CharsetToAnsi("caf\xE9 AM", "NO-SUCH-CHARSET"), "caf? AM");
+  EXPECT_EQ(CharsetToAnsi("caf\xE9 AM", ""), "caf? AM");
 }
 
 TEST(CodePage, LeadBytesAndByteTypes) {
@@ -55,6 +79,9 @@ TEST(CodePage, LeadBytesAndByteTypes) {
   EXPECT_EQ(ByteType(s, 3), TMbcsByteType::mbSingleByte);
   // A lead byte at the very end has no trail: it stands alone.
   EXPECT_EQ(ByteType("x\xA4", 1), TMbcsByteType::mbSingleByte);
+  // Past the end there is no character to be part of.
+  EXPECT_EQ(ByteType("x\xA4", 7), TMbcsByteType::mbSingleByte);
+  EXPECT_EQ(ByteType("", 3), TMbcsByteType::mbSingleByte);
 }
 
 TEST(CodePage, LetterCaseTouchesOnlyAsciiLetters) {

@@ -1,8 +1,12 @@
 // Format settings taken from the locale.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
-#include <locale.h>
+#include <sstream>
+#include <string>
+#include <utility>
 
 #include "rtl/FormatSettings.h"
 
@@ -45,6 +49,69 @@ TEST(LocalePatterns, TranslateToOrderSeparatorsAndClock) {
     EXPECT_EQ(fs.ShortDateFormat, c.shortDate) << c.name;
     EXPECT_EQ(fs.DateSeparator, c.dateSep) << c.name;
     EXPECT_EQ(fs.LongTimeFormat, c.longTime) << c.name;
+    EXPECT_EQ(fs.DecimalSeparator, c.decimal) << c.name;
+  }
+}
+
+// Real locales, compiled for the test with localedef into a directory of its
+// own (LOCPATH), since a fresh machine may have none but C installed.
+class CompiledLocales : public LocaleEnv {
+ protected:
+  static void SetUpTestSuite() {
+    char tmpl[] = "/tmp/rtllocalesXXXXXX";
+    if (!mkdtemp(tmpl)) return;
+    Dir = tmpl;
+    for (const char* spec : {"zh_TW BIG5 zh_TW.BIG5", "de_DE ISO-8859-1 de_DE.ISO-8859-1"}) {
+      std::string input, charmap, name;
+      std::istringstream(spec) >> input >> charmap >> name;
+      std::string command = "localedef -i " + input + " -f " + charmap + " '" + Dir + "/" + name +
+                            "' >/dev/null 2>&1";
+      if (std::system(command.c_str()) != 0) Missing = true;
+    }
+  }
+  static void TearDownTestSuite() {
+    if (!Dir.empty()) std::system(("rm -rf '" + Dir + "'").c_str());
+  }
+  void SetUp() override {
+    if (Dir.empty() || Missing) GTEST_SKIP() << "localedef or its locale sources are not installed";
+    setenv("LOCPATH", Dir.c_str(), 1);
+    unsetenv("LANG");
+  }
+  void TearDown() override {
+    LocaleEnv::TearDown();
+    unsetenv("LOCPATH");
+    unsetenv("LANG");
+  }
+  static inline std::string Dir;
+  static inline bool Missing = false;
+};
+
+TEST_F(CompiledLocales, TimeWordsOfABig5LocaleStayBig5) {
+  setenv("LC_ALL", "zh_TW.BIG5", 1);
+  TFormatSettings fs = TFormatSettings::FromLocale();
+  EXPECT_EQ(fs.TimeAMString, "\xA4\x57\xA4\xC8");  // 上午
+  EXPECT_EQ(fs.TimePMString, "\xA4\x55\xA4\xC8");  // 下午
+  EXPECT_EQ(fs.ShortDateFormat, "yyyy/mm/dd");
+}
+
+TEST_F(CompiledLocales, AllThenTheCategoryThenLang) {
+  struct Case { const char* name; const char* all; const char* time; const char* numeric; const char* lang;
+                const char* shortDate; char decimal; };
+  const Case cases[] = {
+      {"LANG alone", nullptr, nullptr, nullptr, "de_DE.ISO-8859-1", "dd/mm/yyyy", ','},
+      {"categories over LANG", nullptr, "C", "C", "de_DE.ISO-8859-1", "yyyy/mm/dd", '.'},
+      {"one category from LANG", nullptr, "C", nullptr, "de_DE.ISO-8859-1", "yyyy/mm/dd", ','},
+      {"LC_ALL over the categories", "C", "de_DE.ISO-8859-1", "de_DE.ISO-8859-1", nullptr, "yyyy/mm/dd", '.'},
+      {"LC_ALL over LANG", "de_DE.ISO-8859-1", nullptr, nullptr, "C", "dd/mm/yyyy", ','},
+      {"empty LC_ALL counts as unset", "", "de_DE.ISO-8859-1", nullptr, nullptr, "dd/mm/yyyy", '.'},
+  };
+  for (const Case& c : cases) {
+    for (auto [var, value] : {std::pair{"LC_ALL", c.all}, std::pair{"LC_TIME", c.time},
+                              std::pair{"LC_NUMERIC", c.numeric}, std::pair{"LANG", c.lang}}) {
+      if (value) setenv(var, value, 1); else unsetenv(var);
+    }
+    TFormatSettings fs = TFormatSettings::FromLocale();
+    EXPECT_EQ(fs.ShortDateFormat, c.shortDate) << c.name;
     EXPECT_EQ(fs.DecimalSeparator, c.decimal) << c.name;
   }
 }
