@@ -2,6 +2,8 @@
 // font's published sub-properties (Font.Name, Font.Height, ...).
 #include "classes/Font.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 static const TRegisterClass<TFont, TPersistent> FontClass("TFont", [](TClassBuilder<TFont>& c) {
@@ -16,9 +18,12 @@ static const TRegisterClass<TFont, TPersistent> FontClass("TFont", [](TClassBuil
 
 namespace {
 
-// a * b / c rounded to the nearest integer, halves away from zero.
-int MulDiv(int a, int b, int c) {
-  return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+// A pixel or point count rounded to the nearest integer, halves away from
+// zero, and held within an int: a huge Size read from a form description
+// must not overflow.
+int RoundToInt(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::round(std::clamp(value, double(INT_MIN), double(INT_MAX))));
 }
 
 }  // namespace
@@ -53,9 +58,9 @@ void TFont::SetHeight(int height) {
   Changed();
 }
 
-int TFont::Size() const { return -MulDiv(Height_, 72, PixelsPerInch_); }
+int TFont::Size() const { return RoundToInt(-static_cast<double>(Height_) * 72 / PixelsPerInch_); }
 
-void TFont::SetSize(int size) { SetHeight(-MulDiv(size, PixelsPerInch_, 72)); }
+void TFont::SetSize(int size) { SetHeight(RoundToInt(-static_cast<double>(size) * PixelsPerInch_ / 72)); }
 
 void TFont::SetCharset(TFontCharset charset) {
   if (Charset_ == charset) return;

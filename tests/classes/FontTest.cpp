@@ -1,6 +1,8 @@
 // Fonts: points and pixels, and one change notice per real change.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "classes/Font.h"
 
 namespace {
@@ -20,6 +22,19 @@ TEST(FontTest, shouldConvertPointsToPixelHeightsAtTheFontsResolution) {
     EXPECT_EQ(font.Height(), c.Height) << c.Size << "pt at " << c.PixelsPerInch;
     EXPECT_EQ(font.Size(), c.Size) << c.Size << "pt at " << c.PixelsPerInch;
   }
+}
+
+TEST(FontTest, shouldHoldHugeSizesAtTheLimitsOfAnInt) {
+  const TSizeCase cases[] = {{96, 1610612736, INT_MIN}, {96, INT_MAX, INT_MIN}, {96, INT_MIN, INT_MAX},
+                             {96, -8, 11}};
+  for (const TSizeCase& c : cases) {
+    TFont font;
+    font.SetSize(c.Size);
+    EXPECT_EQ(font.Height(), c.Height) << c.Size << "pt";
+  }
+  TFont font;
+  font.SetHeight(INT_MIN);
+  EXPECT_EQ(font.Size(), 1610612736);
 }
 
 TEST(FontTest, shouldStartAsTheWindowsStoredFont) {
