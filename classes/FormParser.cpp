@@ -170,6 +170,11 @@ class TFormScanner {
   TToken Token_;
 };
 
+// Objects and collections nest no deeper than this; the parser and the
+// reader recurse once per level, and text nested without bound must end in
+// an error, not in the end of the stack.
+constexpr int kMaxNesting = 200;
+
 class TFormTextParser {
  public:
   explicit TFormTextParser(std::string_view text) : Scanner_(text) {}
@@ -205,8 +210,26 @@ class TFormTextParser {
     return TakeIdent();
   }
 
+  // Counts a level of nesting while it is being parsed.
+  class TNestingLevel {
+   public:
+    TNestingLevel(int& depth, int line) : Depth_(depth) {
+      if (++Depth_ > kMaxNesting) {
+        --Depth_;
+        Fail(Format(classesconsts::SNestingTooDeep, {IntToStr(kMaxNesting)}), line);
+      }
+    }
+    ~TNestingLevel() { --Depth_; }
+    TNestingLevel(const TNestingLevel&) = delete;
+    TNestingLevel& operator=(const TNestingLevel&) = delete;
+
+   private:
+    int& Depth_;
+  };
+
   // At "object".
   TFormObject ParseObject() {
+    TNestingLevel level(Depth_, Tok().Line);
     TFormObject object;
     object.Line = Tok().Line;
     Next();
@@ -296,6 +319,7 @@ class TFormTextParser {
   }
 
   TFormValue ParseCollection() {
+    TNestingLevel level(Depth_, Tok().Line);
     TFormValue value;
     value.Kind = TFormValue::TKind::Collection;
     Next();
@@ -316,6 +340,7 @@ class TFormTextParser {
   }
 
   TFormScanner Scanner_;
+  int Depth_ = 0;
 };
 
 }  // namespace

@@ -16,6 +16,7 @@ inline constexpr const char* SInvalidCharCode = "Invalid character code";
 inline constexpr const char* SInvalidNumber = "Invalid number";
 inline constexpr const char* SInvalidCharacter = "Invalid character %s";
 inline constexpr const char* SEndOfTextExpected = "End of text expected";
+inline constexpr const char* SNestingTooDeep = "Nesting deeper than %s levels";
 
 // Errors in what the text asks for.
 inline constexpr const char* SPropertyError = "Error reading %s.%s: %s";

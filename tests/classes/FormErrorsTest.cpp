@@ -159,6 +159,42 @@ TEST(FormErrorsTest, shouldCreateNothingWhenTheTextIsMalformedAnywhere) {
   EXPECT_EQ(form.Name(), "");
 }
 
+// Text nested far deeper than any form ends in an error, not in the end of
+// the stack; the level that goes too deep names its line.
+TEST(FormErrorsTest, shouldRefuseNestingWithoutBound) {
+  const int levels = 100000;
+  std::string objects = "object Form1: TTestForm\n";
+  std::string collections = "object Form1: TTestForm\n  object Grid1: TTestControl\n";
+  for (int i = 0; i < levels; ++i) {
+    objects += "object C" + std::to_string(i) + ": TTestControl\n";
+    collections += "Items = < item\n";
+  }
+  struct Case { const char* name; std::string text; const char* message; };
+  const Case cases[] = {
+      {"objects", objects, "Nesting deeper than 200 levels on line 201"},
+      {"collections", collections, "Nesting deeper than 200 levels on line 201"},
+  };
+  for (const Case& c : cases) {
+    TTestForm form(nullptr);
+    try {
+      ReadComponentText(form, c.text);
+      ADD_FAILURE() << c.name << " read without error";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), c.message) << c.name;
+    }
+  }
+}
+
+TEST(FormErrorsTest, shouldReadNestingAsDeepAsTheLimit) {
+  std::string text = "object Form1: TTestForm\n";
+  for (int i = 1; i < 200; ++i) text += "object C" + std::to_string(i) + ": TTestControl\n";
+  for (int i = 0; i < 200; ++i) text += "end\n";
+  TTestForm form(nullptr);
+  ReadComponentText(form, text);
+  ASSERT_EQ(form.ComponentCount(), 199);
+  EXPECT_EQ(form.Components(198)->GetParentComponent(), form.Components(197));
+}
+
 TEST(FormErrorsTest, shouldRaiseAnErrorNamingALineForEveryCutOffDescription) {
   const std::string full =
       "object Form1: TTestForm\n  Caption = 'It''s'#13#10'x' +\n    'y'\n  OnCreate = FormCreate\n"
