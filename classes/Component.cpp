@@ -162,7 +162,11 @@ void TComponent::Remove(TComponent* component) {
 void TComponent::Notification(TComponent* component, TOperation operation) {
   // Owned components hear what their owner hears, as in the classic model:
   // a control learns that a data source elsewhere on its form went away.
-  if (operation == TOperation::opRemove && component && !HasState(csDestroying))
-    for (TComponent* c : Components_)
-      if (c != component) c->Notification(component, operation);
+  // A component told may free others of the list (or itself): each one is
+  // told at most once, and only while it is still owned here.
+  if (operation != TOperation::opRemove || !component || HasState(csDestroying)) return;
+  const std::vector<TComponent*> told = Components_;
+  for (TComponent* c : told)
+    if (c != component && std::find(Components_.begin(), Components_.end(), c) != Components_.end())
+      c->Notification(component, operation);
 }

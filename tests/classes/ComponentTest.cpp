@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "TestComponents.h"
 #include "classes/TypeInfo.h"
@@ -22,6 +23,21 @@ class TWitness : public TComponent {
     TComponent::Notification(component, operation);
     if (operation == TOperation::opRemove) Events += Name() + ":removed " + component->Name() + " ";
   }
+};
+
+// Frees another component as soon as it hears that any component went away.
+class TFreer : public TWitness {
+ public:
+  TFreer(TComponent* owner, const char* name, TComponent* victim) : TWitness(owner, name), Victim_(victim) {}
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TWitness::Notification(component, operation);
+    if (operation == TOperation::opRemove && Victim_) delete std::exchange(Victim_, nullptr);
+  }
+
+ private:
+  TComponent* Victim_;
 };
 
 class ComponentTest : public ::testing::Test {
@@ -65,6 +81,23 @@ TEST_F(ComponentTest, shouldTellNoOneAfterRemoveFreeNotification) {
   listener.RemoveFreeNotification(source);
   delete source;
   EXPECT_EQ(Events, "~Source ");
+}
+
+// The owner passes a removal on to everything it owns; one of them freeing
+// a sibling on the way must not make the owner skip or revisit the others.
+TEST_F(ComponentTest, shouldTellEveryOwnedComponentOnceWhenOneOfThemFreesAnother) {
+  TComponent owner(nullptr);
+  auto* first = new TWitness(&owner, "First");
+  new TFreer(&owner, "Freer", first);
+  new TWitness(&owner, "Last");
+  auto* gone = new TWitness(&owner, "Gone");
+  Events.clear();
+  delete gone;
+  EXPECT_EQ(Events,
+            "~Gone First:removed Gone Freer:removed Gone "
+            "~First Freer:removed First Last:removed First "
+            "Last:removed Gone ");
+  EXPECT_EQ(owner.ComponentCount(), 2);
 }
 
 TEST_F(ComponentTest, shouldRefuseANameTakenInTheSameOwnerWhateverItsCase) {
