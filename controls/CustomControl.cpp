@@ -1,6 +1,8 @@
 // TCustomControl: painting through the canvas, scroll bars and the wheel.
 #include "controls/CustomControl.h"
 
+#include <exception>
+
 #include "classes/TypeInfo.h"
 
 static const TRegisterClass<TCustomControl, TWinControl> CustomControlClass(
@@ -59,7 +61,8 @@ void TCustomControl::NativeFocusIn(TFocusCause cause) {
 void TCustomControl::NativeFocusOut() { Invalidate(); }
 
 void TCustomControl::NativePaint(TNativeCanvas& canvas) {
-  Guarded(this, [&] {
+  std::exception_ptr error;
+  try {
     Canvas_.Attach(&canvas);
     struct Detach {
       TCanvas& Canvas;
@@ -68,7 +71,19 @@ void TCustomControl::NativePaint(TNativeCanvas& canvas) {
     Canvas_.Font().Assign(*Font());
     Canvas_.Brush = {Color(), bsSolid};
     Paint();
-  });
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // The error box runs a modal loop, which must not run inside a paint:
+  // the error is shown once this paint is over.
+  if (error)
+    WidgetSet().PostCall([error] {
+      try {
+        std::rethrow_exception(error);
+      } catch (...) {
+        HandleGuardedException(nullptr);
+      }
+    });
 }
 
 void TCustomControl::NativeScroll(TScrollBarKind kind, TScrollCode code, int position) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -163,6 +164,8 @@ class TWidgetSet {
   virtual void RunLoop() = 0;
   // Queues a quit request and returns at once.
   virtual void PostQuit() = 0;
+  // Queues `call` to run from the loop after the messages already waiting.
+  virtual void PostCall(std::function<void()> call) = 0;
   // Handles the messages that are waiting, then returns.
   virtual void ProcessMessages() = 0;
 };

@@ -18,11 +18,22 @@ class TProbe : public TCustomControl {
  public:
   explicit TProbe(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }
   std::string Trace;
+  int FailingPaints = 0;  // paints that throw before drawing anything
+  int Painting = 0;        // paints the widget set asked for that are under way
   using TCustomControl::SetBorder;
   using TCustomControl::SetScrollBar;
 
  protected:
+  void NativePaint(TNativeCanvas& canvas) override {
+    ++Painting;
+    TCustomControl::NativePaint(canvas);
+    --Painting;
+  }
   void Paint() override {
+    if (FailingPaints > 0) {
+      --FailingPaints;
+      throw Exception("paint failed");
+    }
     TCanvas& c = *Canvas();
     c.Brush.Color = clWhite;
     c.FillRect(ClientRect());
@@ -104,6 +115,22 @@ TEST_F(PaintedControlTest, DrawsThroughTheCanvasAndClipsText) {
       if (image.pixelColor(x, y).lightness() < 128) ++(x < 30 ? inked : outside);
   EXPECT_GT(inked, 0) << "text inside the rectangle";
   EXPECT_EQ(outside, 0) << "nothing beyond it";
+}
+
+TEST_F(PaintedControlTest, AnErrorWhilePaintingReachesTheErrorBoxAndPaintingGoesOn) {
+  TMessageBoxWatcher watcher;
+  bool paintingWhileOpen = true;
+  watcher.WhileOpen = [&] { paintingWhileOpen = Probe->Painting > 0; };
+  Probe->FailingPaints = 1;
+  Probe->Invalidate();
+  ProcessEvents();
+  ASSERT_EQ(watcher.Boxes().size(), 1u);
+  EXPECT_FALSE(paintingWhileOpen) << "the box's modal loop runs after the paint, not inside it";
+  EXPECT_EQ(watcher.Boxes()[0].Text, "paint failed.");
+  Probe->Invalidate();
+  ProcessEvents();
+  EXPECT_EQ(Area->viewport()->grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_EQ(watcher.Boxes().size(), 1u);
 }
 
 TEST_F(PaintedControlTest, ReportsButtonsAndShiftStates) {

@@ -114,6 +114,10 @@ void TQtWidgetSet::PostQuit() {
   QCoreApplication::postEvent(QuitReceiver_.get(), new QEvent(TQtQuitReceiver::QuitRequest));
 }
 
+void TQtWidgetSet::PostCall(std::function<void()> call) {
+  QMetaObject::invokeMethod(QuitReceiver_.get(), std::move(call), Qt::QueuedConnection);
+}
+
 void TQtWidgetSet::QuitRequestTaken() {
   if (Loop_) Loop_->exit(0);
   else QuitPending_ = true;

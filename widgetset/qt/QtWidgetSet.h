@@ -27,6 +27,7 @@ class TQtWidgetSet final : public TWidgetSet {
   void MessageBox(const AnsiString& text, const AnsiString& caption, TMessageBoxIcon icon) override;
   void RunLoop() override;
   void PostQuit() override;
+  void PostCall(std::function<void()> call) override;
   void ProcessMessages() override;
 
   // The screen's resolution as the controls see it; 0 goes back to the
