@@ -42,10 +42,12 @@ void TDataSet::SetActive(bool active) {
   if (active == Active()) return;
   if (!active) {
     // The links hear of the closing while the fields still exist; the
-    // cursor closes even when a link fails.
+    // cursor closes even when a link fails, and then the data sources the
+    // error kept from hearing let go of the fields all the same.
     try {
       SetState(TDataSetState::dsInactive);
     } catch (...) {
+      for (TDataSource* source : DataSources_) source->ReleaseClosedDataSet();
       FinishClose();
       throw;
     }

@@ -94,6 +94,12 @@ void TDataSource::DeactivateLinks() noexcept {
   }
 }
 
+void TDataSource::ReleaseClosedDataSet() noexcept {
+  if (State_ == TDataSetState::dsInactive) return;
+  State_ = TDataSetState::dsInactive;
+  DeactivateLinks();
+}
+
 void TDataSource::AddDataLink(TDataLink* link) {
   Links_.push_back(link);
   link->DataSource_ = this;

@@ -44,6 +44,9 @@ class TDataSource : public TComponent {
   void NotifyDataLinks(TDataEvent event, intptr_t info);
   void UpdateState();
   void DeactivateLinks() noexcept;
+  // After a closing notice failed somewhere: takes the dataset as closed and
+  // lets every link go, so that none keeps fields about to be freed.
+  void ReleaseClosedDataSet() noexcept;
   void AddDataLink(TDataLink* link);
   void RemoveDataLink(TDataLink* link);
 

@@ -197,6 +197,28 @@ TEST_F(DataEventsTest, AnErrorWhileClosingStillLetsEveryLinkGoAndClosesTheTable)
   EXPECT_EQ(Trace, "Bound.DataChange(-);E.ActiveChanged(off);G.ActiveChanged(off);");
 }
 
+// A second data source that the error kept from hearing of the closing still
+// lets go of the fields, and hears the next opening as any other.
+TEST_F(DataEventsTest, AnErrorWhileClosingReachesLinksOfEveryDataSource) {
+  TDataSource second(&Form);
+  second.SetDataSet(ClientDataSet1);
+  TracedFieldLink bound(&Form, Trace, "Bound");
+  bound.Link.SetFieldName("NAME");
+  bound.Link.SetDataSource(&second);
+  Load(NumberedPacket(3));
+  Edit.OnActive = [] { throw EDatabaseError("edit failed"); };
+  Trace.clear();
+  EXPECT_THROW(ClientDataSet1->Close(), EDatabaseError);
+  EXPECT_EQ(Trace, "E.ActiveChanged(off);G.ActiveChanged(off);Bound.DataChange(-);");
+  EXPECT_EQ(bound.Link.Field(), nullptr);
+  EXPECT_EQ(second.State(), TDataSetState::dsInactive);
+  Edit.OnActive = nullptr;
+  Load(NumberedPacket(3));
+  ClientDataSet1->Next();
+  ASSERT_NE(bound.Link.Field(), nullptr);
+  EXPECT_EQ(bound.Link.Field()->Text(), "R2");
+}
+
 TEST_F(DataEventsTest, ADisabledDataSourceTellsItsLinksTheTableIsGone) {
   Load(NumberedPacket(3));
   Trace.clear();
