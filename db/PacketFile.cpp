@@ -32,7 +32,9 @@ AnsiString ExpandFileName(const AnsiString& fileName) {
 }
 
 TPacketFile::TPacketFile(const AnsiString& fileName) {
-  Fd_ = open(AnsiToOsPath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a named pipe put in the file's place has no writer, and
+  // would hold the open for ever. On a regular file the flag changes nothing.
+  Fd_ = open(AnsiToOsPath(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (Fd_ < 0) RaiseOpenError(fileName, errno);
   // No sharing: a file someone else holds is not opened, and nobody else
   // gets it while this reader lives.

@@ -201,6 +201,19 @@ TEST_F(LoadFromFileTest, OpeningWithoutAPacketIsTheMissingPacketError) {
             "ClientDataSet1: Missing data provider or data packet");
 }
 
+// A named pipe in the file's place has no writer; the open must not wait for
+// one, and it reads as empty. (An alarm ends the child should it wait.)
+TEST_F(LoadFromFileTest, ANamedPipeReadsAsEmptyWithoutWaitingForAWriter) {
+  std::string path = Dir.Path() + "/stubroll.cds";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  auto load = [&] {
+    alarm(10);
+    std::string message = MessageOf([&] { ClientDataSet1->LoadFromFile(path); });
+    _exit(message == "ClientDataSet1: Missing data provider or data packet" ? 0 : 1);
+  };
+  EXPECT_EXIT(load(), ::testing::ExitedWithCode(0), "");
+}
+
 // No block as large as the file can be had: the process's address space is
 // capped below its size (in a child process, so the cap goes with it).
 TEST_F(LoadFromFileTest, AFileTooLargeForMemoryIsTheSafeArrayError) {
