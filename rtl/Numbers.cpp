@@ -183,8 +183,10 @@ bool TryStrToCurr(std::string_view s, TCurrency& result, const TFormatSettings& 
   }
   for (int p = places < 0 ? 0 : places; p < 4; ++p) scaled *= 10;
   if (roundDigit >= 5) ++scaled;
-  if (scaled > (unsigned __int128)std::numeric_limits<int64_t>::max()) return false;
-  result.Scaled = negative ? -static_cast<int64_t>(scaled) : static_cast<int64_t>(scaled);
+  // The negative side reaches one further: -922337203685477.5808.
+  const unsigned __int128 limit = (unsigned __int128)std::numeric_limits<int64_t>::max() + (negative ? 1 : 0);
+  if (scaled > limit) return false;
+  result.Scaled = negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(scaled)) : static_cast<int64_t>(scaled);
   return true;
 }
 

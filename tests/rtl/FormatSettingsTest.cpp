@@ -10,6 +10,10 @@
 
 #include "rtl/FormatSettings.h"
 
+// glibc's newlocale keeps the search path it builds from LOCPATH; that is
+// the C library's, not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:__argz_create_sep\n"; }
+
 namespace {
 
 class LocaleEnv : public ::testing::Test {

@@ -70,6 +70,10 @@ TEST(Currency, ExactDecimalReadingAndShortestWriting) {
   ASSERT_TRUE(TryStrToCurr("922337203685477.5807", c, TFormatSettings::Invariant()));
   EXPECT_EQ(c.Scaled, INT64_MAX);
   EXPECT_FALSE(TryStrToCurr("922337203685477.5808", c, TFormatSettings::Invariant()));
+  ASSERT_TRUE(TryStrToCurr("-922337203685477.5808", c, TFormatSettings::Invariant()));
+  EXPECT_EQ(c.Scaled, INT64_MIN);
+  EXPECT_EQ(CurrToStr(c, TFormatSettings::Invariant()), "-922337203685477.5808");
+  EXPECT_FALSE(TryStrToCurr("-922337203685477.5809", c, TFormatSettings::Invariant()));
   EXPECT_EQ(CurrToStr(TCurrency{123450}, TFormatSettings::Invariant()), "12.345");
   EXPECT_EQ(CurrToStr(TCurrency{-10000}, TFormatSettings::Invariant()), "-1");
   EXPECT_EQ(CurrToStr(TCurrency{5}, Comma()), "0,0005");
