@@ -133,25 +133,11 @@ const DataChangeCase Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(StateAndLifecycle, DataChangeCases, ::testing::ValuesIn(Cases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EDatabaseError& e) {
-    return e.what();
-  }
-  return "no error";
-}
+                         [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(FieldDataLinkTest, AMissingFieldIsAnErrorNamedAfterTheControlAndLeavesNothingBound) {
   BindOpen();
-  EXPECT_EQ(ErrorOf([&] { Edit.Link.SetFieldName("NOPE"); }),
+  EXPECT_EQ(MessageOf([&] { Edit.Link.SetFieldName("NOPE"); }),
             "SearchEdit1: Field 'NOPE' not found");
   EXPECT_EQ(Edit.Link.Field(), nullptr);
   EXPECT_EQ(Edit.Link.FieldName(), "NOPE");
@@ -162,7 +148,7 @@ TEST_F(FieldDataLinkTest, WithoutAControlNameTheErrorHasNoPrefix) {
   TFieldDataLink link;
   Load(TwoFields);
   link.SetDataSource(DataSource1);
-  EXPECT_EQ(ErrorOf([&] { link.SetFieldName("nope"); }), "Field 'nope' not found");
+  EXPECT_EQ(MessageOf([&] { link.SetFieldName("nope"); }), "Field 'nope' not found");
 }
 
 TEST_F(FieldDataLinkTest, AMissingFieldStopsTheOpeningNoticeForTheLinksAfterIt) {
@@ -171,7 +157,7 @@ TEST_F(FieldDataLinkTest, AMissingFieldStopsTheOpeningNoticeForTheLinksAfterIt) 
   grid.SetDataSource(DataSource1);
   Edit.Link.SetDataSource(DataSource1);
   Edit.Link.SetFieldName("KEYINTIME");
-  EXPECT_EQ(ErrorOf([&] { Load(Packet("OTHER:s", {"x"})); }),
+  EXPECT_EQ(MessageOf([&] { Load(Packet("OTHER:s", {"x"})); }),
             "SearchEdit1: Field 'KEYINTIME' not found");
   EXPECT_TRUE(ClientDataSet1->Active());
   EXPECT_EQ(trace, "");

@@ -118,12 +118,7 @@ TEST_F(FieldTest, FieldByNameIgnoresCaseAndNamesTheTableWhenMissing) {
 }
 
 std::string LocateError(TClientDataSet& table, const char* field, const char* key) {
-  try {
-    table.Locate(field, key, {loCaseInsensitive, loPartialKey});
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no error";
+  return MessageOf([&] { table.Locate(field, key, {loCaseInsensitive, loPartialKey}); });
 }
 
 TEST_F(FieldTest, LocateErrorsNameTheTableWhereTheyConcernIt) {

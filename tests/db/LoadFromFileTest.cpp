@@ -37,15 +37,6 @@ class Holder {
   int Fd_;
 };
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
 class LoadFromFileTest : public DbTest {
  public:
   LoadFromFileTest() : Link(Trace, "L") { Link.SetDataSource(DataSource1); }
@@ -171,12 +162,17 @@ const FailureCase Failures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FailureTable, LoadFailures, ::testing::ValuesIn(Failures),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+// The last row of the failure table: the table stays open, the file does not.
+TEST_F(LoadFromFileTest, ALinksErrorLeavesTheTableOpenButTheFileFree) {
+  std::string path = Dir.File("stubroll.cds", NumberedPacket(2));
+  Link.OnActive = [] { throw EDatabaseError("SearchEdit1: Field 'KEYINTIME' not found"); };
+  EXPECT_EQ(MessageOf([&] { ClientDataSet1->LoadFromFile(path); }),
+            "SearchEdit1: Field 'KEYINTIME' not found");
+  EXPECT_TRUE(ClientDataSet1->Active());
+  EXPECT_FALSE(Held(path));
+}
 
 TEST_F(LoadFromFileTest, ARelativeNameIsReportedWithItsFullPath) {
   char cwd[4096];

@@ -15,7 +15,7 @@ namespace {
 class NoEngineTest : public DbTest {
  public:
   NoEngineTest() { InstallRecordEngine(nullptr); }
-  std::string MessageOf(const std::string& packet) {
+  std::string LoadMessage(const std::string& packet) {
     try {
       Load(packet);
     } catch (const Exception& e) {
@@ -26,12 +26,12 @@ class NoEngineTest : public DbTest {
 };
 
 TEST_F(NoEngineTest, AnEmptyFileIsReportedWithoutLookingForTheEngine) {
-  EXPECT_EQ(MessageOf(""), "ClientDataSet1: Missing data provider or data packet");
+  EXPECT_EQ(LoadMessage(""), "ClientDataSet1: Missing data provider or data packet");
 }
 
 TEST_F(NoEngineTest, APacketWithoutTheEngineIsTheEngineLoadErrorEachTime) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    EXPECT_EQ(MessageOf(NumberedPacket(2)), "Error loading MIDAS.DLL");
+    EXPECT_EQ(LoadMessage(NumberedPacket(2)), "Error loading MIDAS.DLL");
     EXPECT_FALSE(ClientDataSet1->Active());
     EXPECT_FALSE(RecordEngineLoaded());
   }

@@ -111,15 +111,6 @@ TEST_F(OrderTest, WhileClosedTheSettingIsOnlyRecordedAndTakesEffectAtTheOpen) {
   EXPECT_EQ(Column(), "a|[b]|c");
 }
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
 struct OrderError {
   const char* name;
   std::function<void(TClientDataSet&)> write;
@@ -157,12 +148,7 @@ const OrderError OrderErrorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, OrderErrors, ::testing::ValuesIn(OrderErrorCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+                         [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(OrderTest, AFailedDescendingSortTriesAgainEachTime) {
   LoadThree();
