@@ -212,7 +212,8 @@ class BestTimes : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      double seconds = run.real_accumulated_time / double(run.iterations);
+      // Processor time: the machine is shared, and waiting for it is not the engine's cost.
+      double seconds = run.cpu_accumulated_time / double(run.iterations);
       std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
       auto it = Best.find(name);
       if (it == Best.end() || seconds < it->second) Best[name] = seconds;
@@ -222,7 +223,7 @@ class BestTimes : public benchmark::ConsoleReporter {
 };
 
 void Register() {
-  auto heavy = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3); };
+  auto heavy = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5); };
   heavy(benchmark::RegisterBenchmark("ReadAndChecksumBinary", BM_ReadAndChecksumBinary));
   heavy(benchmark::RegisterBenchmark("ReadAndLoadBinary", BM_ReadAndLoadBinary));
   heavy(benchmark::RegisterBenchmark("PugixmlParse", BM_PugixmlParse));

@@ -1,6 +1,8 @@
 // The cursor and the orders: ascending field lists sorted anew, named
 // indexes built at first use and kept, stable placement of equal keys and
 // nulls, and the current record kept through every change of order.
+#include <optional>
+
 #include "EngineTestSupport.h"
 
 namespace enginetest {
@@ -62,6 +64,43 @@ TEST(Order, ChangingTheOrderKeepsTheCurrentRecord) {
   EXPECT_EQ(t->RowAt(t->RecNo()), current);
   t->SetDefaultOrder();
   EXPECT_EQ(t->RecNo(), 3);
+}
+
+// Enough distinct values that the general sort runs rather than the count
+// of distinct values: long shared prefixes, duplicates, embedded NULs,
+// double-byte text and nulls, checked against a plain stable sort.
+TEST(Order, ManyDistinctTextValuesSortAsAStableSortOfTheirBytes) {
+  engine::PacketContents c = MakeContents({MakeField("KEY", FieldType::String, 40)});
+  std::vector<std::optional<std::string>> values;
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 3000; ++i) {
+    uint32_t r = next() >> 8;
+    if (r % 97 == 0) values.push_back(std::nullopt);
+    else if (r % 5 == 0) values.push_back("2026/12/15 " + std::to_string(r % 40));  // duplicates
+    else if (r % 7 == 0) values.push_back(std::string("2026/12/15\0", 11) + char(r % 256));
+    else values.push_back("2026/12/15 \xA4" + std::string(1, char(0x40 + r % 60)) + std::to_string(r));
+  }
+  for (const auto& v : values) {
+    if (v) c.Store.At(0).AppendBytes(*v);
+    else c.Store.At(0).AppendNull();
+  }
+  engine::Table t(std::move(c));
+  std::vector<uint32_t> rows(values.size());
+  for (uint32_t r = 0; r < rows.size(); ++r) rows[r] = r;
+  for (bool descending : {false, true}) {
+    SCOPED_TRACE(descending ? "descending" : "ascending");
+    std::vector<uint32_t> expected = rows;
+    std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+      if (!values[a] || !values[b]) return descending ? values[a].has_value() && !values[b] : !values[a] && values[b];
+      return descending ? *values[b] < *values[a] : *values[a] < *values[b];
+    });
+    if (descending) t.SelectIndex("iKEY", {0}, {0});
+    else t.SetFieldOrder({0});
+    std::vector<uint32_t> got;
+    for (int r = 1; r <= t.RecordCount(); ++r) got.push_back(t.RowAt(r));
+    EXPECT_EQ(got, expected);
+  }
 }
 
 TEST(Order, NumbersDatesAndFloatsSortByValue) {
