@@ -20,6 +20,7 @@ class TProbe : public TCustomControl {
   std::string Trace;
   int FailingPaints = 0;  // paints that throw before drawing anything
   int Painting = 0;        // paints the widget set asked for that are under way
+  std::function<void(TScrollCode, int)> OnScroll;
   using TCustomControl::SetBorder;
   using TCustomControl::SetScrollBar;
 
@@ -66,6 +67,7 @@ class TProbe : public TCustomControl {
                                         "Position", "Track", "Top", "Bottom"};
     Trace += Format("Scroll(%s,%s,%s);", {kind == TScrollBarKind::sbVertical ? "V" : "H",
                                           Codes[static_cast<int>(code)], std::to_string(position)});
+    if (OnScroll) OnScroll(code, position);
   }
 
  private:
@@ -206,7 +208,41 @@ TEST_F(PaintedControlTest, ScrollBarsShowTheirRangeAndReportUse) {
   bar->setSliderDown(true);
   bar->setSliderPosition(40);
   bar->setSliderDown(false);
-  EXPECT_EQ(Probe->Trace, "Scroll(V,LineDown,5);Scroll(V,PageUp,6);Scroll(V,Track,40);Scroll(V,Position,40);");
+  EXPECT_EQ(Probe->Trace, "Scroll(V,LineDown,5);Scroll(V,PageUp,5);Scroll(V,Track,40);Scroll(V,Position,40);");
+}
+
+// A grid's bar shows the current record: the bar moves only where the
+// control puts it, whatever the user did to it.
+TEST_F(PaintedControlTest, AScrollBarShowsThePositionTheControlGivesIt) {
+  Probe->SetScrollBar(TScrollBarKind::sbVertical, true, 1, 100, 10, 5);
+  ProcessEvents();
+  QScrollBar* bar = Area->verticalScrollBar();
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(bar->value(), 5) << "the control did not move";
+  bar->setSliderDown(true);
+  bar->setSliderPosition(40);
+  EXPECT_EQ(bar->sliderPosition(), 40) << "the thumb follows the drag";
+  bar->setSliderDown(false);
+  EXPECT_EQ(bar->value(), 5) << "released where the control does not go, the thumb returns";
+
+  Probe->OnScroll = [this](TScrollCode code, int position) {
+    const int to = code == TScrollCode::scLineDown ? 6 : code == TScrollCode::scPosition ? position : -1;
+    if (to > 0) Probe->SetScrollBar(TScrollBarKind::sbVertical, true, 1, 100, 10, to);
+  };
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(bar->value(), 6);
+  bar->setSliderDown(true);
+  bar->setSliderPosition(40);
+  bar->setSliderDown(false);
+  EXPECT_EQ(bar->value(), 40);
+
+  Probe->Trace.clear();
+  const QPointF over(bar->width() / 2.0, bar->height() / 2.0);
+  QWheelEvent wheel(over, bar->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(bar, &wheel);
+  EXPECT_EQ(Probe->Trace, "Wheel(,-120);") << "the wheel over the bar is the control's";
+  EXPECT_EQ(bar->value(), 40);
 }
 
 }  // namespace

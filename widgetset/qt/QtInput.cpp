@@ -97,8 +97,7 @@ void DeliverMouseMove(TNativeEvents& events, QMouseEvent& event) {
   events.NativeMouseMove(ToShiftState(event.modifiers(), event.buttons()), p.x(), p.y());
 }
 
-bool DeliverWheel(TNativeEvents& events, QWheelEvent& event) {
-  const QPoint p = event.position().toPoint();
+bool DeliverWheel(TNativeEvents& events, QWheelEvent& event, QPoint at) {
   return events.NativeMouseWheel(ToShiftState(event.modifiers(), event.buttons()),
-                                 event.angleDelta().y(), p.x(), p.y());
+                                 event.angleDelta().y(), at.x(), at.y());
 }

@@ -22,21 +22,46 @@ TQtPaintBox::TQtPaintBox(QWidget* parent, TNativeEvents& events) : TQtNative(eve
 
 void TQtPaintBox::ConnectScrollBar(QScrollBar* bar, TScrollBarKind kind) {
   bar->setFocusPolicy(Qt::NoFocus);
+  bar->installEventFilter(this);
+  // A bar steps on its own before it tells what was done to it; only the
+  // thumb being dragged follows the mouse.
   connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, kind](int action) {
+    const int position = Positions_[static_cast<int>(kind)];
     switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd: Events().NativeScroll(kind, TScrollCode::scLineDown, bar->value()); break;
-      case QAbstractSlider::SliderSingleStepSub: Events().NativeScroll(kind, TScrollCode::scLineUp, bar->value()); break;
-      case QAbstractSlider::SliderPageStepAdd: Events().NativeScroll(kind, TScrollCode::scPageDown, bar->value()); break;
-      case QAbstractSlider::SliderPageStepSub: Events().NativeScroll(kind, TScrollCode::scPageUp, bar->value()); break;
-      case QAbstractSlider::SliderToMinimum: Events().NativeScroll(kind, TScrollCode::scTop, bar->value()); break;
-      case QAbstractSlider::SliderToMaximum: Events().NativeScroll(kind, TScrollCode::scBottom, bar->value()); break;
-      case QAbstractSlider::SliderMove: Events().NativeScroll(kind, TScrollCode::scTrack, bar->sliderPosition()); break;
+      case QAbstractSlider::SliderSingleStepAdd: ReportScroll(bar, kind, TScrollCode::scLineDown, position); break;
+      case QAbstractSlider::SliderSingleStepSub: ReportScroll(bar, kind, TScrollCode::scLineUp, position); break;
+      case QAbstractSlider::SliderPageStepAdd: ReportScroll(bar, kind, TScrollCode::scPageDown, position); break;
+      case QAbstractSlider::SliderPageStepSub: ReportScroll(bar, kind, TScrollCode::scPageUp, position); break;
+      case QAbstractSlider::SliderToMinimum: ReportScroll(bar, kind, TScrollCode::scTop, position); break;
+      case QAbstractSlider::SliderToMaximum: ReportScroll(bar, kind, TScrollCode::scBottom, position); break;
+      case QAbstractSlider::SliderMove:
+        if (bar->isSliderDown()) Events().NativeScroll(kind, TScrollCode::scTrack, bar->sliderPosition());
+        else ReportScroll(bar, kind, TScrollCode::scPosition, bar->sliderPosition());
+        break;
       default: break;
     }
   });
   connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar, kind] {
-    Events().NativeScroll(kind, TScrollCode::scPosition, bar->sliderPosition());
+    ReportScroll(bar, kind, TScrollCode::scPosition, bar->sliderPosition());
   });
+}
+
+void TQtPaintBox::ReportScroll(QScrollBar* bar, TScrollBarKind kind, TScrollCode code, int position) {
+  Events().NativeScroll(kind, code, position);
+  const QSignalBlocker quiet(bar);
+  // Both: inside an action the bar takes its slider position as its value
+  // once the action is reported.
+  bar->setSliderPosition(Positions_[static_cast<int>(kind)]);
+  bar->setValue(Positions_[static_cast<int>(kind)]);
+}
+
+bool TQtPaintBox::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::Wheel || (watched != verticalScrollBar() && watched != horizontalScrollBar()))
+    return QAbstractScrollArea::eventFilter(watched, e);
+  auto& wheel = *static_cast<QWheelEvent*>(e);
+  const QPoint inBox = static_cast<QWidget*>(watched)->mapTo(this, wheel.position().toPoint());
+  DeliverWheel(Events(), wheel, viewport()->mapFrom(this, inBox));
+  return true;
 }
 
 // Worked out from the widget's own geometry: a hidden scroll area lays out
@@ -71,6 +96,7 @@ void TQtPaintBox::SetBorder(TNativeBorder border) {
 void TQtPaintBox::SetScrollBar(TScrollBarKind kind, bool visible, int min, int max, int pageSize,
                                int position) {
   QScrollBar* bar = kind == TScrollBarKind::sbVertical ? verticalScrollBar() : horizontalScrollBar();
+  Positions_[static_cast<int>(kind)] = position;
   const QSignalBlocker quiet(bar);
   bar->setRange(min, std::max(min, max - std::max(pageSize, 1) + 1));
   bar->setPageStep(std::max(pageSize, 1));
@@ -117,9 +143,11 @@ bool TQtPaintBox::viewportEvent(QEvent* e) {
     case QEvent::MouseMove:
       DeliverMouseMove(Events(), *static_cast<QMouseEvent*>(e));
       return true;
-    case QEvent::Wheel:
-      DeliverWheel(Events(), *static_cast<QWheelEvent*>(e));
+    case QEvent::Wheel: {
+      auto& wheel = *static_cast<QWheelEvent*>(e);
+      DeliverWheel(Events(), wheel, wheel.position().toPoint());
       return true;
+    }
     default:
       return QAbstractScrollArea::viewportEvent(e);
   }

@@ -26,7 +26,14 @@ class TQtPaintBox final : public TQtNative<QAbstractScrollArea, TNativePaintBox>
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void scrollContentsBy(int, int) override {}
+  // The wheel over a scroll bar is the control's, like the wheel over it.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void ConnectScrollBar(QScrollBar* bar, TScrollBarKind kind);
+  // What the user did to a bar, reported; the bar then shows the position
+  // our code gave it, which the report may have changed.
+  void ReportScroll(QScrollBar* bar, TScrollBarKind kind, TScrollCode code, int position);
+
+  int Positions_[2] = {0, 0};  // per TScrollBarKind: the position our code set
 };
