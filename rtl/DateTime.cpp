@@ -147,9 +147,14 @@ bool ScanDate(Scanner& sc, TDateTime& result, const TFormatSettings& fs) {
 // and seconds when it has them); milliseconds and AM/PM may follow.
 bool ScanTime(Scanner& sc, TDateTime& result, const TFormatSettings& fs) {
   bool needSeconds = fs.LongTimeFormat.find_first_of("sS") != AnsiString::npos;
-  int base = -1;
-  if (sc.Word(fs.TimeAMString) || sc.Word("AM")) base = 0;
-  else if (sc.Word(fs.TimePMString) || sc.Word("PM")) base = 12;
+  // The hour an AM or PM word (the settings' own or the English one) adds;
+  // -1 without one.
+  auto halfOfDay = [&] {
+    if (sc.Word(fs.TimeAMString) || sc.Word("AM")) return 0;
+    if (sc.Word(fs.TimePMString) || sc.Word("PM")) return 12;
+    return -1;
+  };
+  int base = halfOfDay();
   int h, n = 0, s = 0, ms = 0, len;
   if (!sc.Number(h, len)) return false;
   if (!sc.Char(fs.TimeSeparator) || !sc.Number(n, len)) return false;
@@ -159,10 +164,7 @@ bool ScanTime(Scanner& sc, TDateTime& result, const TFormatSettings& fs) {
   } else if (needSeconds) {
     return false;
   }
-  if (base < 0) {
-    if (sc.Word(fs.TimeAMString) || sc.Word("AM")) base = 0;
-    else if (sc.Word(fs.TimePMString) || sc.Word("PM")) base = 12;
-  }
+  if (base < 0) base = halfOfDay();
   if (base >= 0) {
     if (h == 0 || h > 12) return false;
     if (h == 12) h = 0;

@@ -27,16 +27,17 @@ bool IsAsciiPunct(char c) {
   return c > ' ' && c < 0x7F && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
 }
 
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t p; (p = text.find(from)) != std::string::npos;) text.replace(p, from.size(), to);
+}
+
 // Turns a strftime date pattern ("%d.%m.%Y", "%m/%d/%y", "%F") into the
 // classic letters; the first single ASCII punctuation between fields becomes
 // the date separator. Patterns with other literals keep their field order
 // and take "/".
 void ReadDatePattern(std::string pattern, TFormatSettings& fs) {
-  auto replaceAll = [&](const std::string& from, const std::string& to) {
-    for (size_t p; (p = pattern.find(from)) != std::string::npos;) pattern.replace(p, from.size(), to);
-  };
-  replaceAll("%F", "%Y-%m-%d");
-  replaceAll("%D", "%m/%d/%y");
+  ReplaceAll(pattern, "%F", "%Y-%m-%d");
+  ReplaceAll(pattern, "%D", "%m/%d/%y");
   std::string out;
   char sep = 0;
   bool pendingLiteral = false;
@@ -75,12 +76,9 @@ void ReadDatePattern(std::string pattern, TFormatSettings& fs) {
 }
 
 void ReadTimePattern(std::string pattern, TFormatSettings& fs) {
-  auto replaceAll = [&](const std::string& from, const std::string& to) {
-    for (size_t p; (p = pattern.find(from)) != std::string::npos;) pattern.replace(p, from.size(), to);
-  };
-  replaceAll("%T", "%H:%M:%S");
-  replaceAll("%r", "%I:%M:%S %p");
-  replaceAll("%R", "%H:%M");
+  ReplaceAll(pattern, "%T", "%H:%M:%S");
+  ReplaceAll(pattern, "%r", "%I:%M:%S %p");
+  ReplaceAll(pattern, "%R", "%H:%M");
   bool twelve = pattern.find("%I") != std::string::npos || pattern.find("%l") != std::string::npos;
   bool seconds = pattern.find("%S") != std::string::npos;
   size_t m = pattern.find("%M");
