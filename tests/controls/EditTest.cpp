@@ -10,6 +10,7 @@
 
 #include "QtTestSupport.h"
 #include "TestForms.h"
+#include "widgetset/qt/QtText.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ TEST_P(EditByHandTest, EachChangeByHandNotifiesOnceInOrder) {
   Edit->Trace.clear();
   GetParam().Do(*Line);
   EXPECT_EQ(Edit->Text(), GetParam().Expected);
+  EXPECT_EQ(Line->text(), ToQString(GetParam().Expected)) << "the native shows the text the edit holds";
   EXPECT_EQ(Edit->Trace, "CM_CHANGED(" + GetParam().Expected + ");OnChange(" + GetParam().Expected + ");");
 }
 
@@ -86,7 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
                    commit.setCommitString(QString::fromUtf8("\xE4\xB8\xAD"));  // U+4E2D
                    QCoreApplication::sendEvent(&l, &commit);
                  },
-                 "ab\xA4\xA4"}),
+                 "ab\xA4\xA4"},
+        // Code page 950 has no e with an acute accent and no emoji: they
+        // become what the code page makes of them, in the edit and on screen.
+        UserEdit{"OutsideTheCodePage", [](QLineEdit& l) {
+                   QTest::sendKeyEvent(QTest::Click, &l, Qt::Key_unknown, QString::fromUtf8("\xC3\xA9"), {});
+                 },
+                 "ab?"},
+        UserEdit{"OutsideTheCodePageFromAnInputMethod",
+                 [](QLineEdit& l) {
+                   QInputMethodEvent commit;
+                   commit.setCommitString(QString::fromUtf8("\xF0\x9F\x98\x80x"));  // U+1F600, then x
+                   QCoreApplication::sendEvent(&l, &commit);
+                 },
+                 "ab?x"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EditTest, CodePage950TextReachesTheNativeAsUnicode) {

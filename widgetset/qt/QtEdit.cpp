@@ -12,10 +12,18 @@ TQtEdit::TQtEdit(QWidget* parent, TNativeEvents& events) : TQtNative(events, par
   UpdateInactiveSelection();
 }
 
-QValidator::State TQtEdit::TInputValidator::validate(QString& input, int&) const {
+QValidator::State TQtEdit::TInputValidator::validate(QString& input, int& pos) const {
   if (Case == TNativeEditCase::Upper) input = input.toUpper();
   if (Case == TNativeEditCase::Lower) input = input.toLower();
-  if (MaxBytes > 0 && static_cast<int>(FromQString(input).size()) > MaxBytes) return Invalid;
+  const AnsiString ansi = FromQString(input);
+  if (MaxBytes > 0 && static_cast<int>(ansi.size()) > MaxBytes) return Invalid;
+  // A character the code page lacks is shown as what the edit holds for
+  // it ("?"), so that screen and text never differ.
+  const QString held = ToQString(ansi);
+  if (held != input) {
+    pos = static_cast<int>(ToQString(FromQString(input.left(pos))).size());
+    input = held;
+  }
   return Acceptable;
 }
 

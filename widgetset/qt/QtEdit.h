@@ -35,7 +35,8 @@ class TQtEdit final : public TQtNative<QLineEdit, TNativeEdit> {
 
  private:
   // What typing may make of the text: one letter case, turned as it is
-  // typed (the caret stays), and at most MaxBytes bytes of ANSI text.
+  // typed (the caret stays), at most MaxBytes bytes of ANSI text, and only
+  // characters of the code page.
   class TInputValidator final : public QValidator {
    public:
     TNativeEditCase Case = TNativeEditCase::Normal;
