@@ -127,11 +127,11 @@ void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComp
 }
 
 void TComponent::InsertComponent(TComponent* component) {
+  if (component->Owner_ == this) return;
+  // A refused name leaves the component with the owner it had.
+  if (!component->Name_.empty() && FindComponent(component->Name_))
+    throw EComponentError(Format(rtlconsts::SDuplicateName, {component->Name_}));
   if (component->Owner_) component->Owner_->RemoveComponent(component);
-  if (!component->Name_.empty()) {
-    TComponent* other = FindComponent(component->Name_);
-    if (other) throw EComponentError(Format(rtlconsts::SDuplicateName, {component->Name_}));
-  }
   Insert(component);
   try {
     component->SetReference(true);

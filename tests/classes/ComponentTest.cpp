@@ -119,6 +119,26 @@ TEST_F(ComponentTest, shouldRefuseANameTakenInTheSameOwnerWhateverItsCase) {
   EXPECT_NO_THROW(third->SetName("Edit1")) << "names are unique per owner only";
 }
 
+TEST_F(ComponentTest, shouldStayWithItsOwnerWhenAnotherRefusesItsName) {
+  TComponent first(nullptr);
+  TComponent second(nullptr);
+  auto* moving = new TComponent(&first);
+  moving->SetName("Edit1");
+  auto* taken = new TComponent(&second);
+  taken->SetName("EDIT1");
+  EXPECT_THROW(second.InsertComponent(moving), EComponentError);
+  EXPECT_EQ(moving->Owner(), &first);
+  EXPECT_EQ(first.FindComponent("Edit1"), moving);
+  EXPECT_EQ(second.ComponentCount(), 1);
+
+  taken->SetName("Other");
+  second.InsertComponent(moving);
+  EXPECT_EQ(moving->Owner(), &second);
+  EXPECT_EQ(first.ComponentCount(), 0);
+  second.InsertComponent(moving);
+  EXPECT_EQ(second.ComponentCount(), 2) << "inserting into its own owner changes nothing";
+}
+
 TEST_F(ComponentTest, shouldKeepTheOwnersFieldInStepWithNameAndLife) {
   TTestForm form(nullptr);
   auto* control = new TTestControl(&form);
