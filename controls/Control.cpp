@@ -216,7 +216,11 @@ void TControl::WndProc(TMessage& message) {
   switch (message.Msg) {
     case CM_PARENTFONTCHANGED: ParentFontChanged(); break;
     case CM_PARENTCOLORCHANGED: ParentColorChanged(); break;
-    case CM_CANCELMODE: SetMouseCapture(false); break;
+    case CM_CANCELMODE:
+      // The press under way is over: its release makes no click.
+      SetMouseCapture(false);
+      SetControlStateFlag(csClicked, false);
+      break;
     default: break;
   }
 }

@@ -1,6 +1,7 @@
 // The error box: the full-stop rule, its icon, button, caption and
 // modality, the mouse capture it cancels and the focus it gives back.
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "QtTestSupport.h"
@@ -84,6 +85,21 @@ TEST_F(ErrorBoxOnFormTest, CancelsTheMouseCaptureFirst) {
   EXPECT_EQ(Form->Grid1->Trace, "Enter;CancelMode;");
   EXPECT_FALSE(heldWhileOpen);
   EXPECT_EQ(CaptureControl(), nullptr);
+}
+
+TEST_F(ErrorBoxOnFormTest, APressItCancelledEndsInNoClick) {
+  CreateMainForm();
+  Show();
+  int clicks = 0;
+  Form->Grid1->SetOnClick([&](TObject*) { ++clicks; });
+  QWidget* grid = InputWidgetOf(Form->Grid1);
+  QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(20, 20));
+  TMessageBoxWatcher watcher;
+  RaiseAndHandle("x");
+  QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(clicks, 0);
+  QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(clicks, 1) << "the next press and release is a click again";
 }
 
 TEST_F(ErrorBoxOnFormTest, GivesTheFocusBackToTheControlThatHadIt) {
