@@ -3,17 +3,19 @@
 
 #include <algorithm>
 
-TFontDesc TCanvas::FontDesc() const {
+TFontDesc FontDescOf(const TFont& font) {
   TFontDesc d;
-  d.Name = Font_.Name();
-  d.Height = Font_.Height();
-  d.Charset = Font_.Charset();
-  d.Bold = Font_.Style().Contains(fsBold);
-  d.Italic = Font_.Style().Contains(fsItalic);
-  d.Underline = Font_.Style().Contains(fsUnderline);
-  d.StrikeOut = Font_.Style().Contains(fsStrikeOut);
+  d.Name = font.Name();
+  d.Height = font.Height();
+  d.Charset = font.Charset();
+  d.Bold = font.Style().Contains(fsBold);
+  d.Italic = font.Style().Contains(fsItalic);
+  d.Underline = font.Style().Contains(fsUnderline);
+  d.StrikeOut = font.Style().Contains(fsStrikeOut);
   return d;
 }
+
+TFontDesc TCanvas::FontDesc() const { return FontDescOf(Font_); }
 
 TRect TCanvas::ClipRect() const { return Native_ ? Native_->ClipRect() : TRect{}; }
 

@@ -10,6 +10,9 @@
 #include "controls/Geometry.h"
 #include "controls/WidgetSet.h"
 
+// A font as the widget set takes it.
+TFontDesc FontDescOf(const TFont& font);
+
 enum TBrushStyle { bsSolid, bsClear };
 
 struct TBrush {

@@ -3,6 +3,7 @@
 #include "controls/Control.h"
 
 #include "classes/TypeInfo.h"
+#include "controls/Canvas.h"
 #include "controls/Application.h"
 #include "controls/Form.h"
 #include "controls/WinControl.h"
@@ -248,18 +249,6 @@ bool TControl::MouseCapture() const { return CaptureControl_ == this; }
 void TControl::SetMouseCapture(bool capture) {
   if (capture) CaptureControl_ = this;
   else if (CaptureControl_ == this) CaptureControl_ = nullptr;
-}
-
-TFontDesc TControl::FontDescOf(const TFont& font) {
-  TFontDesc d;
-  d.Name = font.Name();
-  d.Height = font.Height();
-  d.Charset = font.Charset();
-  d.Bold = font.Style().Contains(fsBold);
-  d.Italic = font.Style().Contains(fsItalic);
-  d.Underline = font.Style().Contains(fsUnderline);
-  d.StrikeOut = font.Style().Contains(fsStrikeOut);
-  return d;
 }
 
 TFontDesc TControl::FontDesc() const { return FontDescOf(*Font_); }

@@ -180,7 +180,6 @@ class TControl : public TComponent {
 
   // The font description and colours handed to the widget set.
   TFontDesc FontDesc() const;
-  static TFontDesc FontDescOf(const TFont& font);
 
   // The bounds changed (before the parent realigns).
   virtual void BoundsChanged() {}

@@ -53,6 +53,14 @@ void TCustomEdit::Change() {
   OnChange_(this);
 }
 
+TNativeEditCase TCustomEdit::NativeCharCase() const {
+  switch (CharCase_) {
+    case ecUpperCase: return TNativeEditCase::Upper;
+    case ecLowerCase: return TNativeEditCase::Lower;
+    default: return TNativeEditCase::Normal;
+  }
+}
+
 AnsiString TCustomEdit::InCharCase(const AnsiString& text) const {
   switch (CharCase_) {
     case ecUpperCase: return AnsiUpperCase(text);
@@ -138,10 +146,7 @@ void TCustomEdit::SetBorderStyle(TBorderStyle borderStyle) {
 void TCustomEdit::SetCharCase(TEditCharCase charCase) {
   if (CharCase_ == charCase) return;
   CharCase_ = charCase;
-  if (NativeEdit())
-    NativeEdit()->SetCharCase(charCase == ecUpperCase   ? TNativeEditCase::Upper
-                              : charCase == ecLowerCase ? TNativeEditCase::Lower
-                                                        : TNativeEditCase::Normal);
+  if (NativeEdit()) NativeEdit()->SetCharCase(NativeCharCase());
   SetText(TextBuf());
 }
 
@@ -177,9 +182,7 @@ void TCustomEdit::InitNative() {
   TNativeEdit& edit = *NativeEdit();
   edit.SetText(TextBuf());
   edit.SetBorder(BorderStyle_ == bsSingle);
-  edit.SetCharCase(CharCase_ == ecUpperCase   ? TNativeEditCase::Upper
-                   : CharCase_ == ecLowerCase ? TNativeEditCase::Lower
-                                              : TNativeEditCase::Normal);
+  edit.SetCharCase(NativeCharCase());
   edit.SetHideSelection(HideSelection_);
   edit.SetMaxLength(MaxLength_);
   edit.SetPasswordChar(PasswordChar_);

@@ -77,6 +77,7 @@ class TCustomEdit : public TWinControl {
   TNativeEdit* NativeEdit() const { return static_cast<TNativeEdit*>(Native()); }
   void AdjustHeight();
   AnsiString InCharCase(const AnsiString& text) const;
+  TNativeEditCase NativeCharCase() const;
 
   bool AutoSelect_ = true;
   bool AutoSize_ = true;
