@@ -11,8 +11,14 @@
 
 namespace {
 
-// A money amount with two decimals, thousands grouped when `grouped`.
+// Beyond this a value has no form as a money amount (four decimals in 64 bits).
+constexpr double MaxMoney = 922337203685477.0;
+
+// A money amount with two decimals, thousands grouped when `grouped`. A value
+// a damaged packet holds beyond that range, or no number at all, is shown as
+// the plain number it is rather than as a wrapped-around amount.
 AnsiString FormatMoney(double value, bool grouped, const TFormatSettings& fs) {
+  if (!(std::fabs(value) < MaxMoney)) return FloatToStr(value, fs);
   TCurrency scaled = CurrFromDouble(value);
   // Round the four stored decimals to two, half away from zero.
   int64_t cents = scaled.Scaled / 100;
@@ -34,11 +40,16 @@ AnsiString FormatMoney(double value, bool grouped, const TFormatSettings& fs) {
   return text;
 }
 
-// Engine date-times count milliseconds from day 1 (0001-01-01).
+// Engine day numbers count from day 1 (0001-01-01). A packet may hold any
+// number there, even one no int can take, so the sum is worked out in
+// floating point and the calendar left to rtl, which reads no date as zeros.
+TDateTime DateFromDays(double dayNumber) { return dayNumber - DateDelta; }
+
+// Engine date-times count milliseconds from day 1.
 TDateTime DateTimeFromMSecs(double msecs) {
   double day = std::floor(msecs / MSecsPerDay);
   double fraction = (msecs - day * MSecsPerDay) / MSecsPerDay;
-  TDateTime date = DateFromDayNumber(static_cast<int>(day));
+  TDateTime date = DateFromDays(day);
   // Before 1899-12-30 the time of day counts away from zero.
   return date >= 0 ? date + fraction : date - fraction;
 }
@@ -148,7 +159,7 @@ AnsiString TDateTimeField::GetText(bool) const {
   const TFormatSettings& fs = FormatSettings();
   switch (DataType()) {
     case TFieldType::ftDate:
-      return DateToStr(DateFromDayNumber(static_cast<int>(v.Int)), fs);
+      return DateToStr(DateFromDays(static_cast<double>(v.Int)), fs);
     case TFieldType::ftTime:
       return TimeToStr(static_cast<double>(v.Int) / MSecsPerDay, fs);
     case TFieldType::ftTimeStamp:

@@ -117,6 +117,7 @@ engine::Value FakeTable::GetValue(RowId row, int field) const {
       break;
     case FieldType::Float:
     case FieldType::Currency:
+    case FieldType::DateTime:
       v.Float = std::stod(cell);
       break;
     default:
@@ -169,6 +170,7 @@ std::unique_ptr<engine::ITable> FakeEngine::OpenPacket(const void* data, size_t 
       case 's': desc.Type = FieldType::String; desc.Size = 20; break;
       case 'i': desc.Type = FieldType::Int; desc.Size = 4; break;
       case 'd': desc.Type = FieldType::Date; break;
+      case 'D': desc.Type = FieldType::DateTime; break;
       case 't': desc.Type = FieldType::Time; break;
       case 'c': desc.Type = FieldType::Currency; desc.Size = 8; break;
       case 'f': desc.Type = FieldType::Float; desc.Size = 8; break;

@@ -2,6 +2,7 @@
 //   line 1  FAKE
 //   line 2  field specs separated by ",": NAME:KIND[:SIZE][:hidden][:readonly]
 //           KIND  s string, i integer, d date (day number), t time (ms),
+//                 D date-time (ms from day 1),
 //                 c currency, f float, m memo
 //   rows    values separated by "|"; "~" is null
 // Anything else is rejected with the engine's own text "Not a data packet".

@@ -53,6 +53,7 @@ TEST_F(FieldTest, EachKindHasItsTextWidthAndAlignment) {
   int day = DayNumberFromDate(EncodeDate(2024, 3, 5));
   std::string date = std::to_string(day);
   std::string time = std::to_string((13 * 3600 + 4 * 60 + 5) * 1000);
+  std::string dateTime = std::to_string(int64_t{day} * MSecsPerDay + std::stoll(time));
   const KindCase cases[] = {
       {"F:s:12", "Abc", "Abc", "Abc", 12, TAlignment::taLeftJustify, "TStringField"},
       {"F:i", "-42", "-42", "-42", 11, TAlignment::taRightJustify, "TIntegerField"},
@@ -63,6 +64,8 @@ TEST_F(FieldTest, EachKindHasItsTextWidthAndAlignment) {
       {"F:d", date.c_str(), "2024/03/05", "2024/03/05", 10, TAlignment::taLeftJustify,
        "TDateField"},
       {"F:t", time.c_str(), "13:04:05", "13:04:05", 10, TAlignment::taLeftJustify, "TTimeField"},
+      {"F:D", dateTime.c_str(), "2024/03/05 13:04:05", "2024/03/05 13:04:05", 18,
+       TAlignment::taLeftJustify, "TDateTimeField"},
       {"F:m", "long text", "long text", "(MEMO)", 10, TAlignment::taLeftJustify, "TMemoField"},
       {"F:m", "~", "", "(Memo)", 10, TAlignment::taLeftJustify, "TMemoField"},
       {"F:i", "~", "", "", 11, TAlignment::taRightJustify, "TIntegerField"},
@@ -75,6 +78,30 @@ TEST_F(FieldTest, EachKindHasItsTextWidthAndAlignment) {
     EXPECT_EQ(f->DisplayWidth(), c.displayWidth) << c.spec;
     EXPECT_EQ(f->Alignment(), c.alignment) << c.spec;
     EXPECT_STREQ(f->ClassName(), c.className) << c.spec;
+  }
+}
+
+// Values only a damaged packet holds: no calendar day, no number, no money
+// amount. Each still shows as text. (The day number beyond what an int less
+// the calendar's offset takes once overflowed; a sanitizer build sees that.)
+TEST_F(FieldTest, ValuesWithoutAFormOfTheirKindStillShow) {
+  struct Case {
+    const char* spec;
+    const char* cell;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"F:d", "-2147483648", "0000/00/00"},
+      {"F:D", "nan", "0000/00/00"},
+      {"F:D", "-1e308", "0000/00/00"},
+      {"F:c", "1e308", "1E308"},
+      {"F:c", "-inf", "-INF"},
+      {"F:c", "nan", "NAN"},
+  };
+  for (const Case& c : cases) {
+    Load(Packet(c.spec, {c.cell}));
+    EXPECT_EQ(Field("F")->Text(), c.text) << c.spec << " " << c.cell;
+    EXPECT_EQ(Field("F")->DisplayText(), c.text) << c.spec << " " << c.cell;
   }
 }
 
