@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "DbTestSupport.h"
 #include "db/Field.h"
@@ -68,21 +70,36 @@ TEST_F(LoadFromFileTest, HoldsTheFileWhileTheLinksHearAndNeverAfter) {
   EXPECT_FALSE(Held(path));
 }
 
-TEST_F(LoadFromFileTest, NeverWritesTheFile) {
+// Neither the file nor anything beside it or in the working directory (the
+// same folder here) is written, by loading, ordering or closing.
+TEST_F(LoadFromFileTest, NeverWritesTheFileOrAnyOther) {
   std::string packet = NumberedPacket(3);
   std::string path = Dir.File("data.cds", packet);
+  auto entries = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
+      names.insert(entry.path().filename().string());
+    return names;
+  };
+  std::set<std::string> namesBefore = entries();
   struct stat before;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
+  std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(Dir.Path());
   ClientDataSet1->LoadFromFile(path);
   ClientDataSet1->SetIndexFieldNames("NAME");
+  ClientDataSet1->IndexDefs().Add("iNAME", "NAME", {ixDescending})->SetDescFields("NAME");
+  ClientDataSet1->SetIndexName("iNAME");
   ClientDataSet1->Close();
   delete ClientDataSet1;
+  std::filesystem::current_path(cwd);
   struct stat after;
   ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
   EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), packet);
+  EXPECT_EQ(entries(), namesBefore);
 }
 
 TEST_F(LoadFromFileTest, LoadingAgainClosesTheOpenTableFirst) {
