@@ -61,7 +61,10 @@ class TProbe : public TCustomControl {
   void KeyDown(uint16_t& key, TShiftState shift) override {
     Trace += Format("Key(%s,%s);", {std::to_string(key), Shift(shift)});
   }
-  void KeyPress(char& key) override { Trace += Format("Char(%s);", {AnsiString(1, key)}); }
+  void KeyPress(char& key) override {
+    const auto code = static_cast<unsigned char>(key);
+    Trace += Format("Char(%s);", {code < 0x20 ? "#" + std::to_string(code) : AnsiString(1, key)});
+  }
   void Scroll(TScrollBarKind kind, TScrollCode code, int position) override {
     static const char* const Codes[] = {"LineUp", "LineDown", "PageUp", "PageDown",
                                         "Position", "Track", "Top", "Bottom"};
@@ -158,11 +161,16 @@ TEST_F(PaintedControlTest, TakesTheWheelAndEveryKeyItHasTheFocusFor) {
   QTest::keyClick(Area, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(Area, Qt::Key_Tab);
   QTest::keyClick(Area, Qt::Key_A);
+  QTest::keyClick(Area, Qt::Key_Return);
+  QTest::keyClick(Area, Qt::Key_Escape);
+  QTest::keyClick(Area, Qt::Key_Backspace);
   QWheelEvent wheel(QPointF(5, 5), Area->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
                     Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(Area->viewport(), &wheel);
-  EXPECT_EQ(Probe->Trace, "Key(17,Ctrl);Key(36,Ctrl);Key(65,);Char(a);Wheel(Shift,120);")
-      << "Tab does not reach a control that leaves it to the form";
+  EXPECT_EQ(Probe->Trace,
+            "Key(17,Ctrl);Key(36,Ctrl);Key(65,);Char(a);Key(13,);Char(#13);Key(27,);Char(#27);Key(8,);Char(#8);"
+            "Wheel(Shift,120);")
+      << "Tab does not reach a control that leaves it to the form; Enter, Escape and Backspace type characters";
 }
 
 TEST(PaintedClientAreaTest, IsKnownBeforeTheWindowShowsAndMatchesTheViewportAfter) {

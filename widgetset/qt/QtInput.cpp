@@ -57,6 +57,25 @@ TFocusCause ToFocusCause(const QFocusEvent& event) {
   return event.reason() == Qt::MouseFocusReason ? TFocusCause::fcMouse : TFocusCause::fcOther;
 }
 
+namespace {
+// What a key types: its printable text, or the control character of the
+// keys that type one on the desktop this seam follows (Enter, Escape,
+// Backspace, and Tab where the control keeps it).
+AnsiString TypedCharacters(const QKeyEvent& event) {
+  if (event.modifiers() & Qt::AltModifier) return {};
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return "\r";
+    case Qt::Key_Escape: return "\x1b";
+    case Qt::Key_Backspace: return "\b";
+    case Qt::Key_Tab: return "\t";
+    default: break;
+  }
+  const QString text = event.text();
+  return !text.isEmpty() && text.at(0).isPrint() ? FromQString(text) : AnsiString();
+}
+}  // namespace
+
 bool DeliverKeyPress(TNativeEvents& events, QKeyEvent& event) {
   const uint16_t key = ToVirtualKey(event);
   const bool isTab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
@@ -64,10 +83,10 @@ bool DeliverKeyPress(TNativeEvents& events, QKeyEvent& event) {
   // Qt reports Shift+Tab as Backtab, sometimes without the Shift modifier.
   if (event.key() == Qt::Key_Backtab) shift |= ssShift;
   if (key != 0 && events.NativeKeyDown(key, shift)) return true;
-  const QString text = event.text();
-  const bool printable = !text.isEmpty() && text.at(0).isPrint();
-  if (printable && !(event.modifiers() & Qt::ControlModifier) && events.NativeKeyPress(FromQString(text)))
-    return true;
+  if (!(event.modifiers() & Qt::ControlModifier)) {
+    const AnsiString typed = TypedCharacters(event);
+    if (!typed.empty() && events.NativeKeyPress(typed)) return true;
+  }
   return isTab;
 }
 
