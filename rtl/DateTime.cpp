@@ -235,7 +235,7 @@ int DayNumberFromDate(TDateTime dt) {
   return dayNumber;
 }
 
-TDateTime DateFromDayNumber(int dayNumber) { return dayNumber - DateDelta; }
+TDateTime DateFromDayNumber(int dayNumber) { return static_cast<double>(dayNumber) - DateDelta; }
 
 int MSecsOfDay(TDateTime dt) {
   int dayNumber, ms;

@@ -32,6 +32,9 @@ TEST(Calendar, DayNumbersMatchThePacketEpoch) {
   EXPECT_EQ(DayNumberFromDate(EncodeDate(1, 1, 1)), 1);
   EXPECT_EQ(DayNumberFromDate(EncodeDate(1996, 11, 30)), 728993);
   EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
+  EXPECT_EQ(DateFromDayNumber(728993), EncodeDate(1996, 11, 30));
+  // Day numbers from a damaged packet must not overflow on the way.
+  EXPECT_EQ(DateFromDayNumber(INT32_MIN), double(INT32_MIN) - DateDelta);
   TDateTime dt = EncodeDate(1988, 5, 3) + EncodeTime(12, 0, 0, 0);
   EXPECT_EQ(int64_t(DayNumberFromDate(dt)) * MSecsPerDay + MSecsOfDay(dt), 62714347200000);
 }
