@@ -571,6 +571,10 @@ PacketContents ReadBinaryPacket(const void* data, size_t size) {
     ThrowBinaryPacketError(14, Format("the header counts %s rows, more than the packet holds",
                                       {UIntToStr(rowCount)}));
 
+  size_t perRecord = RecordStore::BytesPerRecord(out.Fields);
+  if (!RecordStore::FitsPacket(rowCount, perRecord, size))
+    ThrowBinaryPacketError(14, Format("%s rows of %s fields would take far more memory than the packet's %s bytes",
+                                      {UIntToStr(rowCount), UIntToStr(out.Fields.size()), UIntToStr(size)}));
   RecordStore store(out.Fields);
   store.Reserve(rowCount);
   stored.Status.reserve(rowCount);

@@ -79,6 +79,15 @@ uint64_t Column::UInt(uint32_t row) const {
   }
 }
 
+size_t RecordStore::BytesPerRecord(const std::vector<FieldDesc>& fields) {
+  size_t bytes = 1;
+  for (const FieldDesc& f : fields) {
+    uint8_t width = FixedWidthOf(f);
+    bytes += width ? width : sizeof(uint32_t);
+  }
+  return bytes;
+}
+
 RecordStore::RecordStore(const std::vector<FieldDesc>& fields) {
   Columns_.reserve(fields.size());
   for (const FieldDesc& f : fields) Columns_.emplace_back(f.Type, FixedWidthOf(f));

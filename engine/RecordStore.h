@@ -119,6 +119,15 @@ class Column {
 
 class RecordStore {
  public:
+  // The memory one record takes at least; a reader refuses a packet whose
+  // records would take far more memory than its own bytes (thousands of
+  // empty rows of a table with many fields).
+  static size_t BytesPerRecord(const std::vector<FieldDesc>& fields);
+  static bool FitsPacket(size_t rows, size_t bytesPerRecord, size_t packetSize) {
+    constexpr size_t Factor = 64, Floor = size_t(256) << 20;
+    return rows <= std::max(packetSize * Factor, Floor) / std::max<size_t>(bytesPerRecord, 1);
+  }
+
   RecordStore() = default;
   explicit RecordStore(const std::vector<FieldDesc>& fields);
 

@@ -181,6 +181,9 @@ class XmlPacket {
     AnsiString text;
     size_t rowCount = 0;
     for (pugi::xml_node row = rowData.first_child(); row; row = row.next_sibling()) ++rowCount;
+    if (!RecordStore::FitsPacket(rowCount, RecordStore::BytesPerRecord(Out_.Fields), Size_))
+      Fail(rowData, Format("%s rows of %s fields would take far more memory than the packet's %s bytes",
+                           {UIntToStr(rowCount), UIntToStr(n), UIntToStr(Size_)}));
     Out_.Store.Reserve(rowCount);
     Stored_.Status.reserve(rowCount);
     for (pugi::xml_node row = rowData.first_child(); row; row = row.next_sibling()) {

@@ -144,6 +144,22 @@ std::vector<Malformed> XmlCases() {
   };
 }
 
+// Many empty rows of a table with many fields: memory far beyond the packet.
+std::string ManyEmptyRowsOfManyFields() {
+  std::string fields;
+  for (int f = 0; f < 2000; ++f) fields += "<FIELD attrname=\"F" + std::to_string(f) + "\" fieldtype=\"i8\"/>";
+  std::string rows;
+  for (int r = 0; r < 20000; ++r) rows += "<ROW/>";
+  return "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields + "</FIELDS><PARAMS/></METADATA>\n<ROWDATA>" + rows +
+         "</ROWDATA></DATAPACKET>";
+}
+
+TEST(OversizedPacket, RecordsThatWouldTakeFarMoreMemoryThanThePacketAreRefused) {
+  std::string xml = ManyEmptyRowsOfManyFields();
+  EXPECT_EQ(RejectionOf(xml), "Invalid XML data packet at line 2: 20000 rows of 2000 fields would take far more memory "
+                              "than the packet's " + std::to_string(xml.size()) + " bytes");
+}
+
 class MalformedBinary : public testing::TestWithParam<Malformed> {};
 TEST_P(MalformedBinary, IsRejectedWithItsExactError) { EXPECT_EQ(RejectionOf(GetParam().Bytes), GetParam().Error); }
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedBinary, testing::ValuesIn(BinaryCases()),
