@@ -1,5 +1,6 @@
 // TCustomControl: a windowed control that paints itself through a canvas
 // and takes raw mouse, wheel, key and scroll-bar input. Panels and grids.
+// It takes the focus only when it asks for it (SetFocus on a press).
 #pragma once
 
 #include "controls/Canvas.h"

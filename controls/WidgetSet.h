@@ -131,7 +131,9 @@ enum class TNativeBorder { None, Sunken };
 class TNativePaintBox : public TNativeControl {
  public:
   virtual void SetBorder(TNativeBorder border) = 0;
-  // A hidden bar takes no room; a shown one narrows the client area.
+  // A hidden bar takes no room; a shown one narrows the client area. The
+  // thumb shows `position` and moves only when it is set again, except
+  // while the user drags it; what the user does is reported as NativeScroll.
   virtual void SetScrollBar(TScrollBarKind kind, bool visible, int min, int max, int pageSize,
                             int position) = 0;
 };
