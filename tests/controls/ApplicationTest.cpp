@@ -34,6 +34,19 @@ TEST_F(ApplicationTest, TerminateDuringCreationStillShowsTheWindowAndRunReturns)
   EXPECT_EQ(seen, "shown;visible after run;");
 }
 
+TEST_F(ApplicationTest, AQuitRequestTakenByTheErrorBoxDuringCreationStillEndsRun) {
+  TTestMainForm::CreateAction = [](TTestMainForm&) {
+    Application->Terminate();
+    throw Exception("after the quit request");
+  };
+  TMessageBoxWatcher watcher;
+  CreateMainForm();
+  ASSERT_EQ(watcher.Boxes().size(), 1u) << "the box's own loop took the quit request";
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_TRUE(Form->Visible());
+}
+
 TEST_F(ApplicationTest, AnErrorLeavingOnCreateIsShownBeforeTheWindowAndCreationGoesOn) {
   TTestMainForm::CreateAction = [](TTestMainForm&) { throw EDatabaseError("ClientDataSet1: Missing data provider or data packet"); };
   TMessageBoxWatcher watcher;
