@@ -2,7 +2,7 @@
 // by default; QUILLMARK_BENCH_RECORDS sets another count), each measured as
 // a ratio against a baseline taken in the same run:
 //   binary load       / read the file and checksum its bytes     <= 3
-//   XML load          / pugixml parsing the same bytes            <= 3
+//   XML load          / pugixml parsing the same bytes (ANSI, UTF-8) <= 3
 //   ascending sort    / std::sort of the same keys as string views <= 1.5
 //   re-selecting a built descending index / building it           (no sort: tiny)
 //   worst-case locate (no match)                                  well under 16 ms
@@ -42,6 +42,7 @@ std::string DataDir() {
 
 std::string BinaryPath() { return DataDir() + "/quillmark-bench-" + std::to_string(RecordCount()) + ".cds"; }
 std::string XmlPath() { return DataDir() + "/quillmark-bench-" + std::to_string(RecordCount()) + ".xml"; }
+std::string Utf8XmlPath() { return DataDir() + "/quillmark-bench-" + std::to_string(RecordCount()) + "-utf8.xml"; }
 
 std::string ReadFile(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -61,15 +62,18 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 // The sample files, made once and kept for later runs.
 void EnsureData() {
-  if (!ReadFile(BinaryPath()).empty() && !ReadFile(XmlPath()).empty()) return;
+  if (!ReadFile(BinaryPath()).empty() && !ReadFile(XmlPath()).empty() && !ReadFile(Utf8XmlPath()).empty()) return;
   engine::PacketContents c = tools::GenerateSampleData(RecordCount(), 1);
   WriteFile(BinaryPath(), engine::WriteBinaryPacket(c));
   WriteFile(XmlPath(), engine::WriteXmlPacket(c, false));
+  WriteFile(Utf8XmlPath(), engine::WriteXmlPacket(c, true));
 }
 
-const std::string& XmlBytes() {
-  static const std::string bytes = ReadFile(XmlPath());
-  return bytes;
+// The ANSI form (argument 0) or the UTF-8 form (argument 1) of the XML packet.
+const std::string& XmlBytes(int64_t utf8) {
+  static const std::string ansi = ReadFile(XmlPath());
+  static const std::string unicode = ReadFile(Utf8XmlPath());
+  return utf8 ? unicode : ansi;
 }
 
 engine::Table& LoadedTable() {
@@ -100,15 +104,17 @@ void BM_ReadAndLoadBinary(benchmark::State& state) {
 }
 
 void BM_PugixmlParse(benchmark::State& state) {
+  const std::string& xml = XmlBytes(state.range(0));
   for (auto _ : state) {
     pugi::xml_document doc;
-    benchmark::DoNotOptimize(doc.load_buffer(XmlBytes().data(), XmlBytes().size(), pugi::parse_default, pugi::encoding_utf8));
+    benchmark::DoNotOptimize(doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8));
   }
 }
 
 void BM_LoadXml(benchmark::State& state) {
+  const std::string& xml = XmlBytes(state.range(0));
   for (auto _ : state) {
-    engine::Table table(engine::ReadPacket(XmlBytes().data(), XmlBytes().size()));
+    engine::Table table(engine::ReadPacket(xml.data(), xml.size()));
     benchmark::DoNotOptimize(table.RecordCount());
   }
 }
@@ -226,8 +232,10 @@ void Register() {
   auto heavy = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5); };
   heavy(benchmark::RegisterBenchmark("ReadAndChecksumBinary", BM_ReadAndChecksumBinary));
   heavy(benchmark::RegisterBenchmark("ReadAndLoadBinary", BM_ReadAndLoadBinary));
-  heavy(benchmark::RegisterBenchmark("PugixmlParse", BM_PugixmlParse));
-  heavy(benchmark::RegisterBenchmark("LoadXml", BM_LoadXml));
+  for (int utf8 : {0, 1}) {
+    heavy(benchmark::RegisterBenchmark("PugixmlParse", BM_PugixmlParse)->Arg(utf8));
+    heavy(benchmark::RegisterBenchmark("LoadXml", BM_LoadXml)->Arg(utf8));
+  }
   for (int field : {KeyInTime, Barcode, Product}) {
     heavy(benchmark::RegisterBenchmark("StdSortStringViews", BM_StdSortStringViews)->Arg(field));
     heavy(benchmark::RegisterBenchmark("AscendingFieldOrder", BM_AscendingFieldOrder)->Arg(field));
@@ -261,7 +269,8 @@ int main(int argc, char** argv) {
   const auto& b = reporter.Best;
   std::printf("\nRatios against baselines of this run (%u records):\n", RecordCount());
   Ratio(b, "binary load / read file and checksum", "ReadAndLoadBinary", "ReadAndChecksumBinary", 3);
-  Ratio(b, "XML load / pugixml parse", "LoadXml", "PugixmlParse", 3);
+  Ratio(b, "XML load / pugixml parse (ANSI)", "LoadXml/0", "PugixmlParse/0", 3);
+  Ratio(b, "XML load / pugixml parse (UTF-8)", "LoadXml/1", "PugixmlParse/1", 3);
   const char* names[] = {"KEYINTIME", "BARCODE", "PRODUCT"};
   for (int field : {KeyInTime, Barcode, Product})
     Ratio(b, std::string("ascending sort on ") + names[field] + " / std::sort of string views",
@@ -273,5 +282,7 @@ int main(int argc, char** argv) {
               ResidentRatio(argv[0], BinaryPath()));
   std::printf("  %-58s %7.2f  (limit 1.50)\n", "resident memory after XML load / file size",
               ResidentRatio(argv[0], XmlPath()));
+  std::printf("  %-58s %7.2f  (limit 1.50)\n", "resident memory after UTF-8 XML load / file size",
+              ResidentRatio(argv[0], Utf8XmlPath()));
   return 0;
 }

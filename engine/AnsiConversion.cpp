@@ -36,6 +36,24 @@ class UnicodeToAnsiTable {
     iconv_close(cd);
   }
 
+  // Writes the character at `o`, returning the position after it.
+  char* Put(uint32_t cp, char* o) const {
+    if (cp < 0x80) {
+      *o++ = char(cp);
+      return o;
+    }
+    uint16_t m = cp < 0x10000 ? Map_[cp] : 0;
+    if (m == 0) {
+      *o++ = '?';
+    } else if (m < 0x100) {
+      *o++ = char(m);
+    } else {
+      *o++ = char(m >> 8);
+      *o++ = char(m & 0xFF);
+    }
+    return o;
+  }
+
   void Append(uint32_t cp, std::string& out) const {
     if (cp < 0x80) {
       out += char(cp);
@@ -73,11 +91,15 @@ void AppendUtf8AsAnsi(std::string_view s, std::string& out) {
     return;
   }
   const UnicodeToAnsiTable& table = Table();
+  // Code page 950 never takes more bytes than UTF-8 for the same text.
+  size_t start = out.size();
+  out.resize(start + s.size());
+  char* o = out.data() + start;
   size_t i = 0;
   while (i < s.size()) {
     uint8_t b = uint8_t(s[i]);
     if (b < 0x80) {
-      out += char(b);
+      *o++ = char(b);
       ++i;
       continue;
     }
@@ -90,13 +112,14 @@ void AppendUtf8AsAnsi(std::string_view s, std::string& out) {
       cp = (cp << 6) | (c & 0x3F);
     }
     if (!valid) {
-      out += '?';
+      *o++ = '?';
       ++i;
       continue;
     }
-    table.Append(cp, out);
+    o = table.Put(cp, o);
     i += n;
   }
+  out.resize(size_t(o - out.data()));
 }
 
 void AppendUtf16LeAsAnsi(std::string_view bytes, std::string& out) {

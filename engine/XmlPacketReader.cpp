@@ -23,6 +23,12 @@ namespace engine {
 
 namespace {
 
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (uint8_t(c) >= 0x80) return false;
+  return true;
+}
+
 constexpr unsigned ParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_declaration;
 
 class XmlPacket {
@@ -188,7 +194,9 @@ class XmlPacket {
     Stored_.Status.reserve(rowCount);
     for (pugi::xml_node row = rowData.first_child(); row; row = row.next_sibling()) {
       if (row.type() != pugi::node_element) continue;
-      if (std::strcmp(row.name(), "ROW") != 0) Fail(row, Format("unexpected element %s in ROWDATA", {row.name()}));
+      const char* element = row.name();
+      if (element[0] != 'R' || element[1] != 'O' || element[2] != 'W' || element[3] != '\0')
+        Fail(row, Format("unexpected element %s in ROWDATA", {element}));
       std::fill(cells.begin(), cells.end(), nullptr);
       uint8_t status = 0;
       size_t expected = 0;
@@ -218,10 +226,16 @@ class XmlPacket {
           column.AppendNull();
           continue;
         }
-        text.clear();
-        if (!AppendAttributeText(cells[f], Utf8_, text))
-          Fail(row, Format("malformed character reference in field %s", {Quoted(field.Name)}));
-        if (!AppendValueFromText(column, field, text))
+        std::string_view raw = cells[f];
+        std::string_view value = raw;
+        // Most values need no reference resolved and no conversion: use them in place.
+        if (raw.find('&') != std::string_view::npos || (Utf8_ && !IsAscii(raw))) {
+          text.clear();
+          if (!AppendAttributeText(raw, Utf8_, text))
+            Fail(row, Format("malformed character reference in field %s", {Quoted(field.Name)}));
+          value = text;
+        }
+        if (!AppendValueFromText(column, field, value))
           Fail(row, Format("\"%s\" is not a value of field %s (%s)",
                            {cells[f], Quoted(field.Name), XmlFieldTypeOf(field)}));
       }
