@@ -259,9 +259,9 @@ void TCustomForm::SetFocusedControl(TWinControl* control) {
   for (auto it = entered.rbegin(); it != entered.rend(); ++it) (*it)->Perform(CM_ENTER);
 }
 
-void TCustomForm::DefocusControl(TWinControl* control) {
+void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
   if (HasState(csDestroying)) return;
-  if (control->ContainsControl(FocusedControl_))
+  if (removing && control->ContainsControl(FocusedControl_))
     FocusedControl_ = control->Parent() ? control->Parent() : this;
   if (control->ContainsControl(ActiveControl_)) {
     ActiveControl_ = nullptr;

@@ -45,8 +45,10 @@ class TCustomForm : public TWinControl {
   // Gives `control` the focus, activating the form if need be.
   void FocusControl(TWinControl* control);
   // Called when `control` is hidden, disabled or removed: the form forgets
-  // it as the active and focused control.
-  void DefocusControl(TWinControl* control);
+  // it as the active control and moves the focus away. A control being
+  // removed is forgotten as the focused one at once and gets no CM_EXIT;
+  // a hidden or disabled one is left like any other.
+  void DefocusControl(TWinControl* control, bool removing);
   // The focus moved to `control` (by the native or by our code): CM_EXIT to
   // the controls it left, CM_ENTER to those it entered.
   void SetFocusedControl(TWinControl* control);

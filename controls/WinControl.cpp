@@ -44,7 +44,7 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
   if (auto* win = dynamic_cast<TWinControl*>(control)) {
-    if (TCustomForm* form = ParentForm()) form->DefocusControl(win);
+    if (TCustomForm* form = ParentForm()) form->DefocusControl(win, true);
     win->DestroyHandle();
     TabList_.erase(std::remove(TabList_.begin(), TabList_.end(), win), TabList_.end());
   }
@@ -106,7 +106,7 @@ void TWinControl::WndProc(TMessage& message) {
       return;
     case CM_VISIBLECHANGED:
       if (!Visible())
-        if (TCustomForm* form = ParentForm(); form && form != this) form->DefocusControl(this);
+        if (TCustomForm* form = ParentForm(); form && form != this) form->DefocusControl(this, false);
       if (Native_) Native_->SetVisible(Visible());
       return;
     case CM_CURSORCHANGED:
@@ -114,7 +114,7 @@ void TWinControl::WndProc(TMessage& message) {
       return;
     case CM_ENABLEDCHANGED:
       if (!Enabled())
-        if (TCustomForm* form = ParentForm(); form && form != this) form->DefocusControl(this);
+        if (TCustomForm* form = ParentForm(); form && form != this) form->DefocusControl(this, false);
       if (Native_) Native_->SetEnabled(Enabled());
       return;
     default: TControl::WndProc(message);

@@ -96,9 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FocusTest, HidingTheFocusedControlLeavesNoActiveControlBehind) {
   Form->SetActiveControl(Form->Edit1);
+  std::string exits;
+  Form->Panel1->SetOnExit([&](TObject*) { exits += "panel;"; });
+  Form->Edit1->SetOnExit([&](TObject*) { exits += "edit;"; });
   Form->Panel1->Hide();
   EXPECT_NE(Screen->ActiveControl(), Form->Edit1);
   EXPECT_EQ(Form->ActiveControl(), nullptr);
+  EXPECT_EQ(exits, "edit;panel;") << "a hidden control is left like any other";
 }
 
 TEST_F(FocusTest, FreeingThePanelWithTheFocusSendsItNoExit) {
