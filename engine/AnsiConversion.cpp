@@ -77,16 +77,10 @@ const UnicodeToAnsiTable& Table() {
   return table;
 }
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (uint8_t(c) >= 0x80) return false;
-  return true;
-}
-
 }  // namespace
 
 void AppendUtf8AsAnsi(std::string_view s, std::string& out) {
-  if (IsAscii(s)) {
+  if (IsAsciiText(s)) {
     out += s;
     return;
   }

@@ -11,6 +11,13 @@
 
 namespace engine {
 
+// True when every byte is below 0x80: the same text in every encoding.
+inline bool IsAsciiText(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 void AppendUtf8AsAnsi(std::string_view utf8, std::string& out);
 void AppendUtf16LeAsAnsi(std::string_view utf16Bytes, std::string& out);
 

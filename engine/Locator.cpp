@@ -3,6 +3,7 @@
 // each stored value. In an order other than the default one the column is
 // scanned in storage order (sequential memory) and the match with the
 // smallest position wins.
+#include "engine/AnsiConversion.h"
 #include "engine/Locator.h"
 
 #include <cmath>
@@ -50,12 +51,6 @@ std::optional<uint32_t> ScanFixed(const Column& c, const Order* order, Equal equ
   return Scan(c.Count(), order, [&](uint32_t r) { return !c.IsNull(r) && equal(r); });
 }
 
-bool IsAsciiKey(std::string_view key) {
-  for (char c : key)
-    if (uint8_t(c) >= 0x80) return false;
-  return true;
-}
-
 bool HasLetters(std::string_view key) {
   for (char c : key)
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
@@ -79,7 +74,7 @@ std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t 
   // A key of plain ASCII bytes: a value that matches it has the same bytes
   // (letters folded) at the same places, so no double-byte character of the
   // value can be split and byte comparison is exact.
-  if (IsAsciiKey(key)) {
+  if (IsAsciiText(key)) {
     if (!caseInsensitive || !HasLetters(key))
       return Scan(c.Count(), order, [&](uint32_t r) {
         return sizeFits(r) && (k == 0 || std::memcmp(arena + offsets[r], key.data(), k) == 0) && !c.IsNull(r);

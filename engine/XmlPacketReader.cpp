@@ -3,6 +3,7 @@
 //   <PARAMS .../></METADATA><ROWDATA><ROW .../>...</ROWDATA></DATAPACKET>
 // pugixml parses the document; entities are resolved here, so that text in
 // a packet without an encoding declaration stays in the writer's code page.
+#include "engine/AnsiConversion.h"
 #include "engine/XmlPacketReader.h"
 
 #include <pugixml.hpp>
@@ -22,12 +23,6 @@
 namespace engine {
 
 namespace {
-
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (uint8_t(c) >= 0x80) return false;
-  return true;
-}
 
 constexpr unsigned ParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_declaration;
 
@@ -229,7 +224,7 @@ class XmlPacket {
         std::string_view raw = cells[f];
         std::string_view value = raw;
         // Most values need no reference resolved and no conversion: use them in place.
-        if (raw.find('&') != std::string_view::npos || (Utf8_ && !IsAscii(raw))) {
+        if (raw.find('&') != std::string_view::npos || (Utf8_ && !IsAsciiText(raw))) {
           text.clear();
           if (!AppendAttributeText(raw, Utf8_, text))
             Fail(row, Format("malformed character reference in field %s", {Quoted(field.Name)}));

@@ -11,12 +11,6 @@ namespace engine {
 
 namespace {
 
-bool IsAsciiText(std::string_view s) {
-  for (char c : s)
-    if (uint8_t(c) >= 0x80) return false;
-  return true;
-}
-
 void AppendInEncoding(std::string_view text, bool utf8, std::string& out) {
   if (utf8) AppendUtf8AsAnsi(text, out);
   else out += text;
@@ -27,7 +21,7 @@ void AppendInEncoding(std::string_view text, bool utf8, std::string& out) {
 bool AppendAttributeText(std::string_view raw, bool utf8, std::string& out) {
   size_t amp = raw.find('&');
   if (amp == std::string_view::npos) {
-    AppendInEncoding(raw, utf8 && !IsAsciiText(raw), out);
+    AppendInEncoding(raw, utf8, out);
     return true;
   }
   std::string plain;  // the text with references resolved, still in the document's encoding
