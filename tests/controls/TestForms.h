@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,11 @@
 #include "controls/Form.h"
 #include "controls/Panel.h"
 #include "controls/Screen.h"
+
+// Rectangles in failure messages as left, top, width x height.
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << r.Left << "," << r.Top << " " << r.Width() << "x" << r.Height();
+}
 
 // Stands in for the grid: painted, keeps Tab for itself, takes the focus
 // when pressed, and notes the messages that matter to the tests.

@@ -1,0 +1,66 @@
+// The main window under a real window manager on a virtual X screen: its
+// outer frame, caption bar included, sits exactly where the description
+// puts it, and the form knows its outer bounds and its client area.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "QtTestSupport.h"
+#include "TestForms.h"
+
+namespace {
+
+// A window manager for the rest of the run, started once the first test
+// needs it (the X connection is up by then) and stopped at exit.
+class WindowManager {
+ public:
+  WindowManager() {
+    char name[] = "openbox";
+    char option[] = "--sm-disable";
+    char* argv[] = {name, option, nullptr};
+    if (posix_spawnp(&Pid_, name, nullptr, nullptr, argv, environ) != 0) Pid_ = 0;
+  }
+  ~WindowManager() {
+    if (Pid_ == 0) return;
+    kill(Pid_, SIGTERM);
+    waitpid(Pid_, nullptr, 0);
+  }
+  bool Running() const { return Pid_ != 0 && waitpid(Pid_, nullptr, WNOHANG) == 0; }
+
+ private:
+  pid_t Pid_ = 0;
+};
+
+class WindowManagerTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    static WindowManager manager;
+    if (!manager.Running()) GTEST_SKIP() << "no window manager (openbox) installed";
+  }
+};
+
+TEST_F(WindowManagerTest, TheFramedWindowSitsAtTheStoredOuterBounds) {
+  CreateMainForm();
+  Show();
+  auto* window = dynamic_cast<QWidget*>(Form->Native());
+  // The manager frames the window on its own time; wait for the frame.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->windowHandle()->frameMargins().isNull(); }, 10000))
+      << "the window manager framed the window";
+  // The manager may place the frame in steps; the checks below say where it ends.
+  static_cast<void>(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(192, 110, 696, 480); }, 10000));
+  ProcessEvents();
+  EXPECT_EQ(window->frameGeometry(), QRect(192, 110, 696, 480));
+  EXPECT_EQ(Form->BoundsRect(), Bounds(192, 110, 696, 480)) << "the frame's arrival is no move by the user";
+  EXPECT_EQ(Form->ClientWidth(), window->width());
+  EXPECT_EQ(Form->ClientHeight(), window->height());
+  EXPECT_LT(Form->ClientHeight(), 480) << "the caption bar takes its share of the outer height";
+  EXPECT_EQ(Form->Panel1->BoundsRect(), Bounds(0, window->height() - 30, window->width(), 30));
+}
+
+}  // namespace
