@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "QtTestSupport.h"
@@ -50,9 +51,14 @@ class TProbe : public TCustomControl {
   }
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
     Trace += Format("Down(%s,%s,%s,%s);", {Button(button), Shift(shift), std::to_string(x), std::to_string(y)});
+    TCustomControl::MouseDown(button, shift, x, y);
   }
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
     Trace += Format("Up(%s,%s,%s,%s);", {Button(button), Shift(shift), std::to_string(x), std::to_string(y)});
+    TCustomControl::MouseUp(button, shift, x, y);
+  }
+  void MouseMove(TShiftState shift, int x, int y) override {
+    if (shift & ssLeft) Trace += Format("Drag(%s,%s);", {std::to_string(x), std::to_string(y)});
   }
   bool MouseWheel(TShiftState shift, int delta, int, int) override {
     Trace += Format("Wheel(%s,%s);", {Shift(shift), std::to_string(delta)});
@@ -152,6 +158,21 @@ TEST_F(PaintedControlTest, ReportsButtonsAndShiftStates) {
             "Down(L,Shift+Left,5,6);Up(L,Shift,5,6);"
             "Down(R,Ctrl+Right,7,8);Up(R,Ctrl,7,8);"
             "Down(L,Left,1,2);Up(L,,1,2);Down(L,Left+Double,1,2);Up(L,,1,2);");
+}
+
+// Through the window system, as a user's hand delivers them: once a button
+// went down on the control, every move and the release come to it, also
+// from outside it, until the release ends the capture.
+TEST_F(PaintedControlTest, HoldsTheMouseWhileAButtonIsDown) {
+  QWindow* window = dynamic_cast<QWidget*>(Form->Native())->windowHandle();
+  const QPoint origin = Area->viewport()->mapTo(Area->window(), QPoint(0, 0));
+  QTest::mousePress(window, Qt::LeftButton, {}, origin + QPoint(20, 20));
+  EXPECT_TRUE(Probe->MouseCapture());
+  QTest::mouseMove(window, origin + QPoint(250, 5));
+  QTest::mouseMove(window, origin + QPoint(-5, 170));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, origin + QPoint(-5, 170));
+  EXPECT_EQ(Probe->Trace, "Down(L,Left,20,20);Drag(250,5);Drag(-5,170);Up(L,,-5,170);");
+  EXPECT_FALSE(Probe->MouseCapture());
 }
 
 TEST_F(PaintedControlTest, TakesTheWheelAndEveryKeyItHasTheFocusFor) {
