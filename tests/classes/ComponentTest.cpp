@@ -119,6 +119,20 @@ TEST_F(ComponentTest, shouldRefuseANameTakenInTheSameOwnerWhateverItsCase) {
   EXPECT_NO_THROW(third->SetName("Edit1")) << "names are unique per owner only";
 }
 
+// A listener that frees another listener of the same component: the freed
+// one leaves the list before its turn and is never told.
+TEST_F(ComponentTest, shouldNotTellAListenerFreedByAnEarlierOne) {
+  auto* source = new TWitness(nullptr, "Source");
+  auto* second = new TWitness(nullptr, "Second");
+  auto* freer = new TFreer(nullptr, "Freer", second);
+  second->FreeNotification(source);
+  freer->FreeNotification(source);
+  Events.clear();
+  delete source;
+  EXPECT_EQ(Events, "~Source Freer:removed Source ~Second ");
+  delete freer;
+}
+
 TEST_F(ComponentTest, shouldStayWithItsOwnerWhenAnotherRefusesItsName) {
   TComponent first(nullptr);
   TComponent second(nullptr);
