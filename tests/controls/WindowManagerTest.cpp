@@ -2,6 +2,8 @@
 // outer frame, caption bar included, sits exactly where the description
 // puts it, and the form knows its outer bounds and its client area.
 #include <signal.h>
+#include <stdio.h>
+#include <string.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,24 +26,43 @@ class WindowManager {
     char name[] = "openbox";
     char option[] = "--sm-disable";
     char* argv[] = {name, option, nullptr};
-    if (posix_spawnp(&Pid_, name, nullptr, nullptr, argv, environ) != 0) Pid_ = 0;
+    if (posix_spawnp(&Pid_, name, nullptr, nullptr, argv, environ) != 0) {
+      Pid_ = 0;
+      return;
+    }
+    // Windows shown before the manager is ready may stay unframed.
+    for (int i = 0; i < 200 && !Ready_; ++i) {
+      Ready_ = AnnouncesItself();
+      if (!Ready_) usleep(50'000);
+    }
   }
   ~WindowManager() {
     if (Pid_ == 0) return;
     kill(Pid_, SIGTERM);
     waitpid(Pid_, nullptr, 0);
   }
-  bool Running() const { return Pid_ != 0 && waitpid(Pid_, nullptr, WNOHANG) == 0; }
+  bool Running() const { return Ready_ && waitpid(Pid_, nullptr, WNOHANG) == 0; }
 
  private:
+  // A running manager names its check window on the root window.
+  static bool AnnouncesItself() {
+    FILE* out = popen("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r");
+    if (!out) return false;
+    char line[256] = {};
+    const bool named = fgets(line, sizeof line, out) && strstr(line, "window id");
+    pclose(out);
+    return named;
+  }
+
   pid_t Pid_ = 0;
+  bool Ready_ = false;
 };
 
 class WindowManagerTest : public MainFormTest {
  protected:
   void SetUp() override {
     static WindowManager manager;
-    if (!manager.Running()) GTEST_SKIP() << "no window manager (openbox) installed";
+    if (!manager.Running()) GTEST_SKIP() << "no window manager (openbox) running";
   }
 };
 
