@@ -34,9 +34,12 @@ void Split(TDateTime dt, int& dayNumber, int& msecs) {
   double whole = std::trunc(dt);
   double frac = std::fabs(dt - whole);
   int64_t ms = std::llround(frac * MSecsPerDay);
+  // A time that rounds up to midnight is the start of the next day, which is
+  // the next day number on both sides of 1899-12-30: -1.9999999999
+  // (1899-12-29 23:59:59.9999) is 1899-12-30 00:00, not 1899-12-28.
   if (ms >= MSecsPerDay) {
     ms -= MSecsPerDay;
-    whole += dt < 0 ? -1 : 1;
+    whole += 1;
   }
   dayNumber = static_cast<int>(whole) + DateDelta;
   msecs = static_cast<int>(ms);

@@ -75,6 +75,27 @@ TEST(DateText, WritesInTheSettingsPatterns) {
   EXPECT_EQ(FormatDateTime("\"y=\"yy mmm ddd", dt, Ymd()), "y=26 Dec Sat");
 }
 
+// Times are rounded to the millisecond; one that rounds up to midnight is the
+// next day, before 1899-12-30 as after it.
+TEST(Calendar, MillisecondsRoundUpIntoTheNextDay) {
+  const double almostDay = (MSecsPerDay - 0.4) / MSecsPerDay;
+  struct Case { const char* name; TDateTime dt; int date; int ms; };
+  const Case cases[] = {
+      {"after the epoch", EncodeDate(2026, 12, 31) + almostDay, 20270101, 0},
+      {"before the epoch", EncodeDate(1899, 12, 29) - almostDay, 18991230, 0},
+      {"the day of the epoch", almostDay, 18991231, 0},
+      {"half a millisecond down", EncodeDate(1899, 12, 29) - 0.4 / MSecsPerDay, 18991229, 0},
+      {"half a millisecond up", EncodeDate(2026, 12, 31) + 1.6 / MSecsPerDay, 20261231, 2},
+  };
+  for (const Case& c : cases) {
+    int y, m, d, h, n, s, ms;
+    DecodeDate(c.dt, y, m, d);
+    DecodeTime(c.dt, h, n, s, ms);
+    EXPECT_EQ(y * 10000 + m * 100 + d, c.date) << c.name;
+    EXPECT_EQ(MSecsOfDay(c.dt), c.ms) << c.name;
+  }
+}
+
 TEST(Calendar, ValuesBeyondAnyDayDecodeToZerosInsteadOfOverflowing) {
   for (TDateTime dt : {1e300, -1e300, std::nan(""), HUGE_VAL, 3e9}) {
     int y = -1, m = -1, d = -1, h = -1, n = -1, s = -1, ms = -1;
