@@ -1,6 +1,8 @@
 // Translation of Qt's keys, modifiers, buttons and focus reasons.
 #include "widgetset/qt/QtInput.h"
 
+#include <QWidget>
+
 #include "widgetset/qt/QtText.h"
 
 uint16_t ToVirtualKey(const QKeyEvent& event) {
@@ -116,7 +118,8 @@ void DeliverMouseMove(TNativeEvents& events, QMouseEvent& event) {
   events.NativeMouseMove(ToShiftState(event.modifiers(), event.buttons()), p.x(), p.y());
 }
 
-bool DeliverWheel(TNativeEvents& events, QWheelEvent& event, QPoint at) {
+bool DeliverWheel(TNativeEvents& events, const QWheelEvent& event, const QWidget& area) {
+  const QPoint at = area.mapFromGlobal(event.globalPosition()).toPoint();
   return events.NativeMouseWheel(ToShiftState(event.modifiers(), event.buttons()),
                                  event.angleDelta().y(), at.x(), at.y());
 }

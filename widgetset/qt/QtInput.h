@@ -22,5 +22,5 @@ void DeliverKeyRelease(TNativeEvents& events, QKeyEvent& event);
 void DeliverMousePress(TNativeEvents& events, QMouseEvent& event, bool doubleClick);
 void DeliverMouseRelease(TNativeEvents& events, QMouseEvent& event);
 void DeliverMouseMove(TNativeEvents& events, QMouseEvent& event);
-// `at`: where the wheel turned, in the painted area's coordinates.
-bool DeliverWheel(TNativeEvents& events, QWheelEvent& event, QPoint at);
+// The position goes in `area`'s coordinates, wherever the wheel turned.
+bool DeliverWheel(TNativeEvents& events, const QWheelEvent& event, const QWidget& area);

@@ -58,11 +58,11 @@ void TQtPaintBox::ReportScroll(QScrollBar* bar, TScrollBarKind kind, TScrollCode
 bool TQtPaintBox::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::Wheel || (watched != verticalScrollBar() && watched != horizontalScrollBar()))
     return QAbstractScrollArea::eventFilter(watched, e);
-  auto& wheel = *static_cast<QWheelEvent*>(e);
-  const QPoint inBox = static_cast<QWidget*>(watched)->mapTo(this, wheel.position().toPoint());
-  DeliverWheel(Events(), wheel, viewport()->mapFrom(this, inBox));
+  DeliverWheel(Events(), *static_cast<QWheelEvent*>(e), *viewport());
   return true;
 }
+
+void TQtPaintBox::wheelEvent(QWheelEvent* e) { DeliverWheel(Events(), *e, *viewport()); }
 
 // Worked out from the widget's own geometry: a hidden scroll area lays out
 // its viewport only when it is shown, and controls need their client area
@@ -143,11 +143,9 @@ bool TQtPaintBox::viewportEvent(QEvent* e) {
     case QEvent::MouseMove:
       DeliverMouseMove(Events(), *static_cast<QMouseEvent*>(e));
       return true;
-    case QEvent::Wheel: {
-      auto& wheel = *static_cast<QWheelEvent*>(e);
-      DeliverWheel(Events(), wheel, wheel.position().toPoint());
+    case QEvent::Wheel:
+      DeliverWheel(Events(), *static_cast<QWheelEvent*>(e), *viewport());
       return true;
-    }
     default:
       return QAbstractScrollArea::viewportEvent(e);
   }

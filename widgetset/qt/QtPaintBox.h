@@ -26,8 +26,10 @@ class TQtPaintBox final : public TQtNative<QAbstractScrollArea, TNativePaintBox>
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void scrollContentsBy(int, int) override {}
-  // The wheel over a scroll bar is the control's, like the wheel over it.
+  // The wheel over a scroll bar or the border is the control's, like the
+  // wheel over its painted area.
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   void ConnectScrollBar(QScrollBar* bar, TScrollBarKind kind);
