@@ -1,0 +1,96 @@
+#!/bin/bash
+# Builds the form text and rtl text fuzz targets with clang and libFuzzer
+# (address and undefined-behaviour sanitizers) and runs each for a while.
+#   run-fuzzers.sh [SECONDS]
+# SECONDS per target (default 20). Exits 0 when clang or libFuzzer is
+# missing (nothing to run), 1 when a target finds a fault. QUILLMARK_FUZZ_DIR
+# keeps the build, the corpus and any crash input; by default they go to a
+# temporary folder removed at the end.
+set -u
+seconds=${1:-20}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+if [ -n "${QUILLMARK_FUZZ_DIR:-}" ]; then
+  work=$QUILLMARK_FUZZ_DIR
+  mkdir -p "$work"
+else
+  work=$(mktemp -d /tmp/quillmark-fuzz.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
+cxx=${CXX_FUZZ:-clang++}
+
+if ! command -v "$cxx" >/dev/null; then
+  echo "fuzz: $cxx not found, skipped"
+  exit 0
+fi
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' > "$work/probe.cpp"
+if ! "$cxx" -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" 2>/dev/null; then
+  echo "fuzz: libFuzzer not available, skipped"
+  exit 0
+fi
+
+flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -I"$root" -I"$root/tests/classes")
+rtl=("$root"/rtl/*.cpp)
+classes=("$root"/classes/*.cpp "$root/tests/classes/TestComponents.cpp")
+
+# Seeds: a description using every kind of value, and dates, times and
+# numbers behind the settings byte and eight bytes of a date value.
+mkdir -p "$work/corpus-form" "$work/corpus-rtl"
+cat > "$work/corpus-form/form.txt" <<'FORM'
+object Form1: TTestForm
+  Caption = 'It''s'#13#10'x' + 'y'
+  OnCreate = FormCreate
+  object Grid1: TTestControl
+    Left = -3
+    Width = $40
+    Visible = False
+    Border = tbDouble
+    Options = [toPartialKey, toWholeWord]
+    Color = clBtnFace
+    Font.Size = 8
+    Font.Style = [fsBold]
+    Source = Link1
+    Items = <
+      item
+        Caption = #177#164
+        Link = Table1
+      end>
+    OnClick = ControlClick
+    OnItemClick = ItemClick
+  end
+  object Link1: TTestLink
+    Target = Table1
+  end
+  object Table1: TTestLink
+    Watched = Form1
+  end
+end
+FORM
+for text in '2026/12/15 10:11:12.345' '15.12.26 9:08 PM' '-922337203685477.5808' '$7FFFFFFFFFFFFFFF' \
+            'C:\Tools\Quillmark.exe' "yyyy/mm/dd' and 'ddddd c t ampm"; do
+  printf '\x03\x00\x00\x00\x00\x00\x40\xe6\x40%s' "$text" > "$work/corpus-rtl/$(echo "$text" | md5sum | cut -c1-8)"
+done
+
+failed=0
+passed=0
+for target in FormTextFuzzer RtlTextFuzzer; do
+  sources=("${rtl[@]}")
+  corpus="$work/corpus-rtl"
+  if [ "$target" = FormTextFuzzer ]; then
+    sources+=("${classes[@]}")
+    corpus="$work/corpus-form"
+  fi
+  "$cxx" "${flags[@]}" "$here/$target.cpp" "${sources[@]}" -o "$work/$target" || exit 1
+  if (cd "$work" && ./"$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 \
+        -print_final_stats=0 "$corpus" > "$work/$target.log" 2>&1); then
+    echo "fuzz: $target ran ${seconds}s without a finding"
+    passed=$((passed + 1))
+  else
+    echo "fuzz: $target found a fault:"
+    tail -40 "$work/$target.log"
+    failed=$((failed + 1))
+  fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
