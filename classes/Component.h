@@ -68,7 +68,9 @@ class TComponent : public TPersistent {
   bool HasState(TComponentStateFlag flag) const { return (State_ & flag) != 0; }
   void SetDesigning(bool designing);
 
-  // Asks to be told (Notification with opRemove) when `component` is freed.
+  // Links this component and `component` so that whichever is freed first
+  // tells the other (Notification with opRemove), which then forgets it;
+  // `x->FreeNotification(this)` is the usual way to hear of x's end.
   void FreeNotification(TComponent* component);
   void RemoveFreeNotification(TComponent* component);
 
