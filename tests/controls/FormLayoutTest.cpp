@@ -50,6 +50,12 @@ const TRegisterClass<TVisibleForm, TForm> VisibleFormClass("TVisibleForm", [](TC
   c.Method("FormCreate", &TVisibleForm::FormCreate);
 });
 
+TEST_F(FormLayoutTest, TheCaptionReachesTheWindowThroughCodePage950) {
+  CreateMainForm();
+  Form->SetCaption("\xA4\xA4\xA4\xE5");  // U+4E2D U+6587
+  EXPECT_EQ(WindowOf(Form)->windowTitle(), QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"));
+}
+
 TEST_F(FormLayoutTest, AFormStoredVisibleShowsAfterOnCreate) {
   TVisibleForm* form = nullptr;
   Application->CreateForm(form);

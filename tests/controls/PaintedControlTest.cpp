@@ -3,6 +3,7 @@
 // user does to them.
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -11,6 +12,7 @@
 
 #include "QtTestSupport.h"
 #include "TestForms.h"
+#include "widgetset/qt/QtText.h"
 
 namespace {
 
@@ -126,6 +128,14 @@ TEST_F(PaintedControlTest, DrawsThroughTheCanvasAndClipsText) {
       if (image.pixelColor(x, y).lightness() < 128) ++(x < 30 ? inked : outside);
   EXPECT_GT(inked, 0) << "text inside the rectangle";
   EXPECT_EQ(outside, 0) << "nothing beyond it";
+}
+
+TEST_F(PaintedControlTest, MeasuresTextThroughCodePage950) {
+  TCanvas& c = *Probe->Canvas();
+  c.Font().SetHeight(-20);
+  const QFontMetrics metrics(ToQFont(FontDescOf(c.Font())));
+  EXPECT_EQ(c.TextWidth("\xA4\xA4\xA4\xE5"), metrics.horizontalAdvance(QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87")));
+  EXPECT_NE(c.TextWidth("\xA4\xA4\xA4\xE5"), metrics.horizontalAdvance(QString::fromLatin1("\xA4\xA4\xA4\xE5")));
 }
 
 TEST_F(PaintedControlTest, AnErrorWhilePaintingReachesTheErrorBoxAndPaintingGoesOn) {
