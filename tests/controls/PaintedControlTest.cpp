@@ -185,6 +185,24 @@ TEST_F(PaintedControlTest, HoldsTheMouseWhileAButtonIsDown) {
   EXPECT_FALSE(Probe->MouseCapture());
 }
 
+TEST_F(PaintedControlTest, AnErrorDuringAPressLeavesTheMouseFreeForTheNextClick) {
+  QWindow* window = dynamic_cast<QWidget*>(Form->Native())->windowHandle();
+  const QPoint at = Area->viewport()->mapTo(Area->window(), QPoint(20, 20));
+  TMessageBoxWatcher watcher;
+  int presses = 0;
+  Probe->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, int, int) {
+    if (++presses == 1) throw Exception("press failed");
+  });
+  QTest::mousePress(window, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+  ASSERT_EQ(watcher.Boxes().size(), 1u);
+  EXPECT_FALSE(Probe->MouseCapture());
+  Probe->Trace.clear();
+  QTest::mouseClick(window, Qt::LeftButton, {}, at);
+  EXPECT_EQ(Probe->Trace, "Down(L,Left,20,20);Up(L,,20,20);");
+  EXPECT_EQ(presses, 2);
+}
+
 TEST_F(PaintedControlTest, TakesTheWheelAndEveryKeyItHasTheFocusFor) {
   Probe->SetFocus();
   ProcessEvents();
