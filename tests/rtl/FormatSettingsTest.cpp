@@ -65,9 +65,9 @@ class CompiledLocales : public LocaleEnv {
     char tmpl[] = "/tmp/rtllocalesXXXXXX";
     if (!mkdtemp(tmpl)) return;
     Dir = tmpl;
-    for (const char* spec : {"zh_TW BIG5 zh_TW.BIG5", "de_DE ISO-8859-1 de_DE.ISO-8859-1"}) {
+    for (const char* locale : {"zh_TW BIG5 zh_TW.BIG5", "de_DE ISO-8859-1 de_DE.ISO-8859-1"}) {
       std::string input, charmap, name;
-      std::istringstream(spec) >> input >> charmap >> name;
+      std::istringstream(locale) >> input >> charmap >> name;
       std::string command = "localedef -i " + input + " -f " + charmap + " '" + Dir + "/" + name +
                             "' >/dev/null 2>&1";
       if (std::system(command.c_str()) != 0) Missing = true;
