@@ -560,7 +560,9 @@ PacketContents ReadBinaryPacket(const void* data, size_t size) {
   std::vector<Param> datasetParams = ReadParams(in, in.U16("dataset parameters"), "the packet");
   ApplyDatasetParams(datasetParams, out.Fields.size(), out, stored);
 
-  if ((properties & PropRowOffset) && rowOffset != 0) {
+  // The offset has 16 bits: when the metadata ends beyond them it holds only
+  // the low bits of where the rows start, and the rows follow the metadata.
+  if ((properties & PropRowOffset) && rowOffset != 0 && in.Pos() <= 0xFFFF) {
     if (rowOffset < in.Pos() || rowOffset > size)
       ThrowBinaryPacketError(22, Format("first row offset %s lies inside the metadata or past the end",
                                         {UIntToStr(rowOffset)}));

@@ -149,6 +149,19 @@ TEST(BinaryFixture, RowsStartAtTheHeaderOffsetWhenItIsValid) {
   EXPECT_EQ(LoadTable(bytes)->GetValue(0, 0).Int, 42);
 }
 
+TEST(BinaryFixture, RowsFollowMetadataLongerThanTheHeaderOffsetCanHold) {
+  // A long change log or parameter pushes the rows past 64 KiB: the 16-bit
+  // offset at byte 22 then holds only the low bits and is no guide.
+  BinaryFixture p;
+  p.Descriptors = {Desc("N", TwInt32)};
+  p.DatasetParams = {Param("NOTES", MakeTypeWord(engine::packet::tcBytes, 4, engine::packet::FlagVarLength),
+                           Le32(70000) + std::string(70000, 'x'))};
+  p.Rows = {Status(0) + NullBits({0}) + Le32(42)};
+  std::string bytes = p.Build();
+  ASSERT_GT(bytes.size() - p.Rows[0].size(), 0xFFFFu);
+  EXPECT_EQ(LoadTable(bytes)->GetValue(0, 0).Int, 42);
+}
+
 TEST(BinaryFixture, PacketWithFieldsButNoRecordsOpensEmpty) {
   BinaryFixture p;
   p.Descriptors = {Desc("KEYINTIME", TwString1)};
