@@ -79,13 +79,26 @@ RecordStore SelectRows(const RecordStore& store, const std::vector<FieldDesc>& f
   };
   RecordStore result(fields);
   result.Reserve(rows.size());
+  // source[r]: the row whose value of the field row r shows, once known. Each
+  // link is followed once per field, so long chains cost no more than short ones.
+  constexpr uint32_t Unknown = UINT32_MAX;
+  std::vector<uint32_t> source(stored.Status.size());
+  std::vector<uint32_t> path;
   for (size_t f = 0; f < fields.size(); ++f) {
+    std::fill(source.begin(), source.end(), Unknown);
     Column& target = result.At(f);
     for (uint32_t row : rows) {
-      uint32_t source = row;
       // Links are acyclic (PlaceRecords checked), so this walk ends.
-      while (unchanged(source, f) && original[source] >= 0) source = uint32_t(original[source]);
-      target.AppendFrom(store.At(f), source);
+      path.clear();
+      uint32_t r = row;
+      while (source[r] == Unknown && unchanged(r, f) && original[r] >= 0) {
+        path.push_back(r);
+        r = uint32_t(original[r]);
+      }
+      uint32_t found = source[r] == Unknown ? r : source[r];
+      source[r] = found;
+      for (uint32_t p : path) source[p] = found;
+      target.AppendFrom(store.At(f), found);
     }
   }
   return result;

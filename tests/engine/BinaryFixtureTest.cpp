@@ -162,6 +162,25 @@ TEST(BinaryFixture, RowsFollowMetadataLongerThanTheHeaderOffsetCanHold) {
   EXPECT_EQ(LoadTable(bytes)->GetValue(0, 0).Int, 42);
 }
 
+TEST(BinaryFixture, LongChainsOfModificationsResolveUnchangedCellsFromTheirRoot) {
+  // Each row modifies the one before and leaves its value unchanged: every
+  // record takes the first row's value, found once per chain, not once per link.
+  constexpr uint32_t Rows = 60000;
+  BinaryFixture p;
+  p.Descriptors = {Desc("N", TwInt32)};
+  p.Rows = {Status(0) + NullBits({0}) + Le32(42)};
+  std::string log = Le32(3 * (Rows - 1));
+  for (uint32_t r = 2; r <= Rows; ++r) {
+    p.Rows.push_back(Status(8) + NullBits({2}));
+    log += Le32(r) + Le32(r - 1) + Le32(8);
+  }
+  p.DatasetParams = {Param("CHANGE_LOG", MakeTypeWord(2, 4, engine::packet::FlagArray), log)};
+  auto t = LoadTable(p.Build());
+  ASSERT_EQ(t->RecordCount(), int(Rows));
+  EXPECT_EQ(t->GetValue(t->RowAt(1), 0).Int, 42);
+  EXPECT_EQ(t->GetValue(t->RowAt(int(Rows)), 0).Int, 42);
+}
+
 TEST(BinaryFixture, PacketWithFieldsButNoRecordsOpensEmpty) {
   BinaryFixture p;
   p.Descriptors = {Desc("KEYINTIME", TwString1)};
