@@ -176,6 +176,9 @@ std::vector<int64_t> IntegerArrayParam(const Param& p) {
 // How a field's value is laid out in a row.
 enum class Codec : uint8_t {
   Fixed,        // `Size` raw bytes, stored as they are
+  Date,         // int32 day number, checked to be a date
+  Time,         // int32 millisecond of the day, checked
+  DateTime,     // double milliseconds, checked to lie in years 1..9999
   Bool,         // `Size` bytes, non-zero is true
   Single,       // 4-byte float
   Bcd,          // 18 bytes
@@ -252,10 +255,12 @@ void DescribeKind(uint32_t typeWord, size_t offset, FieldDesc& field, Layout& la
     case tcTime:
       fixedSize({4});
       field.Type = code == tcDate ? FieldType::Date : FieldType::Time;
+      layout.Kind = code == tcDate ? Codec::Date : Codec::Time;
       return;
     case tcDateTime:
       fixedSize({8});
       field.Type = FieldType::DateTime;
+      layout.Kind = Codec::DateTime;
       return;
     case tcSqlTimeStamp:
     case tcTimeStampOffset:
@@ -371,6 +376,11 @@ class RowReader {
         if (column) column->AppendFixedBytes(p);
         return;
       }
+      case Codec::Date:
+      case Codec::Time:
+      case Codec::DateTime:
+        Temporal(f, column);
+        return;
       case Codec::Bool: {
         const uint8_t* p = In_.Bytes(f.Size, f.What);
         bool v = std::any_of(p, p + f.Size, [](uint8_t b) { return b != 0; });
@@ -446,6 +456,30 @@ class RowReader {
     } else {
       column->AppendBytes(bytes);
     }
+  }
+
+  // A damaged day number or millisecond count has no date or time to show:
+  // the packet is refused rather than carrying it to every display.
+  void Temporal(const Layout& f, Column* column) {
+    size_t at = In_.Pos();
+    const uint8_t* p = In_.Bytes(f.Size, f.What);
+    if (!column) return;
+    if (f.Kind == Codec::DateTime) {
+      double ms;
+      std::memcpy(&ms, p, 8);
+      if (!IsDateTimeMSecs(ms))
+        ThrowBinaryPacketError(at, Format("field %s holds an impossible date and time", {Quoted(f.Name)}));
+    } else {
+      int32_t v;
+      std::memcpy(&v, p, 4);
+      if (f.Kind == Codec::Date && !IsDayNumber(v))
+        ThrowBinaryPacketError(at, Format("field %s holds an impossible date (day number %s)",
+                                          {Quoted(f.Name), IntToStr(v)}));
+      if (f.Kind == Codec::Time && !IsMSecOfDay(v))
+        ThrowBinaryPacketError(at, Format("field %s holds an impossible time (%s milliseconds)",
+                                          {Quoted(f.Name), IntToStr(v)}));
+    }
+    column->AppendFixedBytes(p);
   }
 
   void SqlTimeStamp(const Layout& f, Column* column) {

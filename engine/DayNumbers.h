@@ -10,6 +10,16 @@
 namespace engine {
 
 inline constexpr int64_t MSecsPerDay = 86400000;
+// 9999-12-31, the last day a date may have.
+inline constexpr int64_t MaxDayNumber = 3652059;
+
+// The values packets may hold: a day of years 1 to 9999, a millisecond of a
+// day, and a date-time whose millisecond (rounded) lies in such a day.
+constexpr bool IsDayNumber(int64_t dayNumber) { return dayNumber >= 1 && dayNumber <= MaxDayNumber; }
+constexpr bool IsMSecOfDay(int64_t ms) { return ms >= 0 && ms < MSecsPerDay; }
+constexpr bool IsDateTimeMSecs(double ms) {
+  return ms >= double(MSecsPerDay) - 0.5 && ms < double((MaxDayNumber + 1) * MSecsPerDay) - 0.5;
+}
 
 bool IsValidDate(int year, int month, int day);
 int64_t DayNumberOf(int year, int month, int day);

@@ -66,6 +66,13 @@ std::vector<Malformed> BinaryCases() {
   BinaryFixture badStamp;
   badStamp.Descriptors = {Desc("S", MakeTypeWord(17, 16))};
   badStamp.Rows = {Status(0) + NullBits({0}) + Le16(2026) + Le16(13) + Le16(1) + Le16(0) + Le16(0) + Le16(0) + Le32(0)};
+  // One field of the given type word holding one raw value (at byte 38).
+  auto oneValue = [](uint32_t typeWord, std::string value) {
+    BinaryFixture p;
+    p.Descriptors = {Desc("V", typeWord)};
+    p.Rows = {Status(0) + NullBits({0}) + value};
+    return p.Build();
+  };
 
   return {
       {"Empty", "", "Invalid data packet: too short to be a data packet"},
@@ -100,6 +107,24 @@ std::vector<Malformed> BinaryCases() {
        "Invalid data packet at byte 34: field 'A' has 2147483647 DECIMALS"},
       {"ImpossibleSqlTimeStamp", badStamp.Build(),
        "Invalid data packet at byte 38: field 'S' holds an impossible SQL timestamp"},
+      {"DayNumberZero", oneValue(TwDate, Le32(0)),
+       "Invalid data packet at byte 38: field 'V' holds an impossible date (day number 0)"},
+      {"DayNumberAfterYear9999", oneValue(TwDate, Le32(3652060)),
+       "Invalid data packet at byte 38: field 'V' holds an impossible date (day number 3652060)"},
+      {"DayNumberNegative", oneValue(TwDate, Le32(0x80000000)),
+       "Invalid data packet at byte 38: field 'V' holds an impossible date (day number -2147483648)"},
+      {"TimeAtTheEndOfTheDay", oneValue(TwTime, Le32(86400000)),
+       "Invalid data packet at byte 38: field 'V' holds an impossible time (86400000 milliseconds)"},
+      {"TimeNegative", oneValue(TwTime, Le32(0xFFFFFFFF)),
+       "Invalid data packet at byte 38: field 'V' holds an impossible time (-1 milliseconds)"},
+      {"DateTimeBeforeDayOne", oneValue(TwDateTime, F64(86399999.0)),
+       "Invalid data packet at byte 38: field 'V' holds an impossible date and time"},
+      {"DateTimeAfterYear9999", oneValue(TwDateTime, F64(3652060.0 * 86400000.0)),
+       "Invalid data packet at byte 38: field 'V' holds an impossible date and time"},
+      {"DateTimeNotANumber", oneValue(TwDateTime, Le64(0x7FF8000000000000ull)),
+       "Invalid data packet at byte 38: field 'V' holds an impossible date and time"},
+      {"DateTimeInfinite", oneValue(TwDateTime, Le64(0xFFF0000000000000ull)),
+       "Invalid data packet at byte 38: field 'V' holds an impossible date and time"},
       {"NestingTooDeep", NestedChain(17), "Invalid data packet at byte 184: nested table 'N' lies deeper than 16 levels"},
   };
 }
