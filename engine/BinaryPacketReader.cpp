@@ -353,6 +353,12 @@ void ReadFieldDescriptor(FieldReader& r, int depth, FieldDesc& field, Layout& la
   if (children > r.DescriptorsLeft)
     ThrowBinaryPacketError(offset, Format("nested table %s has %s fields, more than the header counts",
                                           {Quoted(field.Name), UIntToStr(children)}));
+  // Each descriptor takes at least its name length, type word, attributes
+  // and parameter count: no room is made for fields the packet cannot hold.
+  constexpr size_t MinDescriptorSize = 1 + 4 + 2 + 2;
+  if (children > in.Remaining() / MinDescriptorSize)
+    ThrowBinaryPacketError(offset, Format("nested table %s has %s fields, more than the packet holds",
+                                          {Quoted(field.Name), UIntToStr(children)}));
   layout.Children.resize(children);
   for (uint32_t i = 0; i < children; ++i) {
     FieldDesc child;

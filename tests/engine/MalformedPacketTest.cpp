@@ -63,6 +63,10 @@ std::vector<Malformed> BinaryCases() {
   badPrefix.Descriptors = {Desc("X", TwString1, 0, {Param("SUBTYPE", 0x00490003, "abc")})};
   BinaryFixture hugeDecimals;
   hugeDecimals.Descriptors = {Desc("A", MakeTypeWord(5, 34), 0, {Param("DECIMALS", TwInt32, Le32(0x7FFFFFFF))})};
+  // Room for 65534 nested fields claimed by a packet that holds none of them.
+  BinaryFixture hugeNested;
+  hugeNested.Descriptors = {Desc("N", engine::packet::FlagNested | MakeTypeWord(14, 0xFFFE))};
+  hugeNested.DescriptorCount = 0xFFFF;
   BinaryFixture badStamp;
   badStamp.Descriptors = {Desc("S", MakeTypeWord(17, 16))};
   badStamp.Rows = {Status(0) + NullBits({0}) + Le16(2026) + Le16(13) + Le16(1) + Le16(0) + Le16(0) + Le16(0) + Le32(0)};
@@ -125,6 +129,8 @@ std::vector<Malformed> BinaryCases() {
        "Invalid data packet at byte 38: field 'V' holds an impossible date and time"},
       {"DateTimeInfinite", oneValue(TwDateTime, Le64(0xFFF0000000000000ull)),
        "Invalid data packet at byte 38: field 'V' holds an impossible date and time"},
+      {"NestedFieldsPastTheEnd", hugeNested.Build(),
+       "Invalid data packet at byte 24: nested table 'N' has 65534 fields, more than the packet holds"},
       {"NestingTooDeep", NestedChain(17), "Invalid data packet at byte 184: nested table 'N' lies deeper than 16 levels"},
   };
 }
