@@ -45,7 +45,7 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
   out.reserve(text.size() / 4 * 3);
   uint32_t acc = 0;
   int bits = 0;
-  size_t padding = 0;
+  size_t digits = 0, padding = 0;
   for (char c : text) {
     if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
     if (c == '=') {
@@ -54,6 +54,7 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
     }
     int d = DigitValue(c);
     if (d < 0 || padding) return std::nullopt;
+    ++digits;
     acc = (acc << 6) | uint32_t(d);
     bits += 6;
     if (bits >= 8) {
@@ -61,7 +62,10 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
       out += char((acc >> bits) & 0xFF);
     }
   }
-  if (padding > 2) return std::nullopt;
+  // Four characters make three bytes; a last group of two or three makes one
+  // or two, padded with "=" to four or not padded at all.
+  bool whole = padding ? (digits + padding) % 4 == 0 && padding <= 2 && digits % 4 >= 2 : digits % 4 != 1;
+  if (!whole) return std::nullopt;
   return out;
 }
 

@@ -43,12 +43,13 @@ bool ParseWhole(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A decimal or exponent form; "nan" and "inf" are no numbers a writer writes.
 bool ParseDouble(std::string_view text, double& out) {
   if (text.empty()) return false;
   const char* first = text.data();
-  if (text[0] == '+') ++first;
+  if (text[0] == '+' && text.size() > 1 && text[1] != '-') ++first;
   auto [end, ec] = std::from_chars(first, text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
 void AppendShortest(double value, bool single, std::string& out) {

@@ -141,6 +141,8 @@ std::vector<Malformed> XmlCases() {
     return head + fields + "\n</FIELDS>" + params + "</METADATA>\n<ROWDATA>\n" + rows + "\n</ROWDATA></DATAPACKET>";
   };
   const std::string n = "<FIELD attrname=\"N\" fieldtype=\"i4\"/>";
+  const std::string r8 = "<FIELD attrname=\"F\" fieldtype=\"r8\"/>";
+  const std::string bin = "<FIELD attrname=\"X\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/>";
   return {
       {"UnclosedElement", "<DATAPACKET>\n<METADATA>",
        "Invalid XML data packet at line 2: Start-end tags mismatch"},
@@ -156,6 +158,18 @@ std::vector<Malformed> XmlCases() {
        "Invalid XML data packet at line 7: \"12x\" is not a value of field 'N' (i4)"},
       {"ValueOutOfRange", packet("<FIELD attrname=\"N\" fieldtype=\"i1\"/>", "<PARAMS/>", "<ROW N=\"128\"/>"),
        "Invalid XML data packet at line 6: \"128\" is not a value of field 'N' (i1)"},
+      {"FloatWithTwoSigns", packet(r8, "<PARAMS/>", "<ROW F=\"+-1\"/>"),
+       "Invalid XML data packet at line 6: \"+-1\" is not a value of field 'F' (r8)"},
+      {"FloatNotANumber", packet(r8, "<PARAMS/>", "<ROW F=\"nan\"/>"),
+       "Invalid XML data packet at line 6: \"nan\" is not a value of field 'F' (r8)"},
+      {"FloatInfinite", packet(r8, "<PARAMS/>", "<ROW F=\"-inf\"/>"),
+       "Invalid XML data packet at line 6: \"-inf\" is not a value of field 'F' (r8)"},
+      {"Base64WithALoneCharacter", packet(bin, "<PARAMS/>", "<ROW X=\"AAAAA\"/>"),
+       "Invalid XML data packet at line 6: \"AAAAA\" is not a value of field 'X' (bin.hex)"},
+      {"Base64PaddingAfterAWholeGroup", packet(bin, "<PARAMS/>", "<ROW X=\"AAAA=\"/>"),
+       "Invalid XML data packet at line 6: \"AAAA=\" is not a value of field 'X' (bin.hex)"},
+      {"Base64PaddingTooShort", packet(bin, "<PARAMS/>", "<ROW X=\"AA=\"/>"),
+       "Invalid XML data packet at line 6: \"AA=\" is not a value of field 'X' (bin.hex)"},
       {"ImpossibleDate", packet("<FIELD attrname=\"D\" fieldtype=\"date\"/>", "<PARAMS/>", "<ROW D=\"20260230\"/>"),
        "Invalid XML data packet at line 6: \"20260230\" is not a value of field 'D' (date)"},
       {"UnknownAttribute", packet(n, "<PARAMS/>", "<ROW M=\"1\"/>"),
