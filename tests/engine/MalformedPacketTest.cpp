@@ -39,6 +39,8 @@ struct Malformed {
   std::string Bytes;
   std::string Error;
 };
+// Failures name the case rather than print its bytes.
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.Name; }
 
 std::vector<Malformed> BinaryCases() {
   std::string valid = OneTextField({Status(0) + NullBits({0}) + "\x01" + "B"}).Build();
@@ -143,6 +145,13 @@ std::vector<Malformed> XmlCases() {
   const std::string n = "<FIELD attrname=\"N\" fieldtype=\"i4\"/>";
   const std::string r8 = "<FIELD attrname=\"F\" fieldtype=\"r8\"/>";
   const std::string bin = "<FIELD attrname=\"X\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/>";
+  // One field and one row whose text for it is no value of its kind.
+  auto notAValue = [&](const char* name, const std::string& field, const std::string& attr, const std::string& text,
+                       const std::string& type) {
+    return Malformed{name, packet(field, "<PARAMS/>", "<ROW " + attr + "=\"" + text + "\"/>"),
+                     "Invalid XML data packet at line 6: \"" + text + "\" is not a value of field '" + attr + "' (" +
+                         type + ")"};
+  };
   return {
       {"UnclosedElement", "<DATAPACKET>\n<METADATA>",
        "Invalid XML data packet at line 2: Start-end tags mismatch"},
@@ -156,22 +165,14 @@ std::vector<Malformed> XmlCases() {
        "Invalid XML data packet at line 3: field 'N' has an unknown fieldtype \"i5\""},
       {"ValueNotOfItsKind", packet(n, "<PARAMS/>", "<ROW N=\"1\"/>\n<ROW N=\"12x\"/>"),
        "Invalid XML data packet at line 7: \"12x\" is not a value of field 'N' (i4)"},
-      {"ValueOutOfRange", packet("<FIELD attrname=\"N\" fieldtype=\"i1\"/>", "<PARAMS/>", "<ROW N=\"128\"/>"),
-       "Invalid XML data packet at line 6: \"128\" is not a value of field 'N' (i1)"},
-      {"FloatWithTwoSigns", packet(r8, "<PARAMS/>", "<ROW F=\"+-1\"/>"),
-       "Invalid XML data packet at line 6: \"+-1\" is not a value of field 'F' (r8)"},
-      {"FloatNotANumber", packet(r8, "<PARAMS/>", "<ROW F=\"nan\"/>"),
-       "Invalid XML data packet at line 6: \"nan\" is not a value of field 'F' (r8)"},
-      {"FloatInfinite", packet(r8, "<PARAMS/>", "<ROW F=\"-inf\"/>"),
-       "Invalid XML data packet at line 6: \"-inf\" is not a value of field 'F' (r8)"},
-      {"Base64WithALoneCharacter", packet(bin, "<PARAMS/>", "<ROW X=\"AAAAA\"/>"),
-       "Invalid XML data packet at line 6: \"AAAAA\" is not a value of field 'X' (bin.hex)"},
-      {"Base64PaddingAfterAWholeGroup", packet(bin, "<PARAMS/>", "<ROW X=\"AAAA=\"/>"),
-       "Invalid XML data packet at line 6: \"AAAA=\" is not a value of field 'X' (bin.hex)"},
-      {"Base64PaddingTooShort", packet(bin, "<PARAMS/>", "<ROW X=\"AA=\"/>"),
-       "Invalid XML data packet at line 6: \"AA=\" is not a value of field 'X' (bin.hex)"},
-      {"ImpossibleDate", packet("<FIELD attrname=\"D\" fieldtype=\"date\"/>", "<PARAMS/>", "<ROW D=\"20260230\"/>"),
-       "Invalid XML data packet at line 6: \"20260230\" is not a value of field 'D' (date)"},
+      notAValue("ValueOutOfRange", "<FIELD attrname=\"N\" fieldtype=\"i1\"/>", "N", "128", "i1"),
+      notAValue("FloatWithTwoSigns", r8, "F", "+-1", "r8"),
+      notAValue("FloatNotANumber", r8, "F", "nan", "r8"),
+      notAValue("FloatInfinite", r8, "F", "-inf", "r8"),
+      notAValue("Base64WithALoneCharacter", bin, "X", "AAAAA", "bin.hex"),
+      notAValue("Base64PaddingAfterAWholeGroup", bin, "X", "AAAA=", "bin.hex"),
+      notAValue("Base64PaddingTooShort", bin, "X", "AA=", "bin.hex"),
+      notAValue("ImpossibleDate", "<FIELD attrname=\"D\" fieldtype=\"date\"/>", "D", "20260230", "date"),
       {"UnknownAttribute", packet(n, "<PARAMS/>", "<ROW M=\"1\"/>"),
        "Invalid XML data packet at line 6: ROW attribute \"M\" names no field"},
       {"UnknownEntity", packet("<FIELD attrname=\"S\" fieldtype=\"string\"/>", "<PARAMS/>", "<ROW S=\"a&nbsp;b\"/>"),
