@@ -50,7 +50,7 @@ bool EncodeBcd(std::string_view canonical, int precision, uint8_t* bytes) {
   std::string_view fraction = dot == std::string_view::npos ? std::string_view() : canonical.substr(dot + 1);
   int places = int(fraction.size());
   int intDigits = std::max(int(intPart.size()), precision - places);
-  if (intDigits + places > MaxBcdDigits || places > 63) return false;
+  if (intDigits + places > MaxBcdDigits || places > MaxBcdPlaces) return false;
   std::string digits(size_t(intDigits) - intPart.size(), '0');
   digits += intPart;
   digits += fraction;

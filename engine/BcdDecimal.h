@@ -15,6 +15,8 @@
 namespace engine {
 
 inline constexpr int MaxBcdDigits = 32;
+// Decimal places take six bits of the binary form.
+inline constexpr int MaxBcdPlaces = 63;
 
 enum class BcdStatus { Ok, Blank, Invalid };
 BcdStatus DecodeBcd(const uint8_t* bytes, std::string& canonical);

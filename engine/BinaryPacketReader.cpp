@@ -22,8 +22,6 @@ namespace {
 using namespace packet;
 
 constexpr int MaxNestingDepth = 16;
-// A BCD value holds at most 63 decimal places (six bits).
-constexpr int64_t MaxDecimals = 63;
 
 class ByteReader {
  public:
@@ -292,7 +290,7 @@ void ApplyFieldParams(const std::vector<Param>& params, FieldDesc& field, Layout
       width = IntegerParam(p, owner);
     } else if (p.Name == "DECIMALS") {
       int64_t decimals = IntegerParam(p, owner);
-      if (decimals < 0 || decimals > MaxDecimals)
+      if (decimals < 0 || decimals > MaxBcdPlaces)
         ThrowBinaryPacketError(p.Offset, Format("%s has %s DECIMALS", {owner, IntToStr(decimals)}));
       field.Decimals = int(decimals);
     } else if (p.Name == "SUBTYPE") {

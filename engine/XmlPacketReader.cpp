@@ -13,6 +13,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/BcdDecimal.h"
 #include "engine/ChangeLog.h"
 #include "engine/PacketError.h"
 #include "engine/PacketFormat.h"
@@ -105,7 +106,7 @@ class XmlPacket {
       field.Name = Text(f, fieldName ? fieldName.value() : attrName.value());
       field.SubType = Text(f, f.attribute("SUBTYPE").value());
       uint32_t decimals = Number(f, "DECIMALS");
-      if (decimals > 63) Fail(f, Format("field %s has %s DECIMALS", {Quoted(field.Name), UIntToStr(decimals)}));
+      if (decimals > uint32_t(MaxBcdPlaces)) Fail(f, Format("field %s has %s DECIMALS", {Quoted(field.Name), UIntToStr(decimals)}));
       field.Decimals = int(decimals);
       std::string_view type = f.attribute("fieldtype").value();
       if (!SetFieldTypeFromXml(type, Number(f, "WIDTH"), field))

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/BcdDecimal.h"
 #include "engine/PacketValueText.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Numbers.h"
@@ -106,7 +107,13 @@ engine::FieldDesc ParseHeaderCell(const std::string& header, size_t line) {
     std::string_view args = rest.substr(paren + 1, rest.size() - paren - 2);
     size_t comma = args.find(',');
     width = Number(args.substr(0, comma), line, header);
-    if (comma != std::string_view::npos) field.Decimals = int(Number(args.substr(comma + 1), line, header));
+    if (comma != std::string_view::npos) {
+      uint32_t decimals = Number(args.substr(comma + 1), line, header);
+      // Values are padded to this many places: no more than a BCD value can hold.
+      if (decimals > uint32_t(engine::MaxBcdPlaces))
+        CsvReader::Fail(line, Format("field '%s' has %s DECIMALS", {field.Name, UIntToStr(decimals)}));
+      field.Decimals = int(decimals);
+    }
     rest = rest.substr(0, paren);
   }
   if (!engine::SetFieldTypeFromXml(rest, width, field) || field.Type == engine::FieldType::Nested)

@@ -131,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownType", "N:int\n1\n", "convert IN OUT", "cdstool: CSV line 1: header \"N:int\" names an unknown field type \"int\""},
         BadInput{"ValueNotOfKind", "N:i2\n1\n70000\n", "convert IN OUT",
                  "cdstool: CSV line 3: \"70000\" is not a value of field 'N' (i2)"},
+        // Padding "1" to two billion places would take gigabytes before the writer objects.
+        BadInput{"DecimalsBeyondAnyBcd", "\"A:fixed(5,2000000000)\"\n1\n", "convert IN OUT",
+                 "cdstool: CSV line 1: field 'A' has 2000000000 DECIMALS"},
         BadInput{"WrongValueCount", "A:i4,B:i4\n1\n", "convert IN OUT", "cdstool: CSV line 2: 1 values for 2 fields"},
         BadInput{"UnclosedQuote", "A:string\n\"abc\n", "convert IN OUT", "cdstool: CSV line 2: a quoted value is not closed"}),
     [](const auto& info) { return std::string(info.param.Name); });
