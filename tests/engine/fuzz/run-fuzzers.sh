@@ -33,7 +33,7 @@ if ! "$cxx" -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" 2>/dev/null; th
 fi
 
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" -I"$here")
-sources=("$root"/engine/*.cpp "$root"/rtl/*.cpp)
+sources=("$root"/engine/*.cpp "$root"/rtl/*.cpp "$root"/tools/PacketDump.cpp)
 sources=("${sources[@]/$root\/engine\/Engine.cpp}")
 mkdir -p "$work/obj"
 objects=()
