@@ -22,7 +22,7 @@ engine::IRecordEngine& LoadRecordEngine() {
   AnsiString path = ExtractFilePath(GetExecutablePath()) + QuillmarkEngineLibrary;
   // The handle is never closed: the engine's objects live until exit.
   void* handle = dlopen(AnsiToOsPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) throw EDatabaseError(rtlconsts::SErrorLoadingMidas);
+  if (!handle) throw EDatabaseError(rtlconsts::SErrorLoadingEngine);
   auto create = reinterpret_cast<CreateEngineFn>(dlsym(handle, "QuillmarkCreateEngine"));
   engine::IRecordEngine* engine = nullptr;
   try {
@@ -32,7 +32,7 @@ engine::IRecordEngine& LoadRecordEngine() {
   }
   if (!engine) {
     dlclose(handle);
-    throw EDatabaseError(rtlconsts::SErrorLoadingMidas);
+    throw EDatabaseError(rtlconsts::SErrorLoadingEngine);
   }
   Loaded = engine;
   return *Loaded;

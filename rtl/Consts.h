@@ -19,7 +19,7 @@ inline constexpr const char* SDataSetClosed = "Cannot perform this operation on 
 inline constexpr const char* SFieldUnsupportedType = "Field '%s' is of an unsupported type";
 inline constexpr const char* SMissingDataPacket = "Missing data provider or data packet";
 inline constexpr const char* SVarArrayCreate = "Error creating variant or safe array";
-inline constexpr const char* SErrorLoadingMidas = "Error loading MIDAS.DLL";
+inline constexpr const char* SErrorLoadingEngine = "Error loading MIDAS.DLL";
 inline constexpr const char* SDuplicateName = "A component named %s already exists";
 inline constexpr const char* SCannotFocus = "Cannot focus a disabled or invisible window";
 }  // namespace rtlconsts
