@@ -13,13 +13,8 @@ namespace {
 class FieldTest : public DbTest {
  public:
   FieldTest() : Saved(FormatSettings()) {
-    TFormatSettings& fs = FormatSettings();
-    fs.DateSeparator = '/';
-    fs.TimeSeparator = ':';
-    fs.DecimalSeparator = '.';
-    fs.ThousandSeparator = ',';
-    fs.ShortDateFormat = "yyyy/mm/dd";
-    fs.LongTimeFormat = "hh:nn:ss";
+    // Pinned: year/month/day, a 24-hour clock, '.' and ','.
+    FormatSettings() = TFormatSettings::Invariant();
   }
   ~FieldTest() override { FormatSettings() = Saved; }
   TField* Field(const char* name) { return ClientDataSet1->FieldByName(name); }

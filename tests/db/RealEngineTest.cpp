@@ -23,13 +23,8 @@ class RealEngineTest : public DbTest {
  public:
   RealEngineTest() : Saved(FormatSettings()), Grid(Trace, "G") {
     InstallRecordEngine(nullptr);
-    TFormatSettings& fs = FormatSettings();
-    fs.DateSeparator = '/';
-    fs.TimeSeparator = ':';
-    fs.DecimalSeparator = '.';
-    fs.ThousandSeparator = ',';
-    fs.ShortDateFormat = "yyyy/mm/dd";
-    fs.LongTimeFormat = "hh:nn:ss";
+    // Pinned: year/month/day, a 24-hour clock, '.' and ','.
+    FormatSettings() = TFormatSettings::Invariant();
     Grid.SetBufferCount(3);
     Grid.SetDataSource(DataSource1);
   }
