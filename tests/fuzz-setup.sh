@@ -21,3 +21,21 @@ if ! "$cxx" -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" 2>/dev/null; th
   echo "fuzz: libFuzzer not available, skipped"
   exit 0
 fi
+
+# run_fuzz_target TARGET CORPUS [LIBFUZZER OPTIONS...]: runs a built target
+# for $seconds and counts it in $passed or $failed.
+passed=0
+failed=0
+run_fuzz_target() {
+  local target=$1 corpus=$2
+  shift 2
+  if (cd "$work" && ./"$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+        -print_final_stats=0 "$@" "$corpus" > "$work/$target.log" 2>&1); then
+    echo "fuzz: $target ran ${seconds}s without a finding"
+    passed=$((passed + 1))
+  else
+    echo "fuzz: $target found a fault:"
+    tail -40 "$work/$target.log"
+    failed=$((failed + 1))
+  fi
+}

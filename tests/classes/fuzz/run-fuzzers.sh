@@ -55,8 +55,6 @@ for text in '2026/12/15 10:11:12.345' '15.12.26 9:08 PM' '-922337203685477.5808'
   printf '\x03\x00\x00\x00\x00\x00\x40\xe6\x40%s' "$text" > "$work/corpus-rtl/$(echo "$text" | md5sum | cut -c1-8)"
 done
 
-failed=0
-passed=0
 for target in FormTextFuzzer RtlTextFuzzer; do
   sources=("${rtl[@]}")
   corpus="$work/corpus-rtl"
@@ -65,15 +63,7 @@ for target in FormTextFuzzer RtlTextFuzzer; do
     corpus="$work/corpus-form"
   fi
   "$cxx" "${flags[@]}" "$here/$target.cpp" "${sources[@]}" -o "$work/$target" || exit 1
-  if (cd "$work" && ./"$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 \
-        -print_final_stats=0 "$corpus" > "$work/$target.log" 2>&1); then
-    echo "fuzz: $target ran ${seconds}s without a finding"
-    passed=$((passed + 1))
-  else
-    echo "fuzz: $target found a fault:"
-    tail -40 "$work/$target.log"
-    failed=$((failed + 1))
-  fi
+  run_fuzz_target "$target" "$corpus" -max_len=4096
 done
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -37,21 +37,11 @@ seeds() {
 }
 seeds
 
-failed=0
-passed=0
 for target in BinaryReaderFuzzer XmlReaderFuzzer; do
   "$cxx" "${flags[@]}" "$here/$target.cpp" "${objects[@]}" -lpugixml -o "$work/$target" || exit 1
   corpus="$work/corpus-binary"
   [ "$target" = XmlReaderFuzzer ] && corpus="$work/corpus-xml"
-  if (cd "$work" && ./"$target" -max_total_time="$seconds" -timeout=5 -malloc_limit_mb=256 -rss_limit_mb=2048 \
-        -print_final_stats=0 "$corpus" > "$work/$target.log" 2>&1); then
-    echo "fuzz: $target ran ${seconds}s without a finding"
-    passed=$((passed + 1))
-  else
-    echo "fuzz: $target found a fault:"
-    tail -40 "$work/$target.log"
-    failed=$((failed + 1))
-  fi
+  run_fuzz_target "$target" "$corpus" -malloc_limit_mb=256
 done
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
