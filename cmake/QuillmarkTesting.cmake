@@ -10,7 +10,9 @@ function(quillmark_add_test)
   if(T_XVFB)
     add_test(NAME ${T_NAME}
              COMMAND ${CMAKE_SOURCE_DIR}/tests/run-under-xvfb $<TARGET_FILE:${T_NAME}>)
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+    # Alone, so that a window manager started by the test is not starved
+    # by a busy machine while it takes over the screen.
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" RUN_SERIAL ON)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     if(T_WIDGETS)

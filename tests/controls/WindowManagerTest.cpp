@@ -35,6 +35,9 @@ class WindowManager {
       Ready_ = AnnouncesItself();
       if (!Ready_) usleep(50'000);
     }
+    // It names its check window before it has taken over the screen; a
+    // window mapped in between is never framed.
+    if (Ready_) usleep(500'000);
   }
   ~WindowManager() {
     if (Pid_ == 0) return;
