@@ -18,3 +18,23 @@ TWidgetSet& WidgetSet() {
 bool HasWidgetSet() { return Installed() != nullptr; }
 
 void InstallWidgetSet(std::unique_ptr<TWidgetSet> widgetSet) { Installed() = std::move(widgetSet); }
+
+namespace {
+// For widget sets that keep no fonts of their own: measures through the
+// widget set each time.
+class TPlainFont final : public TNativeFont {
+ public:
+  TPlainFont(TWidgetSet& widgetSet, const TFontDesc& desc) : WidgetSet_(widgetSet), Desc_(desc) {}
+  const TFontDesc& Desc() const override { return Desc_; }
+  TTextMetrics Metrics() const override { return WidgetSet_.FontMetrics(Desc_); }
+  int TextWidth(std::string_view text) const override { return WidgetSet_.TextWidth(Desc_, text); }
+
+ private:
+  TWidgetSet& WidgetSet_;
+  TFontDesc Desc_;
+};
+}  // namespace
+
+std::shared_ptr<TNativeFont> TWidgetSet::CreateFont(const TFontDesc& font) {
+  return std::make_shared<TPlainFont>(*this, font);
+}

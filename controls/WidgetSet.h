@@ -37,6 +37,16 @@ struct TTextMetrics {
   int DigitWidth = 0;   // width of "0"
 };
 
+// A font made once by the widget set and reused for every measurement and
+// every piece of text drawn with it, until the font changes.
+class TNativeFont {
+ public:
+  virtual ~TNativeFont() = default;
+  virtual const TFontDesc& Desc() const = 0;
+  virtual TTextMetrics Metrics() const = 0;
+  virtual int TextWidth(std::string_view text) const = 0;
+};
+
 // Drawing into a painted control while it paints. Coordinates are the
 // control's client coordinates; nothing is drawn outside ClipRect.
 class TNativeCanvas {
@@ -50,6 +60,29 @@ class TNativeCanvas {
   // Text with its top-left corner at x, y, cut at `clip`.
   virtual void TextOut(int x, int y, std::string_view text, const TFontDesc& font, TColorRef color,
                        const TRect& clip) = 0;
+  // The same with a font made beforehand: nothing is measured or made anew.
+  virtual void TextOut(int x, int y, std::string_view text, const TNativeFont& font, TColorRef color,
+                       const TRect& clip) {
+    TextOut(x, y, text, font.Desc(), color, clip);
+  }
+};
+
+// What a painted control that shows a table tells assistive technology:
+// the data rows in view, the columns, header texts and cell texts as shown,
+// and the current cell. Rows and columns count from 0 over the data area;
+// the header row and any indicator column are not counted.
+class TAccessibleTableSource {
+ public:
+  virtual ~TAccessibleTableSource() = default;
+  virtual int AccessibleRowCount() const = 0;
+  virtual int AccessibleColumnCount() const = 0;
+  virtual AnsiString AccessibleColumnHeader(int column) const = 0;
+  virtual AnsiString AccessibleCellText(int row, int column) const = 0;
+  // In the control's client coordinates; row -1 is the header cell. Empty
+  // when the cell is scrolled out of view.
+  virtual TRect AccessibleCellRect(int row, int column) const = 0;
+  // False when there is no current cell (an empty or closed table).
+  virtual bool AccessibleCurrentCell(int& row, int& column) const = 0;
 };
 
 // What a native control reports. Every entry catches what our code throws:
@@ -96,6 +129,8 @@ class TNativeControl {
   virtual void SetFont(const TFontDesc& font, TColorRef color) = 0;
   virtual void SetCursor(TCursor cursor) = 0;
   virtual void Invalidate() = 0;
+  // What assistive technology calls the control.
+  virtual void SetAccessibleName(const AnsiString& name) {}
 };
 
 class TNativeWindow : public TNativeControl {
@@ -136,6 +171,14 @@ class TNativePaintBox : public TNativeControl {
   // while the user drags it; what the user does is reported as NativeScroll.
   virtual void SetScrollBar(TScrollBarKind kind, bool visible, int min, int max, int pageSize,
                             int position) = 0;
+  // Repaints only `rect` of the client area.
+  virtual void InvalidateRect(const TRect& rect) { Invalidate(); }
+  // The control shows a table; null: it shows none. The source outlives
+  // the native or is taken back first.
+  virtual void SetAccessibleTable(TAccessibleTableSource* source) {}
+  // The table's rows, columns or texts changed; the current cell moved.
+  virtual void AccessibleTableChanged() {}
+  virtual void AccessibleCurrentCellMoved() {}
 };
 
 enum class TMessageBoxIcon { None, Stop };
@@ -151,6 +194,8 @@ class TWidgetSet {
 
   virtual TTextMetrics FontMetrics(const TFontDesc& font) = 0;
   virtual int TextWidth(const TFontDesc& font, std::string_view text) = 0;
+  // A font to keep for measuring and drawing; make one per font change.
+  virtual std::shared_ptr<TNativeFont> CreateFont(const TFontDesc& font);
   virtual int ScreenPixelsPerInch() = 0;
   virtual TSize ScreenSize() = 0;
   // Mouse capture: while a button is held down, a widget set sends every
@@ -170,6 +215,15 @@ class TWidgetSet {
   virtual void PostCall(std::function<void()> call) = 0;
   // Handles the messages that are waiting, then returns.
   virtual void ProcessMessages() = 0;
+
+  // Runs `tick` from the loop every `milliseconds` until the timer is
+  // killed; returns its id (never 0).
+  virtual int SetTimer(int milliseconds, std::function<void()> tick) = 0;
+  virtual void KillTimer(int id) = 0;
+  // Puts text on the system clipboard.
+  virtual void SetClipboardText(const AnsiString& text) = 0;
+  // The application's name, as the desktop and assistive technology show it.
+  virtual void SetApplicationTitle(const AnsiString& title) {}
 };
 
 // The installed widget set. Everything that reaches the screen goes through it.

@@ -3,11 +3,13 @@
 #include "widgetset/qt/QtWidgetSet.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include "controls/Application.h"
 #include "widgetset/qt/QtEdit.h"
@@ -124,6 +126,34 @@ void TQtWidgetSet::QuitRequestTaken() {
 }
 
 void TQtWidgetSet::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+int TQtWidgetSet::SetTimer(int milliseconds, std::function<void()> tick) {
+  const int id = ++LastTimerId_;
+  auto timer = std::make_unique<QTimer>();
+  timer->setInterval(milliseconds);
+  QObject::connect(timer.get(), &QTimer::timeout, timer.get(), std::move(tick));
+  timer->start();
+  Timers_[id] = std::move(timer);
+  return id;
+}
+
+void TQtWidgetSet::KillTimer(int id) {
+  auto it = Timers_.find(id);
+  if (it == Timers_.end()) return;
+  // A timer may be killed from its own tick: let Qt delete it afterwards.
+  it->second->stop();
+  it->second.release()->deleteLater();
+  Timers_.erase(it);
+}
+
+void TQtWidgetSet::SetClipboardText(const AnsiString& text) {
+  QGuiApplication::clipboard()->setText(ToQString(text));
+}
+
+void TQtWidgetSet::SetApplicationTitle(const AnsiString& title) {
+  // Only the name: a display name would be added to every window caption.
+  QCoreApplication::setApplicationName(ToQString(title));
+}
 
 TQtWidgetSetInstallation::TQtWidgetSetInstallation(int& argc, char** argv) {
   auto widgetSet = std::make_unique<TQtWidgetSet>(argc, argv);

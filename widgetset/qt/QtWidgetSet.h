@@ -1,12 +1,14 @@
 // The Qt 6 Widgets implementation of the widget set.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "controls/WidgetSet.h"
 
 class QApplication;
 class QEventLoop;
+class QTimer;
 class TQtQuitReceiver;
 
 class TQtWidgetSet final : public TWidgetSet {
@@ -44,6 +46,8 @@ class TQtWidgetSet final : public TWidgetSet {
   QEventLoop* Loop_ = nullptr;     // the loop RunLoop is in, if any
   bool QuitPending_ = false;       // a quit request was taken outside RunLoop
   int PixelsPerInch_ = 0;
+  std::map<int, std::unique_ptr<QTimer>> Timers_;
+  int LastTimerId_ = 0;
 };
 
 // Installs the Qt widget set for the program's lifetime. Destroying the
