@@ -52,10 +52,9 @@ TCustomDBGrid::TCustomDBGrid(TComponent* owner) : TCustomGrid(owner) {
   LayoutChanged();
 }
 
+// The data link lets go of its data source silently as it is destroyed.
 TCustomDBGrid::~TCustomDBGrid() {
   if (PaintBox()) PaintBox()->SetAccessibleTable(nullptr);
-  // No notice of the link's end reaches a grid being destroyed.
-  DataLink_.SetDataSource(nullptr);
 }
 
 void TCustomDBGrid::InitNative() {
