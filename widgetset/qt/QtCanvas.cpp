@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 
+#include "widgetset/qt/QtFont.h"
 #include "widgetset/qt/QtText.h"
 
 namespace {
@@ -43,10 +44,27 @@ void TQtCanvas::TextOut(int x, int y, std::string_view text, const TFontDesc& fo
   const TRect area = Intersect(clip, Clip_);
   if (area.IsEmpty() || text.empty()) return;
   const QFont qfont = ToQFont(font);
-  Painter_.save();
-  Painter_.setClipRect(ToQRect(area));
-  Painter_.setFont(qfont);
+  DrawText(x, y + QFontMetrics(qfont).ascent(), ToQString(text), qfont, color, area);
+}
+
+void TQtCanvas::TextOut(int x, int y, std::string_view text, const TNativeFont& font, TColorRef color,
+                        const TRect& clip) {
+  // Fonts of another widget set's making are described again.
+  const auto* qtFont = dynamic_cast<const TQtFont*>(&font);
+  if (!qtFont) return TextOut(x, y, text, font.Desc(), color, clip);
+  const TRect area = Intersect(clip, Clip_);
+  if (area.IsEmpty() || text.empty()) return;
+  DrawText(x, y + qtFont->Ascent(), ToQString(text), qtFont->Font(), color, area);
+}
+
+void TQtCanvas::DrawText(int x, int baseline, const QString& text, const QFont& font, TColorRef color,
+                         const TRect& area) {
+  // Only the clip and the font differ from what the other drawing uses,
+  // and lines set their own pen: no save and restore of the whole state.
+  const bool narrower = area != Clip_;
+  if (narrower) Painter_.setClipRect(ToQRect(area));
+  Painter_.setFont(font);
   Painter_.setPen(ToQColor(color));
-  Painter_.drawText(x, y + QFontMetrics(qfont).ascent(), ToQString(text));
-  Painter_.restore();
+  Painter_.drawText(x, baseline, text);
+  if (narrower) Painter_.setClipRect(ToQRect(Clip_));
 }

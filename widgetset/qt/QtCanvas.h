@@ -15,8 +15,15 @@ class TQtCanvas final : public TNativeCanvas {
   void Line(TPoint from, TPoint to, TColorRef color) override;
   void TextOut(int x, int y, std::string_view text, const TFontDesc& font, TColorRef color,
                const TRect& clip) override;
+  void TextOut(int x, int y, std::string_view text, const TNativeFont& font, TColorRef color,
+               const TRect& clip) override;
 
  private:
+  // Text whose baseline starts at x, y, drawn only inside `area`, which is
+  // already cut to the canvas's clip rectangle.
+  void DrawText(int x, int baseline, const QString& text, const QFont& font, TColorRef color,
+                const TRect& area);
+
   QPainter& Painter_;
   TRect Clip_;
 };

@@ -39,6 +39,7 @@ class TQtNative : public Widget, public Interface {
     else this->setCursor(ToQCursor(cursor));
   }
   void Invalidate() override { this->update(); }
+  void SetAccessibleName(const AnsiString& name) override { this->setAccessibleName(ToQString(name)); }
 
  protected:
   TNativeEvents& Events() { return Events_; }
