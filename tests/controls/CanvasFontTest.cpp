@@ -114,6 +114,7 @@ TEST(CanvasFontTest, DrawsTheSamePixelsAsTheFontDescription) {
   const TRow rows[] = {
       {"plain", {}, "Barcode 4711", Bounds(0, 0, 160, 60), Bounds(0, 0, 160, 60)},
       {"bold double-byte", TFontStyles{fsBold}, Chinese, Bounds(0, 0, 160, 60), Bounds(0, 0, 160, 60)},
+      {"markup is text", {}, "<b>4711</b>", Bounds(0, 0, 160, 60), Bounds(0, 0, 160, 60)},
       {"cut by the text's rectangle", {}, "WWWWWWWWWW", Bounds(0, 0, 160, 60), Bounds(5, 12, 30, 8)},
       {"cut by the canvas", {}, "WWWWWWWWWW", Bounds(10, 0, 40, 60), Bounds(0, 0, 160, 60)},
   };

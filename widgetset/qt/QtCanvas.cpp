@@ -44,7 +44,11 @@ void TQtCanvas::TextOut(int x, int y, std::string_view text, const TFontDesc& fo
   const TRect area = Intersect(clip, Clip_);
   if (area.IsEmpty() || text.empty()) return;
   const QFont qfont = ToQFont(font);
-  DrawText(x, y + QFontMetrics(qfont).ascent(), ToQString(text), qfont, color, area);
+  Narrow(area);
+  Painter_.setFont(qfont);
+  Painter_.setPen(ToQColor(color));
+  Painter_.drawText(x, y + QFontMetrics(qfont).ascent(), ToQString(text));
+  Widen(area);
 }
 
 void TQtCanvas::TextOut(int x, int y, std::string_view text, const TNativeFont& font, TColorRef color,
@@ -54,17 +58,19 @@ void TQtCanvas::TextOut(int x, int y, std::string_view text, const TNativeFont& 
   if (!qtFont) return TextOut(x, y, text, font.Desc(), color, clip);
   const TRect area = Intersect(clip, Clip_);
   if (area.IsEmpty() || text.empty()) return;
-  DrawText(x, y + qtFont->Ascent(), ToQString(text), qtFont->Font(), color, area);
+  Narrow(area);
+  Painter_.setFont(qtFont->Font());
+  Painter_.setPen(ToQColor(color));
+  Painter_.drawStaticText(x, y, qtFont->Shaped(text).Text);
+  Widen(area);
 }
 
-void TQtCanvas::DrawText(int x, int baseline, const QString& text, const QFont& font, TColorRef color,
-                         const TRect& area) {
-  // Only the clip and the font differ from what the other drawing uses,
-  // and lines set their own pen: no save and restore of the whole state.
-  const bool narrower = area != Clip_;
-  if (narrower) Painter_.setClipRect(ToQRect(area));
-  Painter_.setFont(font);
-  Painter_.setPen(ToQColor(color));
-  Painter_.drawText(x, baseline, text);
-  if (narrower) Painter_.setClipRect(ToQRect(Clip_));
+// Only the clip and the font differ from what the other drawing uses, and
+// lines set their own pen: no save and restore of the whole state.
+void TQtCanvas::Narrow(const TRect& area) {
+  if (area != Clip_) Painter_.setClipRect(ToQRect(area));
+}
+
+void TQtCanvas::Widen(const TRect& area) {
+  if (area != Clip_) Painter_.setClipRect(ToQRect(Clip_));
 }

@@ -19,10 +19,10 @@ class TQtCanvas final : public TNativeCanvas {
                const TRect& clip) override;
 
  private:
-  // Text whose baseline starts at x, y, drawn only inside `area`, which is
-  // already cut to the canvas's clip rectangle.
-  void DrawText(int x, int baseline, const QString& text, const QFont& font, TColorRef color,
-                const TRect& area);
+  // Text is drawn only inside `area`, which lies inside the canvas's clip
+  // rectangle; the clip is that rectangle again afterwards.
+  void Narrow(const TRect& area);
+  void Widen(const TRect& area);
 
   QPainter& Painter_;
   TRect Clip_;
