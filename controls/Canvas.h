@@ -34,6 +34,8 @@ class TCanvas {
 
   TBrush Brush;
   TPen Pen;
+  // The canvas follows its font through the font's OnChange, which is
+  // therefore the canvas's own.
   TFont& Font() { return Font_; }
 
   // True while the control paints; drawing outside a paint does nothing.
