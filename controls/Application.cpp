@@ -26,6 +26,10 @@ AnsiString WithFullStop(AnsiString message) {
 }
 }  // namespace
 
+void TApplication::Initialize() {
+  if (HasWidgetSet()) WidgetSet().SetApplicationTitle(Title());
+}
+
 void TApplication::Run() {
   if (!MainForm_) return;
   Guarded(this, [&] { MainForm_->Show(); });
@@ -66,6 +70,7 @@ AnsiString TApplication::Title() const { return TitleSet_ ? Title_ : TitleFromEx
 void TApplication::SetTitle(const AnsiString& title) {
   TitleSet_ = true;
   Title_ = title;
+  if (HasWidgetSet()) WidgetSet().SetApplicationTitle(Title_);
 }
 
 void TApplication::DestroyForms() { DestroyComponents(); }

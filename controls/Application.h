@@ -13,10 +13,10 @@ class TApplication : public TComponent {
   explicit TApplication(TComponent* owner) : TComponent(owner) {}
   const char* ClassName() const override { return "TApplication"; }
 
-  // Prepares the application for creating forms. Nothing needs starting on
-  // this platform; a desktop whose GUI thread needs a component runtime
-  // starts it here.
-  void Initialize() {}
+  // Prepares the application for creating forms: tells the widget set the
+  // title. A desktop whose GUI thread needs a component runtime starts it
+  // here.
+  void Initialize();
 
   // Creates a form of class T owned by the application, stores it in
   // `reference` before it reads its description and runs OnCreate, and
@@ -44,7 +44,8 @@ class TApplication : public TComponent {
   TCustomForm* MainForm() const { return MainForm_; }
   // The running executable's full path.
   AnsiString ExeName() const;
-  // Unless set, derived from the executable's name.
+  // Unless set, derived from the executable's name. The desktop and
+  // assistive technology know the application by it.
   AnsiString Title() const;
   void SetTitle(const AnsiString& title);
 

@@ -15,7 +15,24 @@ TFontDesc FontDescOf(const TFont& font) {
   return d;
 }
 
-TFontDesc TCanvas::FontDesc() const { return FontDescOf(Font_); }
+TCanvas::TCanvas() {
+  Font_.SetOnChange([this](TObject*) { FontCurrent_ = false; });
+}
+
+const std::shared_ptr<TNativeFont>& TCanvas::NativeFont() const {
+  if (FontCurrent_) return Fonts_.front();
+  // A change of colour alone finds the font it had.
+  const TFontDesc desc = FontDescOf(Font_);
+  const auto kept = std::find_if(Fonts_.begin(), Fonts_.end(), [&](const auto& f) { return f->Desc() == desc; });
+  if (kept != Fonts_.end()) {
+    std::rotate(Fonts_.begin(), kept, kept + 1);
+  } else {
+    if (Fonts_.size() == KeptFonts) Fonts_.pop_back();
+    Fonts_.insert(Fonts_.begin(), WidgetSet().CreateFont(desc));
+  }
+  FontCurrent_ = true;
+  return Fonts_.front();
+}
 
 TRect TCanvas::ClipRect() const { return Native_ ? Native_->ClipRect() : TRect{}; }
 
@@ -57,17 +74,18 @@ void TCanvas::Frame3D(TRect& rect, TColor topLeft, TColor bottomRight, int width
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   if (!Native_) return;
-  const TRect box = Bounds(x, y, TextWidth(text), TextHeight(text));
+  const TNativeFont& font = *NativeFont();
+  const TRect box = Bounds(x, y, font.TextWidth(text), font.Metrics().Height);
   FillRect(box);
-  Native_->TextOut(x, y, text, FontDesc(), ColorToRGB(Font_.Color()), box);
+  Native_->TextOut(x, y, text, font, ColorToRGB(Font_.Color()), box);
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
   if (!Native_) return;
   FillRect(rect);
-  Native_->TextOut(x, y, text, FontDesc(), ColorToRGB(Font_.Color()), rect);
+  Native_->TextOut(x, y, text, *NativeFont(), ColorToRGB(Font_.Color()), rect);
 }
 
-int TCanvas::TextWidth(std::string_view text) const { return WidgetSet().TextWidth(FontDesc(), text); }
+int TCanvas::TextWidth(std::string_view text) const { return NativeFont()->TextWidth(text); }
 
-int TCanvas::TextHeight(std::string_view) const { return WidgetSet().FontMetrics(FontDesc()).Height; }
+int TCanvas::TextHeight(std::string_view) const { return NativeFont()->Metrics().Height; }

@@ -3,7 +3,9 @@
 // measurement in the canvas's font.
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "classes/Font.h"
 #include "classes/Graphics.h"
@@ -26,12 +28,14 @@ struct TPen {
 
 class TCanvas {
  public:
-  TCanvas() = default;
+  TCanvas();
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
   TBrush Brush;
   TPen Pen;
+  // The canvas follows its font through the font's OnChange, which is
+  // therefore the canvas's own.
   TFont& Font() { return Font_; }
 
   // True while the control paints; drawing outside a paint does nothing.
@@ -56,14 +60,23 @@ class TCanvas {
   void TextRect(const TRect& rect, int x, int y, std::string_view text);
   int TextWidth(std::string_view text) const;
   int TextHeight(std::string_view text) const;
+  // The widget set's font for Font, which text is measured and drawn with;
+  // made again only once Font describes another face, size or style.
+  const std::shared_ptr<TNativeFont>& NativeFont() const;
 
   // The control's paint binds the native canvas for its duration.
   void Attach(TNativeCanvas* native) { Native_ = native; }
 
  private:
-  TFontDesc FontDesc() const;
+  // Fonts kept: a paint that goes back and forth between a few (titles
+  // and cells) makes each of them once.
+  static constexpr size_t KeptFonts = 4;
 
   TNativeCanvas* Native_ = nullptr;
   TFont Font_;
   TPoint PenPos_;
+  // Fonts made for this canvas, the most recently used first; the first
+  // is Font's own while FontCurrent_ holds.
+  mutable std::vector<std::shared_ptr<TNativeFont>> Fonts_;
+  mutable bool FontCurrent_ = false;
 };

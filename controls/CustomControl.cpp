@@ -8,12 +8,33 @@
 static const TRegisterClass<TCustomControl, TWinControl> CustomControlClass(
     "TCustomControl", [](TClassBuilder<TCustomControl>&) {});
 
+TCustomControl::~TCustomControl() {
+  // Taken back before the native goes: removing the control moves the
+  // focus, and assistive technology told of that must not read a table
+  // whose source is being destroyed.
+  if (Native() && AccessibleTable_) PaintBox()->SetAccessibleTable(nullptr);
+}
+
 void TCustomControl::Invalidate() {
   if (Native()) Native()->Invalidate();
 }
 
 void TCustomControl::InvalidateRect(const TRect& rect) {
-  if (PaintBox() && !rect.IsEmpty()) PaintBox()->InvalidateRect(rect);
+  if (Native() && !rect.IsEmpty()) PaintBox()->InvalidateRect(rect);
+}
+
+void TCustomControl::SetAccessibleTable(TAccessibleTableSource* source) {
+  if (AccessibleTable_ == source) return;
+  AccessibleTable_ = source;
+  if (Native()) PaintBox()->SetAccessibleTable(source);
+}
+
+void TCustomControl::AccessibleTableChanged() {
+  if (Native() && AccessibleTable_) PaintBox()->AccessibleTableChanged();
+}
+
+void TCustomControl::AccessibleCurrentCellMoved() {
+  if (Native() && AccessibleTable_) PaintBox()->AccessibleCurrentCellMoved();
 }
 
 std::unique_ptr<TNativeControl> TCustomControl::CreateNative(TNativeControl& parent) {
@@ -27,6 +48,7 @@ void TCustomControl::InitNative() {
     const TScrollBarState& s = kind == TScrollBarKind::sbVertical ? Vertical_ : Horizontal_;
     PaintBox()->SetScrollBar(kind, s.Visible, s.Min, s.Max, s.PageSize, s.Position);
   }
+  if (AccessibleTable_) PaintBox()->SetAccessibleTable(AccessibleTable_);
 }
 
 void TCustomControl::SetBorder(TNativeBorder border) {

@@ -9,6 +9,7 @@
 class TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* owner) : TWinControl(owner) {}
+  ~TCustomControl() override;
   const char* ClassName() const override { return "TCustomControl"; }
 
   TCanvas* Canvas() { return &Canvas_; }
@@ -27,6 +28,14 @@ class TCustomControl : public TWinControl {
   TNativeBorder Border() const { return Border_; }
   // Shows or hides a scroll bar and sets its range, page and position.
   void SetScrollBar(TScrollBarKind kind, bool visible, int min, int max, int pageSize, int position);
+
+  // The control shows a table to assistive technology; null: none. The
+  // source must outlive the control or be taken back first. It is handed
+  // to every native the control gets.
+  void SetAccessibleTable(TAccessibleTableSource* source);
+  // The table's rows, columns or texts changed; its current cell moved.
+  void AccessibleTableChanged();
+  void AccessibleCurrentCellMoved();
 
   std::unique_ptr<TNativeControl> CreateNative(TNativeControl& parent) override;
   void InitNative() override;
@@ -54,6 +63,7 @@ class TCustomControl : public TWinControl {
 
   TCanvas Canvas_;
   TNativeBorder Border_ = TNativeBorder::None;
+  TAccessibleTableSource* AccessibleTable_ = nullptr;
   TScrollBarState Horizontal_;
   TScrollBarState Vertical_;
 };

@@ -140,6 +140,7 @@ void TCustomForm::InitNative() {
 
 void TCustomForm::TextChanged() {
   if (Native()) static_cast<TNativeWindow*>(Native())->SetCaption(Caption());
+  AccessibleNameChanged();
 }
 
 void TCustomForm::Resize() { OnResize_(this); }

@@ -101,6 +101,8 @@ class TCustomForm : public TWinControl {
   virtual std::string_view FormDescription() const { return {}; }
 
   void InitNative() override;
+  // A form is known by its caption.
+  AnsiString AccessibleName() const override { return Caption(); }
   void WndProc(TMessage& message) override;
   void Resize() override;
   void TextChanged() override;

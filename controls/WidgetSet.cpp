@@ -20,18 +20,20 @@ bool HasWidgetSet() { return Installed() != nullptr; }
 void InstallWidgetSet(std::unique_ptr<TWidgetSet> widgetSet) { Installed() = std::move(widgetSet); }
 
 namespace {
-// For widget sets that keep no fonts of their own: measures through the
-// widget set each time.
+// For widget sets that keep no fonts of their own: measures text through
+// the widget set each time; the metrics once.
 class TPlainFont final : public TNativeFont {
  public:
-  TPlainFont(TWidgetSet& widgetSet, const TFontDesc& desc) : WidgetSet_(widgetSet), Desc_(desc) {}
+  TPlainFont(TWidgetSet& widgetSet, const TFontDesc& desc)
+      : WidgetSet_(widgetSet), Desc_(desc), Metrics_(widgetSet.FontMetrics(desc)) {}
   const TFontDesc& Desc() const override { return Desc_; }
-  TTextMetrics Metrics() const override { return WidgetSet_.FontMetrics(Desc_); }
+  TTextMetrics Metrics() const override { return Metrics_; }
   int TextWidth(std::string_view text) const override { return WidgetSet_.TextWidth(Desc_, text); }
 
  private:
   TWidgetSet& WidgetSet_;
   TFontDesc Desc_;
+  TTextMetrics Metrics_;
 };
 }  // namespace
 

@@ -77,6 +77,16 @@ void TWinControl::InitNative() {
   Native_->SetCursor(Cursor());
   Native_->SetEnabled(Enabled());
   Native_->SetVisible(Visible());
+  Native_->SetAccessibleName(AccessibleName());
+}
+
+void TWinControl::AccessibleNameChanged() {
+  if (Native_) Native_->SetAccessibleName(AccessibleName());
+}
+
+void TWinControl::SetName(const AnsiString& name) {
+  TControl::SetName(name);
+  AccessibleNameChanged();
 }
 
 void TWinControl::DestroyHandle() {

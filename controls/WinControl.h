@@ -43,6 +43,9 @@ class TWinControl : public TControl, protected TNativeEvents {
   bool Focused() const;
   virtual void SetFocus();
 
+  // Names the native to assistive technology as well.
+  void SetName(const AnsiString& name) override;
+
   bool HandleAllocated() const { return Native_ != nullptr; }
   TNativeControl* Native() const { return Native_.get(); }
 
@@ -80,6 +83,10 @@ class TWinControl : public TControl, protected TNativeEvents {
   virtual std::unique_ptr<TNativeControl> CreateNative(TNativeControl& parent);
   // Tells a new native everything it must show.
   virtual void InitNative();
+  // What assistive technology calls the control: its Name.
+  virtual AnsiString AccessibleName() const { return Name(); }
+  // Tells the native AccessibleName again, once it may have changed.
+  void AccessibleNameChanged();
   void CreateHandle();
   void DestroyHandle();
   void AdoptNative(std::unique_ptr<TNativeControl> native);

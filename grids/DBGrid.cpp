@@ -48,19 +48,13 @@ const TRegisterClass<TDBGrid, TCustomDBGrid> DBGridClass("TDBGrid", [](TClassBui
 const TIdentMap DBGridOptionIdents = DBGridOptionNames;
 
 TCustomDBGrid::TCustomDBGrid(TComponent* owner) : TCustomGrid(owner) {
+  SetAccessibleTable(this);
   SetOptions(Options_);
   LayoutChanged();
 }
 
 // The data link lets go of its data source silently as it is destroyed.
-TCustomDBGrid::~TCustomDBGrid() {
-  if (PaintBox()) PaintBox()->SetAccessibleTable(nullptr);
-}
-
-void TCustomDBGrid::InitNative() {
-  TCustomGrid::InitNative();
-  PaintBox()->SetAccessibleTable(this);
-}
+TCustomDBGrid::~TCustomDBGrid() { SetAccessibleTable(nullptr); }
 
 void TCustomDBGrid::SetDataSource(TDataSource* dataSource) {
   if (dataSource == DataSource()) return;
@@ -189,12 +183,8 @@ void TCustomDBGrid::UpdateVerticalScrollBar() {
 }
 
 void TCustomDBGrid::TellAccessibleTable(bool currentOnly) {
-  if (!PaintBox()) return;
-  if (currentOnly) PaintBox()->AccessibleCurrentCellMoved();
-  else {
-    PaintBox()->AccessibleTableChanged();
-    PaintBox()->AccessibleCurrentCellMoved();
-  }
+  if (!currentOnly) AccessibleTableChanged();
+  AccessibleCurrentCellMoved();
 }
 
 // ---- What the grid shows ---------------------------------------------------

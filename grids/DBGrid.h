@@ -105,7 +105,6 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   void KeyDown(uint16_t& key, TShiftState shift) override;
   bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
   void Scroll(TScrollBarKind kind, TScrollCode code, int position) override;
-  void InitNative() override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:

@@ -23,12 +23,14 @@ class TProbe : public TCustomControl {
   std::string Trace;
   int FailingPaints = 0;  // paints that throw before drawing anything
   int Painting = 0;        // paints the widget set asked for that are under way
+  std::vector<TRect> Painted;  // the area of each paint
   std::function<void(TScrollCode, int)> OnScroll;
   using TCustomControl::SetBorder;
   using TCustomControl::SetScrollBar;
 
  protected:
   void NativePaint(TNativeCanvas& canvas) override {
+    Painted.push_back(canvas.ClipRect());
     ++Painting;
     TCustomControl::NativePaint(canvas);
     --Painting;
@@ -128,6 +130,26 @@ TEST_F(PaintedControlTest, DrawsThroughTheCanvasAndClipsText) {
       if (image.pixelColor(x, y).lightness() < 128) ++(x < 30 ? inked : outside);
   EXPECT_GT(inked, 0) << "text inside the rectangle";
   EXPECT_EQ(outside, 0) << "nothing beyond it";
+}
+
+TEST_F(PaintedControlTest, RepaintsOnlyTheRectangleAskedFor) {
+  struct TRow {
+    const char* Name;
+    std::function<void()> Ask;
+    std::vector<TRect> Painted;
+  };
+  const TRow rows[] = {
+      {"a rectangle inside", [&] { Probe->InvalidateRect(Rect(20, 30, 80, 50)); }, {Rect(20, 30, 80, 50)}},
+      {"one reaching outside", [&] { Probe->InvalidateRect(Rect(150, 100, 300, 300)); }, {Rect(150, 100, 200, 150)}},
+      {"an empty one", [&] { Probe->InvalidateRect(Rect(40, 40, 40, 90)); }, {}},
+      {"the whole control", [&] { Probe->Invalidate(); }, {Rect(0, 0, 200, 150)}},
+  };
+  for (const TRow& row : rows) {
+    Probe->Painted.clear();
+    row.Ask();
+    ProcessEvents();
+    EXPECT_EQ(Probe->Painted, row.Painted) << row.Name;
+  }
 }
 
 TEST_F(PaintedControlTest, MeasuresTextThroughCodePage950) {

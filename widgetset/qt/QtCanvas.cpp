@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 
+#include "widgetset/qt/QtFont.h"
 #include "widgetset/qt/QtText.h"
 
 namespace {
@@ -43,10 +44,33 @@ void TQtCanvas::TextOut(int x, int y, std::string_view text, const TFontDesc& fo
   const TRect area = Intersect(clip, Clip_);
   if (area.IsEmpty() || text.empty()) return;
   const QFont qfont = ToQFont(font);
-  Painter_.save();
-  Painter_.setClipRect(ToQRect(area));
+  Narrow(area);
   Painter_.setFont(qfont);
   Painter_.setPen(ToQColor(color));
   Painter_.drawText(x, y + QFontMetrics(qfont).ascent(), ToQString(text));
-  Painter_.restore();
+  Widen(area);
+}
+
+void TQtCanvas::TextOut(int x, int y, std::string_view text, const TNativeFont& font, TColorRef color,
+                        const TRect& clip) {
+  // Fonts of another widget set's making are described again.
+  const auto* qtFont = dynamic_cast<const TQtFont*>(&font);
+  if (!qtFont) return TextOut(x, y, text, font.Desc(), color, clip);
+  const TRect area = Intersect(clip, Clip_);
+  if (area.IsEmpty() || text.empty()) return;
+  Narrow(area);
+  Painter_.setFont(qtFont->Font());
+  Painter_.setPen(ToQColor(color));
+  Painter_.drawStaticText(x, y, qtFont->Shaped(text).Text);
+  Widen(area);
+}
+
+// Only the clip and the font differ from what the other drawing uses, and
+// lines set their own pen: no save and restore of the whole state.
+void TQtCanvas::Narrow(const TRect& area) {
+  if (area != Clip_) Painter_.setClipRect(ToQRect(area));
+}
+
+void TQtCanvas::Widen(const TRect& area) {
+  if (area != Clip_) Painter_.setClipRect(ToQRect(Clip_));
 }

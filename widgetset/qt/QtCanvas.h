@@ -15,8 +15,15 @@ class TQtCanvas final : public TNativeCanvas {
   void Line(TPoint from, TPoint to, TColorRef color) override;
   void TextOut(int x, int y, std::string_view text, const TFontDesc& font, TColorRef color,
                const TRect& clip) override;
+  void TextOut(int x, int y, std::string_view text, const TNativeFont& font, TColorRef color,
+               const TRect& clip) override;
 
  private:
+  // Text is drawn only inside `area`, which lies inside the canvas's clip
+  // rectangle; the clip is that rectangle again afterwards.
+  void Narrow(const TRect& area);
+  void Widen(const TRect& area);
+
   QPainter& Painter_;
   TRect Clip_;
 };

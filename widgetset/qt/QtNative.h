@@ -39,6 +39,11 @@ class TQtNative : public Widget, public Interface {
     else this->setCursor(ToQCursor(cursor));
   }
   void Invalidate() override { this->update(); }
+  void SetAccessibleName(const AnsiString& name) override {
+    // Every change is announced to assistive technology: only real ones.
+    const QString accessibleName = ToQString(name);
+    if (this->accessibleName() != accessibleName) this->setAccessibleName(accessibleName);
+  }
 
  protected:
   TNativeEvents& Events() { return Events_; }

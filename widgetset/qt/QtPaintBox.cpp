@@ -1,10 +1,12 @@
 // TQtPaintBox: painting, input and scroll bars of a painted control.
 #include "widgetset/qt/QtPaintBox.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
 
+#include "widgetset/qt/QtAccessibleTable.h"
 #include "widgetset/qt/QtCanvas.h"
 #include "widgetset/qt/QtInput.h"
 
@@ -18,6 +20,12 @@ TQtPaintBox::TQtPaintBox(QWidget* parent, TNativeEvents& events) : TQtNative(eve
   viewport()->setAutoFillBackground(false);
   ConnectScrollBar(horizontalScrollBar(), TScrollBarKind::sbHorizontal);
   ConnectScrollBar(verticalScrollBar(), TScrollBarKind::sbVertical);
+}
+
+TQtPaintBox::~TQtPaintBox() {
+  // Qt would delete the table's interface only once this box is a plain
+  // QWidget, its source perhaps gone: delete it while the box is whole.
+  if (Table_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(Table_));
 }
 
 void TQtPaintBox::ConnectScrollBar(QScrollBar* bar, TScrollBarKind kind) {
@@ -83,6 +91,52 @@ void TQtPaintBox::SetColor(TColorRef color) {
 }
 
 void TQtPaintBox::Invalidate() { viewport()->update(); }
+
+void TQtPaintBox::InvalidateRect(const TRect& rect) {
+  viewport()->update(rect.Left, rect.Top, rect.Width(), rect.Height());
+}
+
+// ---- The accessible table ------------------------------------------------
+
+void TQtPaintBox::SetAccessibleTable(TAccessibleTableSource* source) {
+  if (TableSource_ == source) return;
+  TableSource_ = source;
+  if (Table_ && source) {
+    AccessibleTableChanged();
+    return;
+  }
+  // Qt keeps the interface it made for a widget: a paint box without a
+  // table has Qt's own, one with a table ours. Whichever no longer fits
+  // goes; the next query makes the other.
+  if (Table_) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(Table_));
+    return;
+  }
+  if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this); made && !Table_)
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void TQtPaintBox::AccessibleTableChanged() {
+  // Nobody has read the table yet: there is nothing to tell.
+  if (!Table_) return;
+  Table_->DropCells();
+  QAccessibleTableModelChangeEvent event(Table_, QAccessibleTableModelChangeEvent::ModelReset);
+  QAccessible::updateAccessibility(&event);
+}
+
+void TQtPaintBox::AccessibleCurrentCellMoved() {
+  if (!Table_) return;
+  QAccessibleInterface* cell = Table_->CurrentCell();
+  if (!cell) return;
+  // The focus follows the current cell only inside the control that has
+  // the keyboard; elsewhere the move is a change of selection alone.
+  if (hasFocus()) {
+    QAccessibleEvent focus(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+  }
+  QAccessibleEvent selection(cell, QAccessible::Selection);
+  QAccessible::updateAccessibility(&selection);
+}
 
 void TQtPaintBox::SetBorder(TNativeBorder border) {
   if (border == TNativeBorder::Sunken) {

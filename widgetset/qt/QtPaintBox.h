@@ -6,19 +6,28 @@
 
 #include "widgetset/qt/QtNative.h"
 
+class TQtAccessibleTable;
+
 class TQtPaintBox final : public TQtNative<QAbstractScrollArea, TNativePaintBox> {
  public:
   TQtPaintBox(QWidget* parent, TNativeEvents& events);
+  ~TQtPaintBox() override;
 
   TSize ClientSize() const override;
   void SetColor(TColorRef color) override;
   void Invalidate() override;
+  void InvalidateRect(const TRect& rect) override;
   void SetBorder(TNativeBorder border) override;
   void SetScrollBar(TScrollBarKind kind, bool visible, int min, int max, int pageSize,
                     int position) override;
 
+  void SetAccessibleTable(TAccessibleTableSource* source) override;
+  void AccessibleTableChanged() override;
+  void AccessibleCurrentCellMoved() override;
+  TAccessibleTableSource* AccessibleTable() const { return TableSource_; }
+
   // Child controls sit in the viewport, inside the border and scroll bars.
-  QWidget* ClientWidget() { return viewport(); }
+  QWidget* ClientWidget() const { return viewport(); }
 
  protected:
   bool event(QEvent* e) override;
@@ -38,4 +47,9 @@ class TQtPaintBox final : public TQtNative<QAbstractScrollArea, TNativePaintBox>
   void ReportScroll(QScrollBar* bar, TScrollBarKind kind, TScrollCode code, int position);
 
   int Positions_[2] = {0, 0};  // per TScrollBarKind: the position our code set
+  TAccessibleTableSource* TableSource_ = nullptr;
+  // The interface Qt keeps for this box while it shows a table; it
+  // registers itself here.
+  friend class TQtAccessibleTable;
+  TQtAccessibleTable* Table_ = nullptr;
 };

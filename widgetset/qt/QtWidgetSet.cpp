@@ -2,6 +2,7 @@
 // on Qt 6 Widgets.
 #include "widgetset/qt/QtWidgetSet.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -12,7 +13,9 @@
 #include <QTimer>
 
 #include "controls/Application.h"
+#include "widgetset/qt/QtAccessibleTable.h"
 #include "widgetset/qt/QtEdit.h"
+#include "widgetset/qt/QtFont.h"
 #include "widgetset/qt/QtPaintBox.h"
 #include "widgetset/qt/QtText.h"
 #include "widgetset/qt/QtWindow.h"
@@ -46,6 +49,11 @@ TQtWidgetSet::TQtWidgetSet(int& argc, char** argv) {
   // application itself.
   QApplication::setQuitOnLastWindowClosed(false);
   QuitReceiver_ = std::make_unique<TQtQuitReceiver>(*this);
+  // After the application: factories installed later are asked first.
+  [[maybe_unused]] static const bool tablesInstalled = [] {
+    QAccessible::installFactory(&TQtAccessibleTable::Factory);
+    return true;
+  }();
 }
 
 TQtWidgetSet::~TQtWidgetSet() = default;
@@ -70,6 +78,10 @@ TTextMetrics TQtWidgetSet::FontMetrics(const TFontDesc& font) {
 
 int TQtWidgetSet::TextWidth(const TFontDesc& font, std::string_view text) {
   return QFontMetrics(ToQFont(font)).horizontalAdvance(ToQString(text));
+}
+
+std::shared_ptr<TNativeFont> TQtWidgetSet::CreateFont(const TFontDesc& font) {
+  return std::make_shared<TQtFont>(font);
 }
 
 int TQtWidgetSet::ScreenPixelsPerInch() {

@@ -23,6 +23,7 @@ class TQtWidgetSet final : public TWidgetSet {
 
   TTextMetrics FontMetrics(const TFontDesc& font) override;
   int TextWidth(const TFontDesc& font, std::string_view text) override;
+  std::shared_ptr<TNativeFont> CreateFont(const TFontDesc& font) override;
   int ScreenPixelsPerInch() override;
   TSize ScreenSize() override;
   void ReleaseCapture() override;

@@ -1,0 +1,49 @@
+// A font the Qt widget set makes once per font change: the QFont and its
+// metrics, and the texts already measured and laid out in it, kept for
+// every measurement and every text drawn with it.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QStaticText>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "controls/WidgetSet.h"
+
+class TQtFont final : public TNativeFont {
+ public:
+  explicit TQtFont(const TFontDesc& desc);
+
+  const TFontDesc& Desc() const override { return Desc_; }
+  TTextMetrics Metrics() const override { return Metrics_; }
+  int TextWidth(std::string_view text) const override { return Shaped(text).Width; }
+
+  const QFont& Font() const { return Font_; }
+
+  // A text converted, measured and laid out once: a grid draws the same
+  // texts over and over, and shaping them is most of what drawing costs.
+  struct TShapedText {
+    int Width = 0;
+    QStaticText Text;  // drawn with its top-left corner at the point given
+  };
+  const TShapedText& Shaped(std::string_view text) const;
+
+ private:
+  // Texts kept; past that the oldest are all forgotten at once, which a
+  // screenful of cells never reaches.
+  static constexpr size_t KeptTexts = 2048;
+
+  struct THash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+
+  TFontDesc Desc_;
+  QFont Font_;
+  QFontMetrics FontMetrics_;
+  TTextMetrics Metrics_;
+  mutable std::unordered_map<std::string, TShapedText, THash, std::equal_to<>> Shaped_;
+};
