@@ -22,11 +22,6 @@ CLOSED_TABLE = "ClientDataSet1: Cannot perform this operation on a closed datase
 GRID_INSIDE = (4, 2, 686, 440)  # inside the grid's border, above the panel, window coordinates
 PANEL_RIGHT = (140, 454, 540, 22)  # the bottom panel right of the edit: never anything drawn on it
 
-
-def wait_painted(s, p, window):
-    """Qt draws a window in one piece: once the panel is drawn, so is the grid."""
-    wait_for("the window drawn", lambda: s.dark_pixels(window, *PANEL_RIGHT) == 0, p)
-
 CASES = {}
 
 
@@ -48,6 +43,11 @@ def check(condition, message):
 
 # ---- what every road shows ------------------------------------------------
 
+def wait_painted(s, p, window):
+    """Qt draws a window in one piece: once the panel is drawn, so is the grid."""
+    wait_for("the window drawn", lambda: s.dark_pixels(window, *PANEL_RIGHT) == 0, p)
+
+
 def expect_loaded(s, p, first_value):
     """The main window in its place with the edit showing the first record;
     an error box instead fails at once with its text."""
@@ -57,7 +57,8 @@ def expect_loaded(s, p, first_value):
             raise AssertionError(f"an error box came up: {box}")
         return next((w for w in s.windows(p) if w["name"] == MAIN_CAPTION), None)
 
-    window = wait_for("the main window", shown, p)
+    window = wait_for("the main window", shown, p,
+                      describe=lambda: f"the program's windows {s.windows(p)}")
     check(geometry(window) == WINDOW, f"main window at {geometry(window)}, expected {WINDOW}")
     edit = s.search_edit(p)
     wait_equal("the search edit after loading", edit.text, first_value, p)
@@ -76,13 +77,10 @@ def expect_error_box(s, p, text):
     return box
 
 
-def type_into_edit(s, p, edit, text):
-    """Clicks into the edit, puts the caret at its end and types."""
+def click_into_edit(s, p, edit):
     x, y, w, h = edit.extents()
     s.click(x + w // 2, y + h // 2)
     wait_for("the focus in the edit", lambda: edit.state()[1], p)
-    s.xdotool("key", "End")
-    s.type(text)
 
 
 def expect_closed_table(s, p, window, edit, typing_error):
@@ -96,7 +94,9 @@ def expect_closed_table(s, p, window, edit, typing_error):
     wait_painted(s, p, window)
     check(s.dark_pixels(window, *GRID_INSIDE) == 0, "the grid shows something")
     check(str(p.sandbox.data) not in p.open_files(), "the data file is still open after the failed load")
-    type_into_edit(s, p, edit, "2")
+    click_into_edit(s, p, edit)
+    s.xdotool("key", "End")
+    s.type("2")
     box = expect_error_box(s, p, typing_error)
     s.dismiss(p, box)
     wait_equal("the edit after the search error", edit.text, STORED_TEXT + "2", p)
@@ -138,7 +138,7 @@ def normal_start(s):
     prefix = values[len(values) // 2][:16]
     found = next(i for i, v in enumerate(values) if v.lower().startswith(prefix.lower()))
     check(0 < found < len(values) - 1, "the prefix should find a record in the middle")
-    type_into_edit(s, p, edit, "")
+    click_into_edit(s, p, edit)
     s.xdotool("key", "ctrl+a")
     s.type(prefix)
     wait_equal("the edit while typing", edit.text, prefix, p)
@@ -164,14 +164,17 @@ def no_data(s, make):
     make(box)
     before = box.state()
     log = MapLog(s)
+    started = time.monotonic()
     p = s.start(box)
+    # Ending on its own is the proof that no box waits for a click.
     rc = p.wait_exit()
+    took = time.monotonic() - started
     mapped = log.stop()
     check(rc == 0, f"exit code {rc}\n{p.output()}")
     check(s.windows() == [], f"windows left on the screen: {s.windows()}")
     check(not any(name == APPLICATION_TITLE for _, name in mapped), f"an error box was shown: {mapped}")
     box.assert_unchanged(before)
-    print(f"windows mapped during the run: {mapped}")
+    print(f"ended after {took:.2f} s; windows mapped meanwhile: {mapped}")
 
 
 @case("no_data_file")
@@ -300,26 +303,26 @@ def second_copy(s):
 TRACED = "open,openat,openat2,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,rmdir," \
          "mkdir,mkdirat,link,linkat,symlink,symlinkat"
 WRITE_FLAGS = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_TMPFILE")
-CALL = re.compile(r'^(\d+) (\w+)\((.*)\) += (-?\d+|\?)')
-PATH_ARG = re.compile(r'(?:(AT_FDCWD|\d+)<([^>]*)>, )?"((?:[^"\\]|\\.)*)"')
+# "PID  call(arguments": a call cut in two by another thread keeps its
+# arguments on this first line. With -y a descriptor shows its path: 3</dir>.
+CALL = re.compile(r"^(\d+) +(\w+)\((.*)$")
+PATH_ARG = re.compile(r'(?:(?:AT_FDCWD|\d+)<([^>]*)>, )?"((?:[^"\\]|\\.)*)"')
 
 
-def writing_calls(trace):
-    """(call, path) of every traced call that creates, changes or removes a
-    name or opens a file for writing, whatever its result."""
-    found = []
+def traced_calls(trace):
+    """(call, paths, writes) of every traced call, whatever its result: the
+    paths it names, made absolute, and whether it opens for writing."""
+    calls = []
     for line in trace.splitlines():
         m = CALL.match(line)
         if not m:
             continue
         call, args = m.group(2), m.group(3)
-        if call.startswith("open") and not WRITE_FLAGS.search(args):
-            continue
-        for at, base, path in PATH_ARG.findall(args):
-            if not path.startswith("/") and base:
-                path = base.rstrip("/") + "/" + path
-            found.append((call, path))
-    return found
+        paths = [path if path.startswith("/") or not base else base.rstrip("/") + "/" + path
+                 for base, path in PATH_ARG.findall(args)]
+        writes = not call.startswith("open") or bool(WRITE_FLAGS.search(args))
+        calls.append((call, paths, writes))
+    return calls
 
 
 @case("strace_no_writes")
@@ -330,21 +333,32 @@ def strace_no_writes(s):
     trace_file = s.logs / "trace.txt"
     before = box.state()
     p = s.start(box, prefix=["strace", "-f", "-qq", "-y", "-o", str(trace_file), "-e", f"trace={TRACED}"])
-    window, _ = expect_loaded(s, p, values[0])
+    window, edit = expect_loaded(s, p, values[0])
+    # Some use: a key in the grid, a title click, typing a search.
+    s.keys(window, "Down")
+    wait_equal("the edit after Down in the grid", edit.text, values[1], p)
+    s.click(window["x"] + 12 + 40, window["y"] + 8)
+    wait_for("the focus in the edit after the title click", lambda: edit.state()[1], p)
+    s.type(values[5][:16])
+    wait_equal("the edit while typing", edit.text, values[5][:16], p)
     finish(s, p, window, before)
-    trace = trace_file.read_text(errors="replace")
-    # The trace saw the program read its file, so it covers what it did.
-    check(re.search(rf'"{re.escape(str(box.data))}", O_RDONLY', trace), "the trace shows no read of the data file")
+
+    calls = traced_calls(trace_file.read_text(errors="replace"))
+    # The reading of the data file and the engine are among the calls seen,
+    # so the trace covers the program.
+    for name in (box.data, box.dir / ENGINE_LIBRARY):
+        check(any(c.startswith("open") and paths == [str(name)] and not w for c, paths, w in calls),
+              f"the trace shows no reading of {name}")
     # What the libraries underneath may write: the session's private home,
-    # runtime, cache and configuration folders (fonts, the runtime folder's
-    # check) and /dev/null. Nothing else, and never the program's folder, the
-    # working folder or the data file.
+    # runtime, cache and configuration folders (font caches, the runtime
+    # folder's check) and /dev/null. Nothing else, and so never the program's
+    # folder, the working folder or the data file.
     allowed = [str(d) for d in s.private_dirs] + ["/dev/null"]
-    calls = writing_calls(trace)
-    bad = [(c, path) for c, path in calls if not any(path == a or path.startswith(a + "/") for a in allowed)]
+    writing = [(c, path) for c, paths, w in calls if w for path in paths]
+    bad = [(c, path) for c, path in writing if not any(path == a or path.startswith(a + "/") for a in allowed)]
     check(not bad, "written, created or removed outside the session's private folders:\n" +
           "\n".join(f"  {c} {path}" for c, path in bad))
-    print("calls that write, create or remove a name:", calls or "none")
+    print(f"{len(calls)} calls traced; those that write, create or remove a name: {writing or 'none'}")
 
 
 def main():

@@ -1,6 +1,8 @@
 """Driving the built program from outside, as a user would: each session has
 its own folders, X server and session bus; the window is read through X and
-the accessibility bus, and every process started here is reaped here."""
+the accessibility bus, and every process started here is reaped here.
+QUILLMARK_E2E_KEEP=1 keeps a session's folders (logs, traces) for a look;
+QUILLMARK_E2E_PATIENCE sets how many seconds a wait may take before it fails."""
 
 import ctypes
 import errno
@@ -35,9 +37,10 @@ class ProgramEnded(AssertionError):
     """The program ended while something was still expected of it."""
 
 
-def wait_for(what, probe, program=None, patience=PATIENCE):
+def wait_for(what, probe, program=None, patience=PATIENCE, describe=None):
     """Polls probe until it returns something true and returns that; fails
-    with the last value seen, or at once when the program has ended."""
+    with the last value seen (or what describe() tells), or at once when the
+    program has ended."""
     deadline = time.monotonic() + patience
     last = None
     while True:
@@ -48,7 +51,8 @@ def wait_for(what, probe, program=None, patience=PATIENCE):
             raise ProgramEnded(f"the program ended (exit code {program.poll()}) while waiting for {what}\n"
                                f"{program.output()}")
         if time.monotonic() > deadline:
-            raise AssertionError(f"gave up waiting for {what}; last seen: {last!r}")
+            seen = describe() if describe else repr(last)
+            raise AssertionError(f"gave up waiting for {what}; last seen: {seen}")
         time.sleep(0.05)
 
 
@@ -103,6 +107,13 @@ def _stop(process):
 
 
 def _read_fd_line(fd, what, patience=PATIENCE):
+    try:
+        return _read_line(fd, what, patience)
+    finally:
+        os.close(fd)
+
+
+def _read_line(fd, what, patience):
     deadline = time.monotonic() + patience
     data = b""
     while not data.endswith(b"\n"):
@@ -113,7 +124,6 @@ def _read_fd_line(fd, what, patience=PATIENCE):
         if not chunk:
             break
         data += chunk
-    os.close(fd)
     text = data.decode().strip()
     if not text:
         raise AssertionError(f"{what} did not start")
@@ -217,7 +227,7 @@ class Session:
                     pid = 0
                 if pid == 0:
                     break
-            left = [pid for pid in _children() if pid not in known and not self._is_popen(pid)]
+            left = [pid for pid in _children() if pid not in known]
             if not left:
                 return
             if time.monotonic() > deadline:
@@ -227,15 +237,12 @@ class Session:
                         signalled.add(pid)
             time.sleep(0.05)
 
-    def _is_popen(self, pid):
-        return any(p.popen.pid == pid and p.popen.returncode is None for p in self.programs)
-
     # ---- the program -----------------------------------------------------
-    def make_packet(self, path, *, records=None, csv=None, seed=None):
+    def make_packet(self, path, *, records=None, csv=None):
         """Writes a data packet with cdstool: generated records or a CSV text."""
         path = Path(path)
         if records is not None:
-            args = ["gen", str(records), str(path)] + (["--seed", str(seed)] if seed is not None else [])
+            args = ["gen", str(records), str(path)]
         else:
             source = self.logs / (path.name + ".csv")
             source.write_text(csv, encoding="utf-8")
@@ -298,7 +305,8 @@ class Session:
 
     def window_named(self, program, name):
         return wait_for(f"a mapped window named {name!r}",
-                        lambda: next((w for w in self.windows(program) if w["name"] == name), None), program)
+                        lambda: next((w for w in self.windows(program) if w["name"] == name), None), program,
+                        describe=lambda: f"the program's windows {self.windows(program)}")
 
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], check=True, env=self.env,
