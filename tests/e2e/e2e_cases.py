@@ -1,0 +1,387 @@
+#!/usr/bin/python3
+"""End-to-end cases of the built program, each in a session of its own: a
+private folder with its own copy of the program, X server and session bus.
+Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR
+       e2e_cases.py --list"""
+
+import argparse
+import os
+import re
+import shutil
+import sys
+import time
+import traceback
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+from quillmark_e2e import (DATA_FILE_NAME, ENGINE_LIBRARY, MAIN_CAPTION, RTL_LIBRARY, STORED_TEXT, WOULD_BLOCK,
+                           MapLog, Session, hold_exclusively, system_text, wait_equal, wait_for)
+
+APPLICATION_TITLE = "Quillmark"  # the executable's name: the caption of every error box
+WINDOW = dict(x=192, y=110, width=696, height=480)
+CLOSED_TABLE = "ClientDataSet1: Cannot perform this operation on a closed dataset."
+GRID_INSIDE = (4, 2, 686, 440)  # inside the grid's border, above the panel, window coordinates
+PANEL_RIGHT = (140, 454, 540, 22)  # the bottom panel right of the edit: never anything drawn on it
+
+CASES = {}
+
+
+def case(name):
+    def register(fn):
+        CASES[name] = fn
+        return fn
+    return register
+
+
+def geometry(window):
+    return {k: window[k] for k in ("x", "y", "width", "height")}
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+# ---- what every road shows ------------------------------------------------
+
+def wait_painted(s, p, window):
+    """Qt draws a window in one piece: once the panel is drawn, so is the grid."""
+    wait_for("the window drawn", lambda: s.dark_pixels(window, *PANEL_RIGHT) == 0, p)
+
+
+def expect_loaded(s, p, first_value):
+    """The main window in its place with the edit showing the first record;
+    an error box instead fails at once with its text."""
+    def shown():
+        box = s.atspi.error_box(p.pid)
+        if box:
+            raise AssertionError(f"an error box came up: {box}")
+        return next((w for w in s.windows(p) if w["name"] == MAIN_CAPTION), None)
+
+    window = wait_for("the main window", shown, p,
+                      describe=lambda: f"the program's windows {s.windows(p)}")
+    check(geometry(window) == WINDOW, f"main window at {geometry(window)}, expected {WINDOW}")
+    edit = s.search_edit(p)
+    wait_equal("the search edit after loading", edit.text, first_value, p)
+    check(str(p.sandbox.dir / ENGINE_LIBRARY) in p.mapped_files(), "the engine beside the program is not loaded")
+    check(str(p.sandbox.data) not in p.open_files(), "the data file is still open after loading")
+    wait_painted(s, p, window)
+    wait_for("text in the grid", lambda: s.dark_pixels(window, *GRID_INSIDE), p)
+    return window, edit
+
+
+def expect_error_box(s, p, text):
+    box = s.error_box(p)
+    check(box["caption"] == APPLICATION_TITLE, f"error box caption {box['caption']!r}")
+    check(box["texts"] == [text], f"error box says {box['texts']!r}, expected {[text]!r}")
+    check(box["buttons"] == ["OK"], f"error box buttons {box['buttons']!r}")
+    return box
+
+
+def click_into_edit(s, p, edit):
+    x, y, w, h = edit.extents()
+    s.click(x + w // 2, y + h // 2)
+    wait_for("the focus in the edit", lambda: edit.state()[1], p)
+
+
+def expect_closed_table(s, p, window, edit, typing_error):
+    """The window after a failed load: the edit keeps the text it was
+    stored with, and typing into it searches a table that cannot search:
+    the error box again, the typed text kept."""
+    check(geometry(window) == WINDOW, f"main window at {geometry(window)}, expected {WINDOW}")
+    wait_equal("the search edit of a table that never opened", edit.text, STORED_TEXT, p)
+    # The grid of a table it never saw open: one blank title over one blank
+    # row, no text anywhere.
+    wait_painted(s, p, window)
+    check(s.dark_pixels(window, *GRID_INSIDE) == 0, "the grid shows something")
+    check(str(p.sandbox.data) not in p.open_files(), "the data file is still open after the failed load")
+    click_into_edit(s, p, edit)
+    s.xdotool("key", "End")
+    s.type("2")
+    box = expect_error_box(s, p, typing_error)
+    s.dismiss(p, box)
+    wait_equal("the edit after the search error", edit.text, STORED_TEXT + "2", p)
+
+
+def finish(s, p, window, before):
+    s.screenshot("end", window)
+    rc = s.close_and_wait(p, window)
+    check(rc == 0, f"exit code {rc}\n{p.output()}")
+    p.sandbox.assert_unchanged(before)
+
+
+# ---- cases ----------------------------------------------------------------
+
+@case("normal_start")
+def normal_start(s):
+    box = s.sandbox()
+    shutil.copy2(s.program.parent / DATA_FILE_NAME, box.data)  # the sample that comes with the program
+    values = s.keyintimes(box.data)
+    # Where a program reading its working folder or its command line would
+    # look, another file; the arguments would also move Qt off the screen.
+    decoy = s.make_packet(s.elsewhere / DATA_FILE_NAME, csv="KEYINTIME:string(19)\nDECOY\n")
+    before = box.state()
+    p = s.start(box, args=["-platform", "offscreen", str(decoy), DATA_FILE_NAME])
+    window, edit = expect_loaded(s, p, values[0])
+    maps = p.mapped_files()
+    check(str(box.dir / RTL_LIBRARY) in maps, "the runtime library beside the program is not the one loaded")
+    s.screenshot("start", window)
+
+    # The focus is in the grid: its keys move the current record, which the
+    # edit follows.
+    s.keys(window, "Down")
+    wait_equal("the edit after Down in the grid", edit.text, values[1], p)
+    s.keys(window, "Up")
+    wait_equal("the edit after Up in the grid", edit.text, values[0], p)
+
+    # Typing a prefix makes the first record with it current; back in the
+    # grid (Tab) the next keys move from that record.
+    prefix = values[len(values) // 2][:16]
+    found = next(i for i, v in enumerate(values) if v.lower().startswith(prefix.lower()))
+    check(0 < found < len(values) - 1, "the prefix should find a record in the middle")
+    click_into_edit(s, p, edit)
+    s.xdotool("key", "ctrl+a")
+    s.type(prefix)
+    wait_equal("the edit while typing", edit.text, prefix, p)
+    s.screenshot("typed", window)
+    s.xdotool("key", "Tab")
+    wait_for("the focus back in the grid", lambda: not edit.state()[1], p)
+    check(edit.text() == prefix, f"the edit changed when it lost the focus: {edit.text()!r}")
+    s.keys(window, "Down")
+    wait_equal("the edit after Down from the found record", edit.text, values[found + 1], p)
+    s.keys(window, "Up")
+    wait_equal("the edit after Up", edit.text, values[found], p)
+
+    # A click on the first column's title (KEYINTIME) sorts by it, keeps the
+    # current record and puts the focus in the edit with its whole text selected.
+    s.click(window["x"] + 12 + 40, window["y"] + 8)
+    wait_equal("the edit after the title click (text, focused, selection)", edit.state,
+               (values[found], True, (0, len(values[found]))), p)
+    finish(s, p, window, before)
+
+
+def no_data(s, make):
+    box = s.sandbox()
+    make(box)
+    before = box.state()
+    log = MapLog(s)
+    started = time.monotonic()
+    p = s.start(box)
+    # Ending on its own is the proof that no box waits for a click.
+    rc = p.wait_exit()
+    took = time.monotonic() - started
+    mapped = log.stop()
+    check(rc == 0, f"exit code {rc}\n{p.output()}")
+    check(s.windows() == [], f"windows left on the screen: {s.windows()}")
+    check(not any(name == APPLICATION_TITLE for _, name in mapped), f"an error box was shown: {mapped}")
+    box.assert_unchanged(before)
+    print(f"ended after {took:.2f} s; windows mapped meanwhile: {mapped}")
+
+
+@case("no_data_file")
+def no_data_file(s):
+    no_data(s, lambda box: None)
+
+
+@case("data_file_is_directory")
+def data_file_is_directory(s):
+    no_data(s, lambda box: box.data.mkdir())
+
+
+def packet(s, box, records=40):
+    s.make_packet(box.data, records=records)
+
+
+def held_packet(s, box):
+    packet(s, box)
+    return hold_exclusively(box.data)
+
+
+def write_bytes(data):
+    def prepare(s, box):
+        box.data.write_bytes(data)
+    return prepare
+
+
+# Loads that fail: how the sandbox is prepared (what it returns is a
+# descriptor held until the end), the text of the error box, and whether the
+# engine gets loaded. The texts show the full-stop rule: a message ending in a
+# letter gets one, one ending in ")" none.
+LOAD_FAILURES = {
+    "empty_file": (write_bytes(b""), lambda box: "ClientDataSet1: Missing data provider or data packet.", False),
+    "held_file": (held_packet, lambda box: f'Cannot open file "{box.data}". {system_text(WOULD_BLOCK)}.', False),
+    "garbage_packet": (write_bytes(b"\x01\x02 this is no packet"),
+                       lambda box: "Invalid data packet: neither a binary packet (96 19 E0 BD) "
+                                   "nor an XML packet ('<')", True),
+    "too_short_packet": (write_bytes(b"ab"), lambda box: "Invalid data packet: too short to be a data packet.", True),
+    "missing_engine": (packet, lambda box: "Error loading MIDAS.DLL.", False),
+}
+
+
+def load_failure(name):
+    prepare, text, engine_loaded = LOAD_FAILURES[name]
+
+    def run(s):
+        box = s.sandbox(engine=name != "missing_engine")
+        held = prepare(s, box)
+        try:
+            before = box.state()
+            p = s.start(box)
+            error = expect_error_box(s, p, text(box))
+            check(not any(w["name"] == MAIN_CAPTION for w in s.windows(p)),
+                  "the main window is shown before the error box is dismissed")
+            s.screenshot("error-box", error["window"])
+            s.dismiss(p, error)
+            window = s.main_window(p)
+            edit = s.search_edit(p)
+            loaded = str(box.dir / ENGINE_LIBRARY) in p.mapped_files()
+            check(loaded == engine_loaded, f"engine loaded: {loaded}, expected {engine_loaded}")
+            expect_closed_table(s, p, window, edit, CLOSED_TABLE)
+            finish(s, p, window, before)
+        finally:
+            if held is not None:
+                os.close(held)
+    return run
+
+
+for _name in LOAD_FAILURES:
+    CASES["load_error_" + _name] = load_failure(_name)
+
+
+@case("no_keyintime")
+def no_keyintime(s):
+    box = s.sandbox()
+    s.make_packet(box.data, csv="NAME:string(10),QTY:i4\nabc,1\nxyz,2\n")
+    before = box.state()
+    p = s.start(box)
+    error = expect_error_box(s, p, "SearchEdit1: Field 'KEYINTIME' not found.")
+    s.screenshot("error-box", error["window"])
+    s.dismiss(p, error)
+    window = s.main_window(p)
+    edit = s.search_edit(p)
+    check(str(box.dir / ENGINE_LIBRARY) in p.mapped_files(), "the engine is not loaded")
+    # The table is open this time, but the edit is bound to no field.
+    expect_closed_table(s, p, window, edit, "ClientDataSet1: Field 'KEYINTIME' not found.")
+    finish(s, p, window, before)
+
+
+def big5_folder(folder, exe_name):
+    def run(s):
+        box = s.sandbox(folder=folder, exe_name=exe_name)
+        packet(s, box)
+        values = s.keyintimes(box.data)
+        before = box.state()
+        p = s.start(box)
+        window, edit = expect_loaded(s, p, values[0])
+        finish(s, p, window, before)
+    return run
+
+
+# "功" is A5 5C in code page 950: its second byte is a backslash.
+CASES["big5_folder"] = big5_folder("功", "Quillmark")
+CASES["big5_folder_and_name"] = big5_folder("許功", "功Quillmark")
+
+
+@case("second_copy")
+def second_copy(s):
+    box = s.sandbox()
+    packet(s, box)
+    values = s.keyintimes(box.data)
+    before = box.state()
+    first = s.start(box)
+    first_window, _ = expect_loaded(s, first, values[0])
+    second = s.start(box)
+    second_window, _ = expect_loaded(s, second, values[0])
+    s.screenshot("both")
+    for p, window in ((second, second_window), (first, first_window)):
+        rc = s.close_and_wait(p, window)
+        check(rc == 0, f"exit code {rc}\n{p.output()}")
+    box.assert_unchanged(before)
+
+
+# ---- nothing written -----------------------------------------------------
+
+TRACED = "open,openat,openat2,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,rmdir," \
+         "mkdir,mkdirat,link,linkat,symlink,symlinkat"
+WRITE_FLAGS = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_TMPFILE")
+# "PID  call(arguments": a call cut in two by another thread keeps its
+# arguments on this first line. With -y a descriptor shows its path: 3</dir>.
+CALL = re.compile(r"^(\d+) +(\w+)\((.*)$")
+PATH_ARG = re.compile(r'(?:(?:AT_FDCWD|\d+)<([^>]*)>, )?"((?:[^"\\]|\\.)*)"')
+
+
+def traced_calls(trace):
+    """(call, paths, writes) of every traced call, whatever its result: the
+    paths it names, made absolute, and whether it opens for writing."""
+    calls = []
+    for line in trace.splitlines():
+        m = CALL.match(line)
+        if not m:
+            continue
+        call, args = m.group(2), m.group(3)
+        paths = [path if path.startswith("/") or not base else base.rstrip("/") + "/" + path
+                 for base, path in PATH_ARG.findall(args)]
+        writes = not call.startswith("open") or bool(WRITE_FLAGS.search(args))
+        calls.append((call, paths, writes))
+    return calls
+
+
+@case("strace_no_writes")
+def strace_no_writes(s):
+    box = s.sandbox()
+    packet(s, box)
+    values = s.keyintimes(box.data)
+    trace_file = s.logs / "trace.txt"
+    before = box.state()
+    p = s.start(box, prefix=["strace", "-f", "-qq", "-y", "-o", str(trace_file), "-e", f"trace={TRACED}"])
+    window, edit = expect_loaded(s, p, values[0])
+    # Some use: a key in the grid, a title click, typing a search.
+    s.keys(window, "Down")
+    wait_equal("the edit after Down in the grid", edit.text, values[1], p)
+    s.click(window["x"] + 12 + 40, window["y"] + 8)
+    wait_for("the focus in the edit after the title click", lambda: edit.state()[1], p)
+    s.type(values[5][:16])
+    wait_equal("the edit while typing", edit.text, values[5][:16], p)
+    finish(s, p, window, before)
+
+    calls = traced_calls(trace_file.read_text(errors="replace"))
+    # The reading of the data file and the engine are among the calls seen,
+    # so the trace covers the program.
+    for name in (box.data, box.dir / ENGINE_LIBRARY):
+        check(any(c.startswith("open") and paths == [str(name)] and not w for c, paths, w in calls),
+              f"the trace shows no reading of {name}")
+    # What the libraries underneath may write: the session's private home,
+    # runtime, cache and configuration folders (font caches, the runtime
+    # folder's check) and /dev/null. Nothing else, and so never the program's
+    # folder, the working folder or the data file.
+    allowed = [str(d) for d in s.private_dirs] + ["/dev/null"]
+    writing = [(c, path) for c, paths, w in calls if w for path in paths]
+    bad = [(c, path) for c, path in writing if not any(path == a or path.startswith(a + "/") for a in allowed)]
+    check(not bad, "written, created or removed outside the session's private folders:\n" +
+          "\n".join(f"  {c} {path}" for c, path in bad))
+    print(f"{len(calls)} calls traced; those that write, create or remove a name: {writing or 'none'}")
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print(";".join(CASES))
+        return 0
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--cdstool", required=True)
+    parser.add_argument("--artifacts", required=True)
+    a = parser.parse_args()
+    started = time.monotonic()
+    try:
+        with Session(a.case, a.program, a.cdstool, a.artifacts) as s:
+            CASES[a.case](s)
+    except Exception:
+        traceback.print_exc()
+        print(f"FAILED {a.case}")
+        return 1
+    print(f"passed {a.case} in {time.monotonic() - started:.1f} s (screenshots in {a.artifacts})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
