@@ -205,3 +205,17 @@ TEST(EditNameTest, AnEditNamedByCodeShowsItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditTest, TheSelectionStaysWhenTheFocusLeaves) {
+  Edit->SetText("abc");
+  Edit->SelectAll();
+  Form->SetActiveControl(Form->Grid1);
+  ProcessEvents();
+  ASSERT_FALSE(Line->hasFocus());
+  EXPECT_EQ(Line->selectedText(), "abc");
+  EXPECT_EQ(Edit->SelLength(), 3);
+}
+
+}  // namespace

@@ -109,8 +109,10 @@ TEST_F(FormTest, TheDescriptionBuildsTheWindowAsStored) {
   EXPECT_EQ(Form->ClientDataSet1->DesignLeft(), 112);
   EXPECT_EQ(Form->DataSource1->DesignTop(), 144);
   EXPECT_TRUE(Form->Panel1->Caption().empty());
-  // The sample beside the test executable was loaded by FormCreate.
+  // The sample beside the test executable was loaded by FormCreate; the
+  // edit shows the first record's KEYINTIME.
   EXPECT_TRUE(Form->ClientDataSet1->Active());
+  EXPECT_EQ(Form->SearchEdit1->Text(), Form->ClientDataSet1->FieldByName("KEYINTIME")->DisplayText());
   EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
 }
 

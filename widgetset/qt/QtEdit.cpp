@@ -1,6 +1,8 @@
 // TQtEdit: the line edit's text, selection and settings, and its events.
 #include "widgetset/qt/QtEdit.h"
 
+#include <QSignalBlocker>
+
 #include <QScopedValueRollback>
 
 #include "widgetset/qt/QtInput.h"
@@ -120,8 +122,18 @@ void TQtEdit::focusInEvent(QFocusEvent* e) {
   Events().NativeFocusIn(ToFocusCause(*e));
 }
 
+// Our edits keep their selection when the focus leaves (HideSelection only
+// decides whether it shows); Qt's line edit drops it, so it is put back.
 void TQtEdit::focusOutEvent(QFocusEvent* e) {
+  const int start = selectionStart();
+  const qsizetype length = selectedText().size();
+  const bool caretAtStart = cursorPosition() == start;
   QLineEdit::focusOutEvent(e);
+  if (start >= 0 && length > 0 && !hasSelectedText()) {
+    const QSignalBlocker quiet(this);
+    if (caretAtStart) setSelection(start + int(length), -int(length));
+    else setSelection(start, int(length));
+  }
   Events().NativeFocusOut();
 }
 
