@@ -50,6 +50,12 @@ class CdsTool : public testing::Test {
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.Output.append(buf, n);
 #ifdef _WIN32
     r.ExitCode = _pclose(p);
+    // The tool's standard output is in text mode, as a console program's
+    // is on Windows: each line ends in CR LF.
+    std::string lines;
+    for (size_t i = 0; i < r.Output.size(); ++i)
+      if (!(r.Output[i] == '\r' && i + 1 < r.Output.size() && r.Output[i + 1] == '\n')) lines += r.Output[i];
+    r.Output = lines;
 #else
     int status = pclose(p);
     r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
