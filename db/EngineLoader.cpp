@@ -1,8 +1,7 @@
 // Loading the record engine's library beside the executable, once.
 #include "db/EngineLoader.h"
 
-#include <dlfcn.h>
-
+#include "db/EngineLibrary.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileNames.h"
@@ -21,9 +20,9 @@ engine::IRecordEngine& LoadRecordEngine() {
   if (Loaded) return *Loaded;
   AnsiString path = ExtractFilePath(GetExecutablePath()) + QuillmarkEngineLibrary;
   // The handle is never closed: the engine's objects live until exit.
-  void* handle = dlopen(AnsiToOsPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = OpenEngineLibrary(path);
   if (!handle) throw EDatabaseError(rtlconsts::SErrorLoadingEngine);
-  auto create = reinterpret_cast<CreateEngineFn>(dlsym(handle, "QuillmarkCreateEngine"));
+  auto create = reinterpret_cast<CreateEngineFn>(EngineLibraryFunction(handle, "QuillmarkCreateEngine"));
   engine::IRecordEngine* engine = nullptr;
   try {
     if (create) engine = create();
@@ -31,7 +30,7 @@ engine::IRecordEngine& LoadRecordEngine() {
     // A library that cannot make its engine is no engine at all.
   }
   if (!engine) {
-    dlclose(handle);
+    CloseEngineLibrary(handle);
     throw EDatabaseError(rtlconsts::SErrorLoadingEngine);
   }
   Loaded = engine;

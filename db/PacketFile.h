@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "rtl/AnsiString.h"
@@ -27,7 +28,8 @@ class TPacketFile {
   TMemoryBlock ReadAll();
 
  private:
-  int Fd_ = -1;
+  // A file descriptor on Linux, a HANDLE on Windows; -1 is "none" on both.
+  std::intptr_t Handle_ = -1;
 };
 
 // The name with the working directory in front when it is not absolute.

@@ -1,11 +1,11 @@
-// Table-driven Unicode to code page 950 conversion.
+// Table-driven Unicode to code page 950 conversion; the table is filled by
+// AnsiTable_<platform>.cpp.
 #include "engine/AnsiConversion.h"
-
-#include <iconv.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/AnsiTable.h"
 
 namespace engine {
 
@@ -15,26 +15,7 @@ namespace {
 // lacks it, else the single byte or (lead << 8 | trail).
 class UnicodeToAnsiTable {
  public:
-  // One conversion per code point through the same converter rtl uses
-  // (glibc's CP950), without rtl's per-call buffers: a few milliseconds.
-  UnicodeToAnsiTable() : Map_(0x10000, 0) {
-    iconv_t cd = iconv_open("CP950", "UTF-32LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return;  // every non-ASCII character becomes "?"
-    for (uint32_t cp = 0x80; cp < 0x10000; ++cp) {
-      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-      char in[4] = {char(cp & 0xFF), char((cp >> 8) & 0xFF), 0, 0};
-      char out[8];
-      char* inPtr = in;
-      char* outPtr = out;
-      size_t inLeft = 4, outLeft = sizeof out;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) continue;
-      size_t n = size_t(outPtr - out);
-      if (n == 1) Map_[cp] = uint8_t(out[0]);
-      else if (n == 2) Map_[cp] = uint16_t(uint8_t(out[0]) << 8 | uint8_t(out[1]));
-    }
-    iconv_close(cd);
-  }
+  UnicodeToAnsiTable() : Map_(0x10000, 0) { FillUnicodeToAnsiMap(Map_); }
 
   // Writes the character at `o`, returning the position after it.
   char* Put(uint32_t cp, char* o) const {

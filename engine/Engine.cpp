@@ -19,7 +19,7 @@ class RecordEngine final : public IRecordEngine {
 
 }  // namespace engine
 
-extern "C" __attribute__((visibility("default"))) engine::IRecordEngine* QuillmarkCreateEngine() {
+extern "C" QUILLMARK_ENGINE_EXPORT engine::IRecordEngine* QuillmarkCreateEngine() {
   static engine::RecordEngine instance;
   return &instance;
 }

@@ -1,7 +1,8 @@
 // The record engine's interface: the only thing db/ knows of the engine.
-// The engine lives in its own shared library (libquillmark_engine.so) which
-// exports one factory, QuillmarkCreateEngine; db/ loads it with dlopen at the
-// first opening of a non-empty packet and keeps it until the process ends.
+// The engine lives in its own shared library (libquillmark_engine.so, on
+// Windows quillmark_engine.dll) which exports one factory,
+// QuillmarkCreateEngine; db/ loads it at the first opening of a non-empty
+// packet and keeps it until the process ends.
 //
 // Errors are thrown as EDBClient carrying the engine's own text, or as the
 // conversion errors of rtl/ for a locate key that is not a value of its kind.
@@ -134,8 +135,20 @@ class IRecordEngine {
 
 }  // namespace engine
 
+// How the library marks its one export: a DLL names it in its export table,
+// a shared object makes it the one visible symbol.
+#ifdef _WIN32
+#define QUILLMARK_ENGINE_EXPORT __declspec(dllexport)
+#else
+#define QUILLMARK_ENGINE_EXPORT __attribute__((visibility("default")))
+#endif
+
 // The library's one export. The engine object lives until the process ends.
 extern "C" engine::IRecordEngine* QuillmarkCreateEngine();
 
 // The engine library's file name, looked for beside the executable.
+#ifdef _WIN32
+inline constexpr const char* QuillmarkEngineLibrary = "quillmark_engine.dll";
+#else
 inline constexpr const char* QuillmarkEngineLibrary = "libquillmark_engine.so";
+#endif

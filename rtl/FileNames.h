@@ -1,6 +1,6 @@
-// File names as AnsiString. The operating system speaks UTF-8 bytes; names
-// cross to code page 950 where they enter an AnsiString and back where they
-// leave.
+// File names as AnsiString. The operating system speaks UTF-8 bytes on Linux
+// and UTF-16 on Windows; names cross to code page 950 where they enter an
+// AnsiString and back where they leave.
 #pragma once
 
 #include "rtl/AnsiString.h"
@@ -16,16 +16,21 @@ AnsiString ExtractFilePath(std::string_view fileName);
 AnsiString ExtractFileName(std::string_view fileName);
 
 // True when an entry of that name exists and is a file (a directory is not).
+// Letter case counts where the file system says it does: on Linux, not on
+// Windows.
 bool FileExists(const AnsiString& fileName);
 
-// The running executable's full path, from /proc/self/exe.
+// The running executable's full path.
 AnsiString GetExecutablePath();
 
+// A name as the C library's narrow calls take it (fopen, std::ifstream):
+// UTF-8 on Linux, the ANSI code page itself on Windows.
 std::string AnsiToOsPath(const AnsiString& fileName);
 AnsiString OsPathToAnsi(std::string_view osPath);
 
-// The system's text for an errno value, with trailing white space and full
-// stops removed, in the ANSI code page.
+// The system's text for an error code (an errno value on Linux, a
+// GetLastError value on Windows), with trailing white space and full stops
+// removed, in the ANSI code page.
 AnsiString SysErrorMessage(int errorCode);
 
 // The application title derived from an executable's path: the name without

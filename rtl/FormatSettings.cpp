@@ -1,27 +1,9 @@
-// Format settings from the user's locale: the order and separators of dates,
-// the clock of times, the decimal separator.
+// Format settings from a locale's patterns: the order and separators of
+// dates, the clock of times, the decimal separator. Where the patterns come
+// from is in FormatSettings_<platform>.cpp.
 #include "rtl/FormatSettings.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
-#include <cstdlib>
-#include <cstring>
-
 namespace {
-
-// The locale a category effectively uses: LC_ALL, then the category, then LANG.
-std::string EffectiveLocaleName(const char* category) {
-  for (const char* var : {"LC_ALL", category, "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) return v;
-  }
-  return "C";
-}
-
-bool IsPlainCLocale(const std::string& name) {
-  return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
-}
 
 bool IsAsciiPunct(char c) {
   return c > ' ' && c < 0x7F && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
@@ -89,6 +71,82 @@ void ReadTimePattern(std::string pattern, TFormatSettings& fs) {
   fs.LongTimeFormat = std::string(twelve ? "h" : "hh") + ":nn" + (seconds ? ":ss" : "") + (twelve ? " AMPM" : "");
 }
 
+// Turns a Windows date picture ("yyyy/M/d", "dd.MM.yyyy", "M/d/yyyy") into
+// the classic letters by the same rules as a strftime pattern: the first
+// single ASCII punctuation between fields is the date separator, quoted or
+// other literals keep the field order and take "/".
+void ReadDatePicture(std::string_view picture, TFormatSettings& fs) {
+  std::string out;
+  char sep = 0;
+  bool pendingLiteral = false;
+  std::string literal;
+  int fields = 0;
+  for (size_t i = 0; i < picture.size();) {
+    char c = picture[i];
+    if (c == '\'') {
+      size_t end = picture.find('\'', i + 1);
+      if (end == std::string_view::npos) end = picture.size();
+      pendingLiteral = true;
+      literal += std::string(picture.substr(i + 1, end - i - 1)) + "''";  // never one punctuation
+      i = end + 1;
+      continue;
+    }
+    if (c != 'd' && c != 'M' && c != 'y' && c != 'g') {
+      pendingLiteral = true;
+      literal += c;
+      ++i;
+      continue;
+    }
+    size_t n = 1;
+    while (i + n < picture.size() && picture[i + n] == c) ++n;
+    i += n;
+    if (c == 'g') continue;  // the era: the classic letters have none
+    std::string piece = c == 'y' ? (n <= 2 ? "yy" : "yyyy") : std::string(n > 4 ? 4 : n, c == 'M' ? 'm' : 'd');
+    if (fields > 0 && pendingLiteral) {
+      if (literal.size() == 1 && IsAsciiPunct(literal[0]) && !sep) sep = literal[0];
+      out += '/';
+    }
+    pendingLiteral = false;
+    literal.clear();
+    out += piece;
+    ++fields;
+  }
+  if (fields < 3) return;
+  fs.ShortDateFormat = out;
+  fs.DateSeparator = sep ? sep : '/';
+}
+
+// Turns a Windows time picture ("tt hh:mm:ss", "HH:mm:ss", "h:mm tt") into
+// the classic letters, keeping where the AM/PM marker stands; the
+// punctuation before the minutes is the time separator.
+void ReadTimePicture(std::string_view picture, TFormatSettings& fs) {
+  size_t m = picture.find('m');
+  if (m == std::string_view::npos) return;
+  std::string out;
+  for (size_t i = 0; i < picture.size();) {
+    char c = picture[i];
+    size_t n = 1;
+    while (i + n < picture.size() && picture[i + n] == c) ++n;
+    if (c == '\'') {
+      size_t end = picture.find('\'', i + 1);
+      if (end == std::string_view::npos) end = picture.size();
+      out += std::string(picture.substr(i, end - i + 1));
+      i = end + 1;
+      continue;
+    }
+    i += n;
+    if (c == 'h' || c == 'H') out += n >= 2 ? "hh" : "h";
+    else if (c == 'm') out += n >= 2 ? "nn" : "n";
+    else if (c == 's') out += n >= 2 ? "ss" : "s";
+    else if (c == 't') out += "AMPM";
+    else if (IsAsciiPunct(c)) out += std::string(n, ':');
+    else out += std::string(n, c);
+  }
+  char sep = (m >= 1 && IsAsciiPunct(picture[m - 1])) ? picture[m - 1] : ':';
+  fs.TimeSeparator = sep;
+  fs.LongTimeFormat = out;
+}
+
 }  // namespace
 
 TFormatSettings TFormatSettings::Invariant() { return TFormatSettings{}; }
@@ -103,33 +161,13 @@ TFormatSettings TFormatSettings::FromPatterns(std::string_view datePattern, std:
   return fs;
 }
 
-TFormatSettings TFormatSettings::FromLocale() {
+TFormatSettings TFormatSettings::FromPictures(std::string_view shortDatePicture, std::string_view timePicture,
+                                              std::string_view decimal, std::string_view thousands) {
   TFormatSettings fs = Invariant();
-  std::string timeName = EffectiveLocaleName("LC_TIME");
-  if (!IsPlainCLocale(timeName)) {
-    // LC_CTYPE of the same name tells the codeset its time words are in.
-    if (locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, timeName.c_str(), nullptr)) {
-      ReadDatePattern(nl_langinfo_l(D_FMT, loc), fs);
-      ReadTimePattern(nl_langinfo_l(T_FMT, loc), fs);
-      // "上午" of zh_TW.BIG5 is Big5 already, that of zh_TW.UTF-8 is UTF-8.
-      const char* codeset = nl_langinfo_l(CODESET, loc);
-      const char* am = nl_langinfo_l(AM_STR, loc);
-      const char* pm = nl_langinfo_l(PM_STR, loc);
-      if (am && *am) fs.TimeAMString = CharsetToAnsi(am, codeset);
-      if (pm && *pm) fs.TimePMString = CharsetToAnsi(pm, codeset);
-      freelocale(loc);
-    }
-  }
-  std::string numericName = EffectiveLocaleName("LC_NUMERIC");
-  if (!IsPlainCLocale(numericName)) {
-    if (locale_t loc = newlocale(LC_NUMERIC_MASK, numericName.c_str(), nullptr)) {
-      const char* radix = nl_langinfo_l(RADIXCHAR, loc);
-      const char* thousands = nl_langinfo_l(THOUSEP, loc);
-      if (radix && std::strlen(radix) == 1) fs.DecimalSeparator = radix[0];
-      if (thousands && std::strlen(thousands) == 1) fs.ThousandSeparator = thousands[0];
-      freelocale(loc);
-    }
-  }
+  ReadDatePicture(shortDatePicture, fs);
+  ReadTimePicture(timePicture, fs);
+  if (decimal.size() == 1) fs.DecimalSeparator = decimal[0];
+  if (thousands.size() == 1) fs.ThousandSeparator = thousands[0];
   return fs;
 }
 

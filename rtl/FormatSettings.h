@@ -19,12 +19,17 @@ struct TFormatSettings {
 
   // The settings of the C/POSIX locale: year/month/day and a 24-hour clock.
   static TFormatSettings Invariant();
-  // The settings of the user's locale (LC_TIME, LC_NUMERIC), falling back to
-  // Invariant() for whatever the locale does not give.
+  // The settings of the user's locale (on Linux LC_TIME and LC_NUMERIC, on
+  // Windows the user locale), falling back to Invariant() for whatever the
+  // locale does not give.
   static TFormatSettings FromLocale();
   // The same from a locale's strftime patterns ("%d.%m.%Y", "%r") and its
   // numeric separators; what cannot be read keeps the invariant setting.
   static TFormatSettings FromPatterns(std::string_view datePattern, std::string_view timePattern,
+                                      std::string_view decimal, std::string_view thousands);
+  // The same from Windows pictures ("yyyy/M/d", "tt hh:mm:ss"): M for the
+  // month, m for the minutes, t for the AM/PM marker, quoted literals.
+  static TFormatSettings FromPictures(std::string_view shortDatePicture, std::string_view timePicture,
                                       std::string_view decimal, std::string_view thousands);
 };
 

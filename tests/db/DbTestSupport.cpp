@@ -6,16 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FileHolding.h"
 #include "db/EngineLoader.h"
 #include "db/Field.h"
 #include "rtl/Exceptions.h"
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-db-XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  if (!made) throw std::runtime_error("cannot make a temporary directory");
-  Path_ = made;
-}
+TempDir::TempDir() : Path_(MakeTempDirectory()) {}
 
 TempDir::~TempDir() {
   std::error_code ignored;
@@ -23,7 +19,7 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::File(const std::string& name, const std::string& content) const {
-  std::string path = Path_ + "/" + name;
+  std::string path = Name(name);
   std::ofstream(path, std::ios::binary) << content;
   return path;
 }

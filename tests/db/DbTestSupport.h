@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeEngine.h"
+#include "FileHolding.h"
 #include "classes/Component.h"
 #include "db/ClientDataSet.h"
 #include "db/DataLink.h"
@@ -23,6 +24,8 @@ class TempDir {
   TempDir();
   ~TempDir();
   const std::string& Path() const { return Path_; }
+  // The path of `name` in the directory, with the system's separator.
+  std::string Name(const std::string& name) const { return Path_ + PathSeparator + name; }
   std::string File(const std::string& name, const std::string& content) const;
 
  private:

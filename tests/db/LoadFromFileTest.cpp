@@ -2,11 +2,12 @@
 // leaving the table closed and the file closed before the error goes on.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -17,27 +18,6 @@
 #include "rtl/Exceptions.h"
 
 namespace {
-
-// Whether another holder has the file: an exclusive lock of our own fails.
-bool Held(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-  close(fd);
-  return held;
-}
-
-// A lock held, as another program would, for as long as it lives.
-class Holder {
- public:
-  explicit Holder(const std::string& path) : Fd_(open(path.c_str(), O_RDONLY)) {
-    if (Fd_ < 0 || flock(Fd_, LOCK_EX | LOCK_NB) != 0) throw std::runtime_error("cannot hold");
-  }
-  ~Holder() { close(Fd_); }
-
- private:
-  int Fd_;
-};
 
 class LoadFromFileTest : public DbTest {
  public:
@@ -82,8 +62,7 @@ TEST_F(LoadFromFileTest, NeverWritesTheFileOrAnyOther) {
     return names;
   };
   std::set<std::string> namesBefore = entries();
-  struct stat before;
-  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const auto writtenBefore = std::filesystem::last_write_time(path);
   std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::current_path(Dir.Path());
   ClientDataSet1->LoadFromFile(path);
@@ -93,10 +72,7 @@ TEST_F(LoadFromFileTest, NeverWritesTheFileOrAnyOther) {
   ClientDataSet1->Close();
   delete ClientDataSet1;
   std::filesystem::current_path(cwd);
-  struct stat after;
-  ASSERT_EQ(stat(path.c_str(), &after), 0);
-  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(std::filesystem::last_write_time(path), writtenBefore);
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), packet);
   EXPECT_EQ(entries(), namesBefore);
@@ -148,22 +124,24 @@ const FailureCase Failures[] = {
        return path;
      },
      [](const std::string& path) {
-       return "Cannot open file \"" + path + "\". Resource temporarily unavailable";
+       return "Cannot open file \"" + path + "\". " + OpenFailureText(OpenFailure::Held);
      },
      false},
     {"vanished before the open",
-     [](LoadFromFileTest& t, std::unique_ptr<Holder>&) { return t.Dir.Path() + "/gone.cds"; },
+     [](LoadFromFileTest& t, std::unique_ptr<Holder>&) { return t.Dir.Name("gone.cds"); },
      [](const std::string& path) {
-       return "Cannot open file \"" + path + "\". No such file or directory";
+       return "Cannot open file \"" + path + "\". " + OpenFailureText(OpenFailure::Missing);
      },
      false},
     {"a directory",
      [](LoadFromFileTest& t, std::unique_ptr<Holder>&) {
-       std::string path = t.Dir.Path() + "/stubroll.cds";
-       mkdir(path.c_str(), 0700);
+       std::string path = t.Dir.Name("stubroll.cds");
+       std::filesystem::create_directory(path);
        return path;
      },
-     [](const std::string& path) { return "Cannot open file \"" + path + "\". Is a directory"; },
+     [](const std::string& path) {
+       return "Cannot open file \"" + path + "\". " + OpenFailureText(OpenFailure::Directory);
+     },
      false},
     {"empty",
      [](LoadFromFileTest& t, std::unique_ptr<Holder>&) { return t.Dir.File("empty.cds", ""); },
@@ -192,19 +170,18 @@ TEST_F(LoadFromFileTest, ALinksErrorLeavesTheTableOpenButTheFileFree) {
 }
 
 TEST_F(LoadFromFileTest, ARelativeNameIsReportedWithItsFullPath) {
-  char cwd[4096];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  ASSERT_EQ(chdir(Dir.Path().c_str()), 0);
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(Dir.Path());
   std::string message = MessageOf([&] { ClientDataSet1->LoadFromFile("missing.cds"); });
-  ASSERT_EQ(chdir(cwd), 0);
-  EXPECT_EQ(message,
-            "Cannot open file \"" + Dir.Path() + "/missing.cds\". No such file or directory");
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(message, "Cannot open file \"" + Dir.Name("missing.cds") + "\". " +
+                         OpenFailureText(OpenFailure::Missing));
 }
 
 TEST_F(LoadFromFileTest, AnEngineErrorIsItsOwnKind) {
   EXPECT_THROW(ClientDataSet1->LoadFromFile(Dir.File("bad.cds", "junk")), EDBClient);
   EXPECT_THROW(ClientDataSet1->LoadFromFile(Dir.File("empty.cds", "")), EDatabaseError);
-  EXPECT_THROW(ClientDataSet1->LoadFromFile(Dir.Path() + "/none"), EFOpenError);
+  EXPECT_THROW(ClientDataSet1->LoadFromFile(Dir.Name("none")), EFOpenError);
 }
 
 TEST_F(LoadFromFileTest, OpeningWithoutAPacketIsTheMissingPacketError) {
@@ -213,6 +190,10 @@ TEST_F(LoadFromFileTest, OpeningWithoutAPacketIsTheMissingPacketError) {
   EXPECT_EQ(MessageOf([&] { ClientDataSet1->Open(); }),
             "ClientDataSet1: Missing data provider or data packet");
 }
+
+#ifndef _WIN32
+// Named pipes in the file system, address space limits and forked children
+// are Linux's; Windows has none of them in this form.
 
 // A named pipe in the file's place has no writer; the open must not wait for
 // one, and it reads as empty. (An alarm ends the child should it wait.)
@@ -247,5 +228,7 @@ TEST_F(LoadFromFileTest, AFileTooLargeForMemoryIsTheSafeArrayError) {
   };
   EXPECT_EXIT(loadUnderACap(), ::testing::ExitedWithCode(0), "");
 }
+
+#endif
 
 }  // namespace

@@ -2,10 +2,6 @@
 // looked for only once a packet is there, and its absence is reported.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "DbTestSupport.h"
 #include "db/EngineLoader.h"
 #include "rtl/Exceptions.h"
@@ -35,10 +31,7 @@ TEST_F(NoEngineTest, APacketWithoutTheEngineIsTheEngineLoadErrorEachTime) {
     EXPECT_FALSE(ClientDataSet1->Active());
     EXPECT_FALSE(RecordEngineLoaded());
   }
-  int fd = open((Dir.Path() + "/stubroll.cds").c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-  close(fd);
+  EXPECT_FALSE(Held(Dir.Name("stubroll.cds")));
 }
 
 }  // namespace

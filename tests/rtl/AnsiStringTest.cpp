@@ -46,7 +46,14 @@ TEST(CodePage, BrokenBytesBecomeQuestionMarksAndKeepTheCharacterAfterThem) {
       {"lead byte before a digit", "\xA4" "0", "?0"},
       {"lead byte before a slash", "\xA4/x", "?/x"},
       {"lead byte before DEL", "\xA4\x7F", "?\x7F"},
-      {"pair the code page leaves unassigned", "\x81\x40z", "?z"},
+      {"pair the code page leaves unassigned", "\xA3\xC0z", "?z"},
+#ifdef _WIN32
+      // Windows gives the user-defined area its private-use characters
+      // (end-user defined characters, with their own fonts).
+      {"user-defined pair", "\x81\x40z", "\uEEB8z"},
+#else
+      {"user-defined pair", "\x81\x40z", "?z"},
+#endif
       {"0xFF", "\xFFz", "?z"},
   };
   for (const Case& c : cases) {

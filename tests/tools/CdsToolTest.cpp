@@ -3,7 +3,12 @@
 // a clear message.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -23,7 +28,7 @@ class CdsTool : public testing::Test {
  protected:
   void SetUp() override {
     Dir = std::filesystem::temp_directory_path() /
-          ("cdstool-test-" + std::to_string(::getpid()) + "-" +
+          ("cdstool-test-" + std::to_string(getpid()) + "-" +
            testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(Dir);
   }
@@ -33,13 +38,28 @@ class CdsTool : public testing::Test {
 
   Result Run(const std::string& arguments) const {
     std::string tool = std::string(ExtractFilePath(GetExecutablePath())) + "cdstool";
+#ifdef _WIN32
+    // cmd.exe takes the whole line in quotes when it begins with a quote.
+    std::FILE* p = _popen(("\"\"" + tool + "\" " + arguments + " 2>&1\"").c_str(), "rb");
+#else
     std::FILE* p = popen((tool + " " + arguments + " 2>&1").c_str(), "r");
+#endif
     Result r{-1, {}};
     char buf[4096];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.Output.append(buf, n);
+#ifdef _WIN32
+    r.ExitCode = _pclose(p);
+    // The tool's standard output is in text mode, as a console program's
+    // is on Windows: each line ends in CR LF.
+    std::string lines;
+    for (size_t i = 0; i < r.Output.size(); ++i)
+      if (!(r.Output[i] == '\r' && i + 1 < r.Output.size() && r.Output[i + 1] == '\n')) lines += r.Output[i];
+    r.Output = lines;
+#else
     int status = pclose(p);
     r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     return r;
   }
   std::string Dump(const std::string& file) const {

@@ -1,4 +1,5 @@
-// Reading a data file whole under an exclusive lock.
+// Reading a data file whole under an exclusive lock, with the calls of Linux:
+// open, flock, pread.
 #include "db/PacketFile.h"
 
 #include <cerrno>
@@ -20,6 +21,8 @@ namespace {
       Format(rtlconsts::SFOpenErrorEx, {ExpandFileName(fileName), SysErrorMessage(error)}));
 }
 
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
 }  // namespace
 
 AnsiString ExpandFileName(const AnsiString& fileName) {
@@ -34,29 +37,29 @@ AnsiString ExpandFileName(const AnsiString& fileName) {
 TPacketFile::TPacketFile(const AnsiString& fileName) {
   // Without waiting: a named pipe put in the file's place has no writer, and
   // would hold the open for ever. On a regular file the flag changes nothing.
-  Fd_ = open(AnsiToOsPath(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (Fd_ < 0) RaiseOpenError(fileName, errno);
+  Handle_ = open(AnsiToOsPath(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (Fd(Handle_) < 0) RaiseOpenError(fileName, errno);
   // No sharing: a file someone else holds is not opened, and nobody else
   // gets it while this reader lives.
   int error = 0;
   struct stat info;
-  if (flock(Fd_, LOCK_EX | LOCK_NB) != 0) error = errno;
-  else if (fstat(Fd_, &info) != 0) error = errno;
+  if (flock(Fd(Handle_), LOCK_EX | LOCK_NB) != 0) error = errno;
+  else if (fstat(Fd(Handle_), &info) != 0) error = errno;
   else if (S_ISDIR(info.st_mode)) error = EISDIR;
   if (error != 0) {
-    close(Fd_);
-    Fd_ = -1;
+    close(Fd(Handle_));
+    Handle_ = -1;
     RaiseOpenError(fileName, error);
   }
 }
 
 TPacketFile::~TPacketFile() {
-  if (Fd_ >= 0) close(Fd_);
+  if (Fd(Handle_) >= 0) close(Fd(Handle_));
 }
 
 TMemoryBlock TPacketFile::ReadAll() {
   struct stat info;
-  if (fstat(Fd_, &info) != 0) throw EReadError(dbconsts::SReadError);
+  if (fstat(Fd(Handle_), &info) != 0) throw EReadError(dbconsts::SReadError);
   TMemoryBlock block;
   if (info.st_size <= 0) return block;
   block.Size = static_cast<size_t>(info.st_size);
@@ -64,7 +67,7 @@ TMemoryBlock TPacketFile::ReadAll() {
   if (!block.Data) throw EVariantError(rtlconsts::SVarArrayCreate);
   size_t done = 0;
   while (done < block.Size) {
-    ssize_t n = pread(Fd_, block.Data.get() + done, block.Size - done, static_cast<off_t>(done));
+    ssize_t n = pread(Fd(Handle_), block.Data.get() + done, block.Size - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw EReadError(dbconsts::SReadError);
     if (n == 0) break;  // shorter than it was a moment ago: take what is there

@@ -1,0 +1,23 @@
+// Loading a DLL with LoadLibraryW, its name converted from code page 950.
+#include "db/EngineLibrary.h"
+
+#include <windows.h>
+
+#include <string>
+
+void* OpenEngineLibrary(const AnsiString& path) {
+  std::u16string units = AnsiToUtf16(path);
+  std::wstring name(units.begin(), units.end());
+  // No dialog box from the system when the library or one it needs is
+  // missing: the caller reports that in its own words.
+  UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  HMODULE module = LoadLibraryW(name.c_str());
+  SetErrorMode(previous);
+  return reinterpret_cast<void*>(module);
+}
+
+void* EngineLibraryFunction(void* library, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void CloseEngineLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
