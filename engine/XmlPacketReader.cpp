@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "engine/AnsiConversion.h"
@@ -51,6 +52,8 @@ class XmlPacket {
 
   PacketContents Read() {
     pugi::xml_parse_result parsed = Doc_.load_buffer(Data_, Size_, ParseOptions, pugi::encoding_utf8);
+    // Memory running out is no fault of the packet's.
+    if (parsed.status == pugi::status_out_of_memory) throw std::bad_alloc();
     if (!parsed) Fail(size_t(std::max<ptrdiff_t>(parsed.offset, 0)), parsed.description());
     Utf8_ = Bom_ || DeclaresUtf8();
     pugi::xml_node root = Doc_.document_element();
