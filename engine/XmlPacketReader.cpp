@@ -259,6 +259,7 @@ class XmlPacket {
           }
           field = FieldOfAttribute(row, name);
         }
+        if (cells[field]) Fail(row, Format("ROW attribute \"%s\" appears twice", {name}));
         cells[field] = a.value();
         expected = field + 1;
       }
