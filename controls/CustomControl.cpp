@@ -12,6 +12,10 @@ void TCustomControl::Invalidate() {
   if (Native()) Native()->Invalidate();
 }
 
+void TCustomControl::InvalidateRect(const TRect& rect) {
+  if (PaintBox() && !rect.IsEmpty()) PaintBox()->InvalidateRect(rect);
+}
+
 std::unique_ptr<TNativeControl> TCustomControl::CreateNative(TNativeControl& parent) {
   return WidgetSet().CreatePaintBox(parent, *this);
 }

@@ -12,8 +12,9 @@ class TCustomControl : public TWinControl {
   const char* ClassName() const override { return "TCustomControl"; }
 
   TCanvas* Canvas() { return &Canvas_; }
-  // Asks for a repaint of the whole control.
+  // Asks for a repaint of the whole control, or of a part of it.
   void Invalidate();
+  void InvalidateRect(const TRect& rect);
 
  protected:
   // Draws the control; the canvas is bound to the native canvas meanwhile.
@@ -38,8 +39,10 @@ class TCustomControl : public TWinControl {
   void NativeScroll(TScrollBarKind kind, TScrollCode code, int position) override;
   bool NativeMouseWheel(TShiftState shift, int delta, int x, int y) override;
 
- private:
+  // The native, once made; null before.
   TNativePaintBox* PaintBox() const { return static_cast<TNativePaintBox*>(Native()); }
+
+ private:
 
   struct TScrollBarState {
     bool Visible = false;

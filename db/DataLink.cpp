@@ -2,6 +2,7 @@
 #include "db/DataLink.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
@@ -42,6 +43,9 @@ void TDataLink::SetActiveRecord(int row) {
   TDataSet* dataSet = DataSet();
   int count = dataSet->WindowRecordCount();
   if (count == 0) return;
+  // A link reads only inside its own window, which lies inside the dataset's.
+  assert(FirstRecord_ >= 0 && FirstRecord_ < count);
+  assert(row >= 0 && row < std::max(1, RecordCount()));
   dataSet->ReadRow_ = std::clamp(FirstRecord_ + row, 0, count - 1);
 }
 

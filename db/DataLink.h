@@ -38,7 +38,7 @@ class TDataLink : public TPersistent {
   int RecordCount() const;
   // Row of the current record in this link's window. Writing it points the
   // dataset's fields at another row of the window, to read that record; the
-  // writer puts it back.
+  // writer puts it back (TActiveRecordScope does).
   int ActiveRecord() const;
   void SetActiveRecord(int row);
 
@@ -72,4 +72,21 @@ class TDataLink : public TPersistent {
   bool ReadOnly_ = false;
   int BufferCount_ = 1;
   int FirstRecord_ = 0;  // this link's first row within the dataset's window
+};
+
+// Points the dataset's fields at one row of a link's window while it lives
+// and back at the row they read before when it ends, also when reading a
+// value throws.
+class TActiveRecordScope {
+ public:
+  TActiveRecordScope(TDataLink& link, int row) : Link_(link), Saved_(link.ActiveRecord()) {
+    link.SetActiveRecord(row);
+  }
+  ~TActiveRecordScope() { Link_.SetActiveRecord(Saved_); }
+  TActiveRecordScope(const TActiveRecordScope&) = delete;
+  TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
+
+ private:
+  TDataLink& Link_;
+  int Saved_;
 };

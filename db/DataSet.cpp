@@ -3,6 +3,7 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "classes/TypeInfo.h"
 #include "db/DataLink.h"
@@ -248,6 +249,9 @@ void TDataSet::UpdateBufferCount() {
 }
 
 void TDataSet::UpdateLinkRanges() {
+  // The current record and the row fields read lie inside the window.
+  assert(Window_.empty() || (CurrentRow_ >= 0 && CurrentRow_ < WindowRecordCount()));
+  assert(Window_.empty() || (ReadRow_ >= 0 && ReadRow_ < WindowRecordCount()));
   for (TDataSource* source : DataSources_)
     for (TDataLink* link : source->Links_)
       if (link->Active()) link->UpdateRange(0);

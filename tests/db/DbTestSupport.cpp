@@ -109,11 +109,10 @@ std::string DbTest::WindowText(TDataLink& link, const char* field) {
   std::string text;
   int active = link.ActiveRecord();
   for (int row = 0; row < link.RecordCount(); ++row) {
-    link.SetActiveRecord(row);
+    TActiveRecordScope reading(link, row);
     std::string value = ClientDataSet1->FieldByName(field)->DisplayText();
     if (!text.empty()) text += "|";
     text += row == active ? "[" + value + "]" : value;
   }
-  link.SetActiveRecord(active);
   return text;
 }

@@ -128,3 +128,22 @@ TEST_F(WindowTest, AnEmptyTableHasAnEmptyWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, AScopedReadOfAnotherRowIsUndoneEvenWhenReadingThrows) {
+  Grid.SetBufferCount(5);
+  Load(NumberedPacket(10));
+  ClientDataSet1->MoveBy(2);
+  TField* name = ClientDataSet1->FieldByName("NAME");
+  try {
+    TActiveRecordScope reading(Grid, 4);
+    EXPECT_EQ(name->DisplayText(), "R5");
+    throw std::runtime_error("a value that cannot be shown");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(Grid.ActiveRecord(), 2);
+  EXPECT_EQ(name->DisplayText(), "R3");
+}
+
+}  // namespace

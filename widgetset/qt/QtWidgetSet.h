@@ -31,6 +31,10 @@ class TQtWidgetSet final : public TWidgetSet {
   void PostQuit() override;
   void PostCall(std::function<void()> call) override;
   void ProcessMessages() override;
+  int SetTimer(int milliseconds, std::function<void()> tick) override;
+  void KillTimer(int id) override;
+  void SetClipboardText(const AnsiString& text) override;
+  void SetApplicationTitle(const AnsiString& title) override;
 
   // The screen's resolution as the controls see it; 0 goes back to the
   // screen's own. Offscreen and virtual screens always report 96, so tests

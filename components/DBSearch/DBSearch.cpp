@@ -1,0 +1,83 @@
+// TCustomSearchEdit: following the bound field while the user is elsewhere,
+// locating as the user types; TSearchEdit's published properties.
+#include "components/DBSearch/DBSearch.h"
+
+#include "classes/TypeInfo.h"
+#include "controls/Publish.h"
+#include "controls/Screen.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "db/FieldDataLink.h"
+
+static constexpr TIdentMapEntry LocateOptionNames[] = {{loCaseInsensitive, "loCaseInsensitive"},
+                                                       {loPartialKey, "loPartialKey"}};
+static const TIdentMap LocateOptionIdents = LocateOptionNames;
+
+static constexpr TLocateOptions DefaultSearchOptions{loCaseInsensitive, loPartialKey};
+
+static const TRegisterClass<TCustomSearchEdit, TCustomEdit> CustomSearchEditClass(
+    "TCustomSearchEdit", [](TClassBuilder<TCustomSearchEdit>& c) {
+      c.Component("DataSource", &TCustomSearchEdit::DataSource, &TCustomSearchEdit::SetDataSource);
+      c.String("DataField", &TCustomSearchEdit::DataField, &TCustomSearchEdit::SetDataField);
+      c.Boolean("TabStop", &TCustomSearchEdit::TabStop, &TCustomSearchEdit::SetTabStop, true);
+    });
+
+static const TRegisterClass<TSearchEdit, TCustomSearchEdit> SearchEditClass(
+    "TSearchEdit", [](TClassBuilder<TSearchEdit>& c) {
+      c.Set("SearchOptions", LocateOptionIdents, &TSearchEdit::SearchOptions, &TSearchEdit::SetSearchOptions,
+            DefaultSearchOptions);
+      PublishEditProperties(c);
+    });
+
+TCustomSearchEdit::TCustomSearchEdit(TComponent* owner)
+    : TCustomEdit(owner), DataLink_(std::make_unique<TFieldDataLink>()), SearchOptions_(DefaultSearchOptions) {
+  DataLink_->SetControl(this);
+  DataLink_->SetOnDataChange([this](TObject* sender) { FieldDataChange(sender); });
+}
+
+TCustomSearchEdit::~TCustomSearchEdit() { DataLink_.reset(); }
+
+TDataSource* TCustomSearchEdit::DataSource() const { return DataLink_->DataSource(); }
+
+void TCustomSearchEdit::SetDataSource(TDataSource* dataSource) {
+  DataLink_->SetDataSource(dataSource);
+  if (dataSource) dataSource->FreeNotification(this);
+}
+
+const AnsiString& TCustomSearchEdit::DataField() const { return DataLink_->FieldName(); }
+
+void TCustomSearchEdit::SetDataField(const AnsiString& dataField) { DataLink_->SetFieldName(dataField); }
+
+bool TCustomSearchEdit::IsActiveControl() const { return Screen->ActiveControl() == this; }
+
+void TCustomSearchEdit::FieldDataChange(TObject*) {
+  if (TField* field = DataLink_->Field()) {
+    // The user is typing: the text is the search, not the value found.
+    if (IsActiveControl()) return;
+    SetText(DataLink_->CanModify() ? field->Text() : field->DisplayText());
+    SelectAll();
+  } else {
+    SetText(HasState(csDesigning) ? Name() : AnsiString());
+  }
+}
+
+void TCustomSearchEdit::WndProc(TMessage& message) {
+  if (message.Msg == CM_CHANGED) {
+    LocateOnChange(message);
+    return;
+  }
+  TCustomEdit::WndProc(message);
+}
+
+void TCustomSearchEdit::LocateOnChange(TMessage&) {
+  if (HasState(csDesigning) && HasState(csLoading)) return;
+  // Texts written while the edit follows the table come here too; only the
+  // user's own changes search.
+  if (!IsActiveControl()) return;
+  // Without a table or a field name there is nothing to search in; a
+  // closed table or a name it lacks is reported by the table itself.
+  TDataSet* dataSet = DataLink_->DataSet();
+  if (!dataSet || DataLink_->FieldName().empty()) return;
+  dataSet->Locate(DataLink_->FieldName(), Text(), SearchOptions_);
+}

@@ -1,0 +1,420 @@
+// TCustomDBGrid: default columns and their layout, drawing the window of
+// records, navigation, following the dataset, and the accessible table.
+#include "grids/DBGrid.h"
+
+#include <algorithm>
+
+#include "controls/Publish.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "grids/InplaceEdit.h"
+
+namespace {
+
+constexpr TIdentMapEntry DBGridOptionNames[] = {
+    {dgEditing, "dgEditing"},
+    {dgAlwaysShowEditor, "dgAlwaysShowEditor"},
+    {dgTitles, "dgTitles"},
+    {dgIndicator, "dgIndicator"},
+    {dgColumnResize, "dgColumnResize"},
+    {dgColLines, "dgColLines"},
+    {dgRowLines, "dgRowLines"},
+    {dgTabs, "dgTabs"},
+    {dgRowSelect, "dgRowSelect"},
+    {dgAlwaysShowSelection, "dgAlwaysShowSelection"},
+    {dgConfirmDelete, "dgConfirmDelete"},
+    {dgCancelOnExit, "dgCancelOnExit"},
+    {dgMultiSelect, "dgMultiSelect"},
+};
+
+const TRegisterClass<TCustomDBGrid, TCustomGrid> CustomDBGridClass("TCustomDBGrid",
+                                                                   [](TClassBuilder<TCustomDBGrid>&) {});
+const TRegisterClass<TDBGrid, TCustomDBGrid> DBGridClass("TDBGrid", [](TClassBuilder<TDBGrid>& c) {
+  c.Enum("Align", AlignIdents, &TDBGrid::Align, &TDBGrid::SetAlign, alNone);
+  c.Component("DataSource", &TDBGrid::DataSource, &TDBGrid::SetDataSource);
+  c.Integer("FixedColor", &TDBGrid::FixedColor, &TDBGrid::SetFixedColor, clBtnFace).Idents(ColorIdents);
+  c.Set("Options", DBGridOptionIdents, &TDBGrid::Options, &TDBGrid::SetOptions, DefaultDBGridOptions);
+  c.Boolean("ReadOnly", &TDBGrid::ReadOnly, &TDBGrid::SetReadOnly, false);
+  c.Object("TitleFont", &TDBGrid::TitleFont);
+  PublishFontAndColor(c, clWindow);
+  PublishCommonControlProperties(c);
+  PublishWinControlProperties(c, true);
+  c.Event("OnTitleClick", &TDBGrid::OnTitleClick, &TDBGrid::SetOnTitleClick);
+});
+
+}  // namespace
+
+const TIdentMap DBGridOptionIdents = DBGridOptionNames;
+
+TCustomDBGrid::TCustomDBGrid(TComponent* owner) : TCustomGrid(owner) {
+  SetOptions(Options_);
+  LayoutChanged();
+}
+
+// The data link lets go of its data source silently as it is destroyed.
+TCustomDBGrid::~TCustomDBGrid() {
+  if (PaintBox()) PaintBox()->SetAccessibleTable(nullptr);
+}
+
+void TCustomDBGrid::InitNative() {
+  TCustomGrid::InitNative();
+  PaintBox()->SetAccessibleTable(this);
+}
+
+void TCustomDBGrid::SetDataSource(TDataSource* dataSource) {
+  if (dataSource == DataSource()) return;
+  if (DataSource()) DataSource()->RemoveFreeNotification(this);
+  DataLink_.SetDataSource(dataSource);
+  if (dataSource) dataSource->FreeNotification(this);
+  LayoutChanged();
+}
+
+void TCustomDBGrid::Notification(TComponent* component, TOperation operation) {
+  TCustomGrid::Notification(component, operation);
+  if (operation == TOperation::opRemove && component == DataSource()) SetDataSource(nullptr);
+}
+
+void TCustomDBGrid::SetOptions(TDBGridOptions options) {
+  Options_ = options;
+  ShowTitles_ = options.Contains(dgTitles);
+  ShowIndicator_ = options.Contains(dgIndicator);
+  ColLines_ = options.Contains(dgColLines);
+  RowLines_ = options.Contains(dgRowLines);
+  ColumnSizing_ = options.Contains(dgColumnResize);
+  LayoutChanged();
+}
+
+TField* TCustomDBGrid::SelectedField() const {
+  if (Columns_.Count() == 0) return nullptr;
+  return Columns_.Items(std::min(Col(), Columns_.Count() - 1))->Field();
+}
+
+bool TCustomDBGrid::HasRecords() const { return DataLink_.Active() && DataLink_.RecordCount() > 0; }
+
+// ---- Layout ----------------------------------------------------------------
+
+void TCustomDBGrid::LayoutChanged() {
+  if (LayoutLevel_ > 0) {
+    LayoutPending_ = true;
+    return;
+  }
+  ++LayoutLevel_;
+  struct Leave {
+    int& Level;
+    ~Leave() { --Level; }
+  } leave{LayoutLevel_};
+  do {
+    LayoutPending_ = false;
+    HideInplaceEditor();
+    BuildColumns();
+  } while (LayoutPending_);
+  UpdateVerticalScrollBar();
+  TellAccessibleTable(false);
+}
+
+void TCustomDBGrid::BuildColumns() {
+  std::vector<std::unique_ptr<TColumn>> old = std::move(Columns_.Items_);
+  Columns_.Items_.clear();
+  auto take = [&](TField* field) {
+    auto it = std::find_if(old.begin(), old.end(), [&](const auto& c) { return c && c->Field_ == field; });
+    if (it != old.end()) Columns_.Items_.push_back(std::move(*it));
+    else Columns_.Items_.push_back(std::make_unique<TColumn>(*this, field));
+  };
+  if (DataLink_.Active()) {
+    const TFields& fields = DataLink_.DataSet()->Fields();
+    for (int i = 0; i < fields.Count(); ++i)
+      if (fields[i]->Visible()) take(fields[i]);
+  }
+  if (Columns_.Items_.empty()) take(nullptr);
+  std::vector<int> widths;
+  for (const auto& column : Columns_.Items_) {
+    if (!column->WidthSetByUser_) column->Width_ = DefaultColumnWidth(*column);
+    widths.push_back(column->Width_);
+  }
+  UpdateGeometry(std::move(widths));
+}
+
+int TCustomDBGrid::DefaultColumnWidth(const TColumn& column) const {
+  TField* field = column.Field();
+  if (!field || !HasWidgetSet()) return BlankColumnWidth;
+  const TTextMetrics metrics = WidgetSet().FontMetrics(FontDescOf(*Font()));
+  const int dataWidth = field->DisplayWidth() * metrics.DigitWidth + 4;
+  const int titleWidth = WidgetSet().TextWidth(FontDescOf(*TitleFont()), field->DisplayName()) + 4;
+  return std::max(dataWidth, titleWidth);
+}
+
+void TCustomDBGrid::FontsChanged() { LayoutChanged(); }
+
+void TCustomDBGrid::RowCountChanged() {
+  DataLink_.SetBufferCount(Geometry().DataRowCount());
+  UpdateVerticalScrollBar();
+  TellAccessibleTable(false);
+}
+
+// ---- Following the dataset -------------------------------------------------
+
+void TCustomDBGrid::LinkActiveChanged() {
+  if (DataLink_.Active()) SetCol(0);
+  LayoutChanged();
+}
+
+void TCustomDBGrid::DataChanged() {
+  HideInplaceEditor();
+  UpdateVerticalScrollBar();
+  Invalidate();
+  TellAccessibleTable(false);
+}
+
+void TCustomDBGrid::Scrolled(int distance) {
+  HideInplaceEditor();
+  UpdateVerticalScrollBar();
+  Invalidate();
+  TellAccessibleTable(distance == 0);
+}
+
+void TCustomDBGrid::RecordChanged(TField*) {
+  if (HasRecords()) InvalidateRow(DataLink_.ActiveRecord());
+  TellAccessibleTable(false);
+}
+
+void TCustomDBGrid::UpdateVerticalScrollBar() {
+  const int count = DataLink_.Active() ? DataLink_.DataSet()->RecordCount() : 0;
+  if (count < 2) {
+    SetScrollBar(TScrollBarKind::sbVertical, false, 0, 0, 1, 0);
+    return;
+  }
+  const int recNo = DataLink_.DataSet()->RecNo();
+  SetScrollBar(TScrollBarKind::sbVertical, true, 0, count - 1, 1, std::max(0, recNo - 1));
+}
+
+void TCustomDBGrid::TellAccessibleTable(bool currentOnly) {
+  if (!PaintBox()) return;
+  if (currentOnly) PaintBox()->AccessibleCurrentCellMoved();
+  else {
+    PaintBox()->AccessibleTableChanged();
+    PaintBox()->AccessibleCurrentCellMoved();
+  }
+}
+
+// ---- What the grid shows ---------------------------------------------------
+
+int TCustomDBGrid::ShownRowCount() const { return HasRecords() ? DataLink_.RecordCount() : 1; }
+
+int TCustomDBGrid::CurrentRow() const {
+  if (!DataLink_.Active()) return -1;
+  return HasRecords() ? DataLink_.ActiveRecord() : 0;
+}
+
+AnsiString TCustomDBGrid::CellText(int column, int row) {
+  if (column < 0 || column >= Columns_.Count() || !HasRecords() || row < 0 || row >= DataLink_.RecordCount())
+    return {};
+  TField* field = Columns_.Items(column)->Field();
+  if (!field) return {};
+  TActiveRecordScope reading(DataLink_, row);
+  return field->DisplayText();
+}
+
+void TCustomDBGrid::DrawTitle(int column, const TRect& rect) {
+  TCanvas& c = *Canvas();
+  TRect inside = rect;
+  c.Frame3D(inside, clBtnHighlight, FixedColor(), 1);
+  c.Brush = {FixedColor(), bsSolid};
+  c.Font().Assign(*TitleFont());
+  c.TextRect(inside, rect.Left + 2, rect.Top + 2, Columns_.Items(column)->Title()->Caption());
+}
+
+void TCustomDBGrid::DrawIndicator(int row, const TRect& rect, bool current) {
+  TCanvas& c = *Canvas();
+  TRect inside = rect;
+  c.Frame3D(inside, clBtnHighlight, FixedColor(), 1);
+  c.Brush = {FixedColor(), bsSolid};
+  c.FillRect(inside);
+  if (!current) return;
+  // A right-pointing triangle, 4 pixels wide and 7 high, centred.
+  c.Brush = {clWindowText, bsSolid};
+  const int x = rect.Left + (rect.Width() - 4) / 2;
+  const int y = rect.Top + (rect.Height() - 7) / 2;
+  for (int i = 0; i < 4; ++i) c.FillRect(Rect(x + i, y + i, x + i + 1, y + 7 - i));
+}
+
+void TCustomDBGrid::DrawCell(int column, int row, const TRect& rect, bool highlighted) {
+  TCanvas& c = *Canvas();
+  c.Font().Assign(*Font());
+  if (highlighted) {
+    c.Brush = {clHighlight, bsSolid};
+    c.Font().SetColor(clHighlightText);
+  } else {
+    c.Brush = {Color(), bsSolid};
+  }
+  const AnsiString text = CellText(column, row);
+  TField* field = Columns_.Items(column)->Field();
+  int x = rect.Left + 2;
+  if (field && !text.empty() && field->Alignment() != TAlignment::taLeftJustify) {
+    const int width = c.TextWidth(text);
+    x = field->Alignment() == TAlignment::taRightJustify ? rect.Right - 2 - width
+                                                         : rect.Left + (rect.Width() - width) / 2;
+  }
+  c.TextRect(rect, x, rect.Top + 2, text);
+}
+
+// ---- Input -----------------------------------------------------------------
+
+void TCustomDBGrid::MoveBy(int distance) {
+  if (DataLink_.Active() && distance != 0) DataLink_.DataSet()->MoveBy(distance);
+}
+
+void TCustomDBGrid::CellPressed(int column, int row) {
+  const bool secondPress = PressFoundFocus_ && HasRecords() && row == DataLink_.ActiveRecord() && column == Col();
+  if (HasRecords() && row < DataLink_.RecordCount()) MoveBy(row - DataLink_.ActiveRecord());
+  SetCol(column);
+  if (secondPress) ShowInplaceEditor();
+}
+
+void TCustomDBGrid::IndicatorPressed(int row) {
+  if (HasRecords() && row < DataLink_.RecordCount()) MoveBy(row - DataLink_.ActiveRecord());
+}
+
+void TCustomDBGrid::ColumnResized(int column, int width) {
+  TColumn* c = Columns_.Items(column);
+  c->Width_ = width;
+  c->WidthSetByUser_ = true;
+  TellAccessibleTable(false);
+}
+
+void TCustomDBGrid::ColumnMoved(int from, int to) {
+  TField* moved = Columns_.Items(from)->Field();
+  TField* target = Columns_.Items(to)->Field();
+  if (!moved || !target) return;
+  // The field moves to the target's place in the dataset's field order, so
+  // the column stays there through later layouts; that move lays us out.
+  moved->SetIndex(target->Index());
+  for (int i = 0; i < Columns_.Count(); ++i)
+    if (Columns_.Items(i)->Field() == moved) SetCol(i);
+}
+
+void TCustomDBGrid::TitleClicked(int column) { OnTitleClick_(Columns_.Items(column)); }
+
+void TCustomDBGrid::CurrentColumnChanged() { TellAccessibleTable(true); }
+
+void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
+  const int rows = Geometry().DataRowCount();
+  const bool ctrl = shift & ssCtrl;
+  switch (key) {
+    case VK_UP: MoveBy(-1); break;
+    case VK_DOWN: MoveBy(1); break;
+    case VK_PRIOR: MoveBy(-rows); break;
+    case VK_NEXT: MoveBy(rows); break;
+    case VK_TAB: MoveBy((shift & ssShift) ? -1 : 1); break;
+    case VK_HOME:
+      if (ctrl && DataLink_.Active()) DataLink_.DataSet()->First();
+      break;
+    case VK_END:
+      if (ctrl && DataLink_.Active()) DataLink_.DataSet()->Last();
+      break;
+    case VK_F2:
+    case VK_RETURN: ShowInplaceEditor(); break;
+    case 'C':
+      if (ctrl) CopyCurrentCell();
+      break;
+    case VK_INSERT:
+      if (ctrl) CopyCurrentCell();
+      break;
+    default: break;
+  }
+  TCustomGrid::KeyDown(key, shift);
+}
+
+bool TCustomDBGrid::MouseWheel(TShiftState shift, int delta, int x, int y) {
+  // Three records a notch (120 units), however the notches arrive.
+  WheelDelta_ += delta;
+  const int notches = WheelDelta_ / 120;
+  WheelDelta_ -= notches * 120;
+  MoveBy(-3 * notches);
+  return true;
+}
+
+void TCustomDBGrid::Scroll(TScrollBarKind kind, TScrollCode code, int position) {
+  if (kind == TScrollBarKind::sbHorizontal) {
+    TCustomGrid::Scroll(kind, code, position);
+    return;
+  }
+  if (!DataLink_.Active()) return;
+  TDataSet* dataSet = DataLink_.DataSet();
+  const int rows = Geometry().DataRowCount();
+  switch (code) {
+    case TScrollCode::scLineUp: MoveBy(-1); break;
+    case TScrollCode::scLineDown: MoveBy(1); break;
+    case TScrollCode::scPageUp: MoveBy(-rows); break;
+    case TScrollCode::scPageDown: MoveBy(rows); break;
+    case TScrollCode::scTop: dataSet->First(); break;
+    case TScrollCode::scBottom: dataSet->Last(); break;
+    // The thumb moves the record only when it is let go.
+    case TScrollCode::scTrack: break;
+    case TScrollCode::scPosition:
+      if (!dataSet->IsEmpty()) dataSet->SetRecNo(position + 1);
+      break;
+  }
+  UpdateVerticalScrollBar();
+}
+
+void TCustomDBGrid::CopyCurrentCell() {
+  if (!HasRecords() || !HasWidgetSet()) return;
+  WidgetSet().SetClipboardText(CellText(Col(), DataLink_.ActiveRecord()));
+}
+
+// ---- In-place box ----------------------------------------------------------
+
+bool TCustomDBGrid::InplaceEditorShown() const { return InplaceEdit_ && InplaceEdit_->Visible(); }
+
+void TCustomDBGrid::ShowInplaceEditor() {
+  if (!HasRecords() || !SelectedField() || !HandleAllocated()) return;
+  const TRect cell = Geometry().CellRect(Col(), DataLink_.ActiveRecord());
+  if (cell.IsEmpty()) return;
+  if (!InplaceEdit_) InplaceEdit_ = new TInplaceEdit(*this);
+  InplaceEdit_->SetText(CellText(Col(), DataLink_.ActiveRecord()));
+  InplaceEdit_->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
+  InplaceEdit_->Show();
+  InplaceEdit_->SetFocus();
+  InplaceEdit_->SelectAll();
+}
+
+void TCustomDBGrid::HideInplaceEditor() {
+  if (!InplaceEditorShown()) return;
+  const bool hadFocus = InplaceEdit_->Focused();
+  if (hadFocus && CanFocus()) SetFocus();
+  InplaceEdit_->Hide();
+}
+
+void TCustomDBGrid::PostHideInplaceEditor() {
+  if (!HasWidgetSet()) return;
+  WidgetSet().PostCall([this, alive = std::weak_ptr<char>(Alive_)] {
+    if (alive.expired() || !InplaceEditorShown() || InplaceEdit_->Focused()) return;
+    InplaceEdit_->Hide();
+  });
+}
+
+// ---- Accessible table ------------------------------------------------------
+
+int TCustomDBGrid::AccessibleRowCount() const { return ShownRowCount(); }
+
+int TCustomDBGrid::AccessibleColumnCount() const { return Columns_.Count(); }
+
+AnsiString TCustomDBGrid::AccessibleColumnHeader(int column) const {
+  if (column < 0 || column >= Columns_.Count()) return {};
+  return Columns_.Items(column)->Title()->Caption();
+}
+
+AnsiString TCustomDBGrid::AccessibleCellText(int row, int column) const {
+  return const_cast<TCustomDBGrid*>(this)->CellText(column, row);
+}
+
+TRect TCustomDBGrid::AccessibleCellRect(int row, int column) const {
+  return row < 0 ? Geometry().TitleRect(column) : Geometry().CellRect(column, row);
+}
+
+bool TCustomDBGrid::AccessibleCurrentCell(int& row, int& column) const {
+  row = CurrentRow();
+  column = Col();
+  return row >= 0 && Columns_.Count() > 0;
+}

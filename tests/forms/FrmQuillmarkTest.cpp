@@ -1,0 +1,220 @@
+// The main window built from its description: the components, their order,
+// links and settings; and the title click: direction from the order in
+// force, the marker moving between titles, one descending definition per
+// field, the current record kept, the focus in the search edit, the blank
+// column of a closed table, and an order the engine refuses.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "controls/Application.h"
+#include "controls/QtTestSupport.h"
+#include "controls/Screen.h"
+#include "db/Field.h"
+#include "engine/PacketWriter.h"
+#include "forms/FrmQuillmark/FrmQuillmark.h"
+#include "rtl/FormatSettings.h"
+#include "tools/CsvImport.h"
+
+namespace {
+
+const char* const Asc = "\xA1\xB6";
+const char* const Desc = "\xA1\xBF";
+
+class FormTest : public ::testing::Test {
+ public:
+  FormTest() : Saved(FormatSettings()) {
+    FormatSettings() = TFormatSettings::Invariant();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-form-XXXXXX").string();
+    Dir = mkdtemp(pattern.data());
+    Application->CreateForm(FormQuillmark);
+    Form = FormQuillmark;
+    Form->Show();
+    ProcessEvents();
+  }
+  ~FormTest() override {
+    Application->DestroyForms();
+    ProcessEvents();
+    std::error_code ignored;
+    std::filesystem::remove_all(Dir, ignored);
+    FormatSettings() = Saved;
+  }
+
+  // The window reads the sample beside the test; the tests load their own.
+  void Load(const std::string& csv) {
+    const std::string path = Dir + "/stubroll.cds";
+    std::ofstream(path, std::ios::binary) << engine::WriteBinaryPacket(tools::ImportCsv(csv));
+    Form->ClientDataSet1->LoadFromFile(path);
+    ProcessEvents();
+  }
+
+  // A left click on a column's title, as the user makes it.
+  void ClickTitle(int column) {
+    const TRect r = Form->DBGrid1->Geometry().TitleRect(column);
+    QWidget* view = InputWidgetOf(Form->DBGrid1);
+    const QPointF p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, p, view->mapToGlobal(p), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+    }
+    ProcessEvents();
+  }
+
+  std::string Captions() {
+    std::string text;
+    TDBGridColumns* columns = Form->DBGrid1->Columns();
+    for (int i = 0; i < columns->Count(); ++i) text += (i ? "|" : "") + std::string(columns->Items(i)->Title()->Caption());
+    return text;
+  }
+  std::string Order() {
+    TClientDataSet* t = Form->ClientDataSet1;
+    if (!t->IndexFieldNames().empty()) return "fields " + std::string(t->IndexFieldNames());
+    if (!t->IndexName().empty()) return "index " + std::string(t->IndexName());
+    return "default";
+  }
+  // The first field's values in the rows shown.
+  std::string Column(int column) {
+    std::string text;
+    for (int row = 0; row < Form->DBGrid1->AccessibleRowCount(); ++row)
+      text += (row ? "|" : "") + std::string(Form->DBGrid1->CellText(column, row));
+    return text;
+  }
+
+  TFormatSettings Saved;
+  std::string Dir;
+  TFormQuillmark* Form = nullptr;
+};
+
+constexpr const char* Records = "KEYINTIME:string(8),CODE:string(5),QTY:i4\nb,x2,20\nc,x1,10\na,x3,30\n";
+
+TEST_F(FormTest, TheDescriptionBuildsTheWindowAsStored) {
+  EXPECT_EQ(Form->BoundsRect(), Bounds(192, 110, 696, 480));
+  EXPECT_EQ(Form->Caption(), "FormQuillmark");
+  EXPECT_EQ(Form->DBGrid1->Align(), alClient);
+  EXPECT_TRUE(Form->DBGrid1->ReadOnly());
+  EXPECT_EQ(Form->DBGrid1->DataSource(), Form->DataSource1);
+  EXPECT_EQ(Form->DataSource1->DataSet(), Form->ClientDataSet1);
+  EXPECT_EQ(Form->SearchEdit1->DataSource(), Form->DataSource1);
+  EXPECT_EQ(Form->SearchEdit1->DataField(), "KEYINTIME");
+  EXPECT_EQ(Form->SearchEdit1->Parent(), Form->Panel1);
+  EXPECT_EQ(Form->SearchEdit1->BoundsRect(), Bounds(2, 4, 127, 21));
+  EXPECT_EQ(Form->Panel1->Height(), 30);
+  EXPECT_EQ(Form->Panel1->Top() + 30, Form->ClientHeight());
+  EXPECT_EQ(Form->DBGrid1->Height(), Form->ClientHeight() - 30);
+  EXPECT_EQ(Form->ClientDataSet1->DesignLeft(), 112);
+  EXPECT_EQ(Form->DataSource1->DesignTop(), 144);
+  EXPECT_TRUE(Form->Panel1->Caption().empty());
+  // The sample beside the test executable was loaded by FormCreate.
+  EXPECT_TRUE(Form->ClientDataSet1->Active());
+  EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
+}
+
+TEST_F(FormTest, RepeatedClicksAlternateAndTheDirectionFollowsTheOrderInForce) {
+  Load(Records);
+  struct Step {
+    int column;
+    const char* order;
+    const char* captions;
+    const char* keys;  // KEYINTIME in the rows shown
+  };
+  const std::string a = Asc, d = Desc;
+  const Step steps[] = {
+      {0, "fields KEYINTIME", "", "a|b|c"},
+      {0, "index iKEYINTIME", "", "c|b|a"},
+      {0, "fields KEYINTIME", "", "a|b|c"},
+      // After an ascending sort another column sorts descending...
+      {1, "index iCODE", "", "a|b|c"},
+      // ...and after a descending one, ascending.
+      {2, "fields QTY", "", "c|b|a"},
+  };
+  const std::string captions[] = {a + "KEYINTIME|CODE|QTY", d + "KEYINTIME|CODE|QTY", a + "KEYINTIME|CODE|QTY",
+                                  "KEYINTIME|" + d + "CODE|QTY", "KEYINTIME|CODE|" + a + "QTY"};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    ClickTitle(steps[i].column);
+    EXPECT_EQ(Order(), steps[i].order) << i;
+    EXPECT_EQ(Captions(), captions[i]) << i;
+    EXPECT_EQ(Column(0), steps[i].keys) << i;
+  }
+}
+
+TEST_F(FormTest, ClickingAThenAThenBSortsBAscending) {
+  Load(Records);
+  ClickTitle(0);
+  ClickTitle(0);
+  ClickTitle(1);
+  EXPECT_EQ(Order(), "fields CODE");
+  EXPECT_EQ(Captions(), std::string("KEYINTIME|") + Asc + "CODE|QTY");
+}
+
+TEST_F(FormTest, EachFieldGetsOneDescendingDefinitionHoweverOftenItIsSorted) {
+  Load(Records);
+  for (int i = 0; i < 6; ++i) ClickTitle(1);
+  ClickTitle(0);
+  ClickTitle(0);
+  TIndexDefs& defs = Form->ClientDataSet1->IndexDefs();
+  ASSERT_EQ(defs.Count(), 2);
+  EXPECT_EQ(defs[0]->Name(), "iCODE");
+  EXPECT_EQ(defs[0]->Fields(), "CODE");
+  EXPECT_EQ(defs[0]->DescFields(), "CODE");
+  EXPECT_TRUE(defs[0]->Options().Contains(ixDescending));
+  EXPECT_EQ(defs[1]->Name(), "iKEYINTIME");
+}
+
+TEST_F(FormTest, AClickKeepsTheRecordAndMovesTheFocusIntoTheEditWithItsTextSelected) {
+  Load(Records);
+  Form->ClientDataSet1->Next();  // c / x1
+  ProcessEvents();
+  ClickTitle(1);
+  EXPECT_EQ(Form->ClientDataSet1->FieldByName("KEYINTIME")->DisplayText(), "c");
+  EXPECT_EQ(Form->SearchEdit1->DataField(), "CODE");
+  EXPECT_EQ(Form->SearchEdit1->Text(), "x1");
+  EXPECT_EQ(Screen->ActiveControl(), Form->SearchEdit1);
+  EXPECT_EQ(Form->SearchEdit1->SelLength(), 2);
+  // The next key typed replaces the text and searches the sorted column.
+  QTest::keyClicks(QApplication::focusWidget(), "x3");
+  ProcessEvents();
+  EXPECT_EQ(Form->ClientDataSet1->FieldByName("KEYINTIME")->DisplayText(), "a");
+  EXPECT_EQ(Form->SearchEdit1->Text(), "x3");
+}
+
+TEST_F(FormTest, ATitleThatBeginsWithAMarkerLosesItAtTheNextClick) {
+  Load(std::string("KEYINTIME:string(8),") + "\xE2\x96\xBC" "MARK:string(5)\nb,x\n");
+  EXPECT_EQ(Captions(), std::string("KEYINTIME|") + Desc + "MARK");
+  ClickTitle(0);
+  EXPECT_EQ(Captions(), std::string(Asc) + "KEYINTIME|MARK");
+}
+
+TEST_F(FormTest, TheBlankColumnOfAClosedTableEmptiesTheSearchFieldAndSortsNothing) {
+  Form->ClientDataSet1->Close();
+  ProcessEvents();
+  ClickTitle(0);
+  EXPECT_EQ(Form->SearchEdit1->DataField(), "");
+  EXPECT_EQ(Order(), "default");
+  EXPECT_EQ(Captions(), "");
+  EXPECT_EQ(Screen->ActiveControl(), Form->SearchEdit1);
+}
+
+TEST_F(FormTest, AnOrderTheEngineRefusesLeavesTheDefaultOrderAndNoMarker) {
+  Load("KEYINTIME:string(8),NOTE:bin.hex:Text\nb,61\na,62\n");
+  ClickTitle(0);  // ascending on KEYINTIME, marked
+  TMessageBoxWatcher boxes;
+  ClickTitle(1);  // descending on a memo: refused
+  for (int i = 0; i < 50 && boxes.Boxes().empty(); ++i) QTest::qWait(10);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_NE(std::string(boxes.Boxes()[0].Text).find("NOTE"), std::string::npos);
+  EXPECT_EQ(Order(), "default");
+  EXPECT_EQ(Captions(), "KEYINTIME|NOTE");
+  EXPECT_EQ(Form->SearchEdit1->DataField(), "NOTE");
+  EXPECT_EQ(Form->ClientDataSet1->IndexDefs().IndexOf("iNOTE"), 0) << "kept for the next try";
+  EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1) << "the focus is not moved";
+  // The next click on any column sorts ascending.
+  ClickTitle(0);
+  EXPECT_EQ(Order(), "fields KEYINTIME");
+}
+
+}  // namespace
