@@ -77,8 +77,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw Exception(Format("cannot write \"%s\"", {path}));
 }
 
-bool HasExtension(const std::string& path, std::string_view extension) {
-  return path.size() > extension.size() && SameText(std::string_view(path).substr(path.size() - extension.size()), extension);
+bool HasExtension(std::string_view path, std::string_view extension) {
+  return path.size() > extension.size() && SameText(path.substr(path.size() - extension.size()), extension);
 }
 
 engine::PacketContents Read(const std::string& path) {
