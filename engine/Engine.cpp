@@ -17,8 +17,8 @@ class RecordEngine final : public IRecordEngine {
     try {
       return std::make_unique<Table>(ReadPacket(data, size));
     } catch (const std::bad_alloc&) {
-      // Everything built so far is gone by now; the message fits in place,
-      // so raising it takes no memory of its own.
+      // Everything built so far is gone by now; the message is short
+      // enough to need no allocation of its own.
       throw EOutOfMemory(rtlconsts::SOutOfMemory);
     }
   }
