@@ -2,6 +2,8 @@
 // setting shared by IndexFieldNames and IndexName.
 #include "db/ClientDataSet.h"
 
+#include <new>
+
 #include "classes/TypeInfo.h"
 #include "db/EngineLoader.h"
 #include "rtl/Consts.h"
@@ -58,15 +60,21 @@ TClientDataSet::~TClientDataSet() {
 
 void TClientDataSet::LoadFromFile(const AnsiString& fileName) {
   Close();
-  // The file stays open, and locked, until the table is open and every link
-  // has heard of it, or until the error that stopped it goes on.
-  TPacketFile file(fileName);
-  Packet_ = file.ReadAll();
-  struct ReleasePacket {
-    TMemoryBlock& block;
-    ~ReleasePacket() { block = {}; }
-  } release{Packet_};
-  Open();
+  try {
+    // The file stays open, and locked, until the table is open and every
+    // link has heard of it, or until the error that stopped it goes on.
+    TPacketFile file(fileName);
+    Packet_ = file.ReadAll();
+    struct ReleasePacket {
+      TMemoryBlock& block;
+      ~ReleasePacket() { block = {}; }
+    } release{Packet_};
+    Open();
+  } catch (const std::bad_alloc&) {
+    // Memory ran out in the dataset's own part of the loading (the engine
+    // raises its own error); the table is closed again by now.
+    throw EOutOfMemory(rtlconsts::SOutOfMemory);
+  }
 }
 
 engine::ITable* TClientDataSet::InternalOpen() {

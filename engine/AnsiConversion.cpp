@@ -60,16 +60,17 @@ const UnicodeToAnsiTable& Table() {
 
 }  // namespace
 
-void AppendUtf8AsAnsi(std::string_view s, std::string& out) {
+bool AppendUtf8AsAnsi(std::string_view s, std::string& out) {
   if (IsAsciiText(s)) {
     out += s;
-    return;
+    return true;
   }
   const UnicodeToAnsiTable& table = Table();
   // Code page 950 never takes more bytes than UTF-8 for the same text.
   size_t start = out.size();
   out.resize(start + s.size());
   char* o = out.data() + start;
+  bool wellFormed = true;
   size_t i = 0;
   while (i < s.size()) {
     uint8_t b = uint8_t(s[i]);
@@ -86,8 +87,17 @@ void AppendUtf8AsAnsi(std::string_view s, std::string& out) {
       if ((c & 0xC0) != 0x80) valid = false;
       cp = (cp << 6) | (c & 0x3F);
     }
+    // The shortest form only, and no surrogate halves.
+    static constexpr uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (valid && (cp < Least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
+      *o++ = '?';
+      wellFormed = false;
+      i += n;
+      continue;
+    }
     if (!valid) {
       *o++ = '?';
+      wellFormed = false;
       ++i;
       continue;
     }
@@ -95,6 +105,7 @@ void AppendUtf8AsAnsi(std::string_view s, std::string& out) {
     i += n;
   }
   out.resize(size_t(o - out.data()));
+  return wellFormed;
 }
 
 void AppendUtf16LeAsAnsi(std::string_view bytes, std::string& out) {
@@ -115,6 +126,18 @@ void AppendUtf16LeAsAnsi(std::string_view bytes, std::string& out) {
     table.Append(u, out);
   }
   if (bytes.size() % 2) out += '?';
+}
+
+bool IsWellFormedAnsi(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint8_t b = uint8_t(s[i]);
+    if (b == 0xFF) return false;
+    if (b < 0x81) continue;
+    if (++i == s.size()) return false;
+    uint8_t trail = uint8_t(s[i]);
+    if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE))) return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -333,6 +333,9 @@ void ReadFieldDescriptor(FieldReader& r, int depth, FieldDesc& field, Layout& la
   --r.DescriptorsLeft;
   uint8_t nameLength = in.U8("field descriptor");
   field.Name.assign(in.Text(nameLength, "field name"));
+  // Names are what the program finds fields by: a broken double-byte
+  // character in one is damage, not text.
+  if (!IsWellFormedAnsi(field.Name)) ThrowBinaryPacketError(offset, "a field name is not well-formed Big5 text");
   layout.Name = field.Name;
   layout.What = Format("value of field %s", {Quoted(field.Name)});
   AnsiString what = Format("field descriptor %s", {Quoted(field.Name)});
@@ -619,12 +622,23 @@ PacketContents ReadBinaryPacket(const void* data, size_t size) {
   store.Reserve(rowCount);
   stored.Status.reserve(rowCount);
   RowReader rows(in);
+  // An unchanged cell shows its original's value: a row the change log gives
+  // no original has no value to show there.
+  std::vector<uint32_t> rowsWithOriginal;
+  for (const ChangeLogEntry& e : stored.ChangeLog)
+    if (e.Original && e.Original != e.Row) rowsWithOriginal.push_back(e.Row - 1);
+  std::sort(rowsWithOriginal.begin(), rowsWithOriginal.end());
   constexpr uint32_t SampleRows = 4096;
   for (uint32_t r = 0; r < rowCount; ++r) {
     if (r == SampleRows && rowCount >= 2 * SampleRows) ReserveArenas(store, rowCount, in.Remaining());
+    size_t rowStart = in.Pos();
     stored.Status.push_back(in.U8("row status"));
-    rows.Cells(layouts, &store.Columns(), 0,
-               [&](size_t field) { stored.UnchangedCells.push_back(uint64_t(r) << 16 | field); });
+    rows.Cells(layouts, &store.Columns(), 0, [&](size_t field) {
+      if (!std::binary_search(rowsWithOriginal.begin(), rowsWithOriginal.end(), r))
+        ThrowBinaryPacketError(rowStart, Format("row %s marks field %s unchanged but has no original row",
+                                                {UIntToStr(uint64_t(r) + 1), Quoted(layouts[field].Name)}));
+      stored.UnchangedCells.push_back(uint64_t(r) << 16 | field);
+    });
   }
 
   if (IsPlainStore(stored)) {

@@ -12,22 +12,29 @@ namespace {
 
 bool IsVisible(uint8_t status) { return (status & packet::StatusHiddenMask) == 0; }
 
-// original[r] is the row r replaced, or -1; checked to be acyclic.
+// An entry naming its own row as the original links nothing: writers log a
+// master row that way when only its nested detail rows changed.
+bool IsSelfEntry(const ChangeLogEntry& e) {
+  return e.Original == e.Row && (e.Status & packet::StatusDetailUpdated);
+}
+
+}  // namespace
+
 std::vector<int64_t> OriginalLinks(const StoredRows& rows,
                                    const std::function<void(const std::string&)>& fail) {
   size_t n = rows.Status.size();
   std::vector<int64_t> original(n, -1);
   for (size_t k = 0; k < rows.ChangeLog.size(); ++k) {
     const ChangeLogEntry& e = rows.ChangeLog[k];
-    if (e.Row == 0 || e.Row > n || e.Original > n || e.Original == e.Row)
+    if (e.Row == 0 || e.Row > n || e.Original > n || (e.Original == e.Row && !IsSelfEntry(e))) {
       fail(Format("CHANGE_LOG entry %s names row %s (original %s) of %s stored rows",
                   {UIntToStr(k + 1), UIntToStr(e.Row), UIntToStr(e.Original), UIntToStr(n)}));
-    if (e.Original) original[e.Row - 1] = int64_t(e.Original) - 1;
+      continue;
+    }
+    if (e.Original && !IsSelfEntry(e)) original[e.Row - 1] = int64_t(e.Original) - 1;
   }
   return original;
 }
-
-}  // namespace
 
 bool IsPlainStore(const StoredRows& rows) {
   return rows.ChangeLog.empty() && rows.UnchangedCells.empty() &&
@@ -70,9 +77,7 @@ std::vector<uint32_t> PlaceRecords(const StoredRows& rows,
 
 RecordStore SelectRows(const RecordStore& store, const std::vector<FieldDesc>& fields,
                        const std::vector<uint32_t>& rows, const StoredRows& stored) {
-  std::vector<int64_t> original(stored.Status.size(), -1);
-  for (const ChangeLogEntry& e : stored.ChangeLog)
-    if (e.Original) original[e.Row - 1] = int64_t(e.Original) - 1;
+  std::vector<int64_t> original = OriginalLinks(stored, [](const std::string&) {});
   auto unchanged = [&](uint32_t row, size_t field) {
     return std::binary_search(stored.UnchangedCells.begin(), stored.UnchangedCells.end(),
                               uint64_t(row) << 16 | field);

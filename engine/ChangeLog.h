@@ -23,13 +23,19 @@ struct StoredRows {
   std::vector<uint64_t> UnchangedCells;    // (row << 16 | field), sorted: the value is its original's
 };
 
+// original[r]: the row that stored row r (0-based) replaced, or -1. Throws
+// through `fail` for an entry naming a row that does not exist.
+std::vector<int64_t> OriginalLinks(const StoredRows& rows,
+                                   const std::function<void(const std::string&)>& fail);
+
 // The rows that are records, in default order. Throws through `fail` for a
 // change log that names rows that do not exist or links rows in a circle.
 std::vector<uint32_t> PlaceRecords(const StoredRows& rows,
                                    const std::function<void(const std::string&)>& fail);
 
 // A store of the given rows of `store`, in that order; unchanged cells take
-// their value from the nearest original that has one.
+// their value from the nearest original that has one. `rows` comes from
+// PlaceRecords, which checked the links.
 RecordStore SelectRows(const RecordStore& store, const std::vector<FieldDesc>& fields,
                        const std::vector<uint32_t>& rows, const StoredRows& stored);
 

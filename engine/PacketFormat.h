@@ -65,6 +65,9 @@ constexpr uint32_t MakeTypeWord(uint32_t code, uint32_t size, uint32_t flags = 0
 inline constexpr uint8_t StatusOriginal = 1;
 inline constexpr uint8_t StatusDeleted = 2;
 inline constexpr uint8_t StatusUnused = 0x20;
+// A master row whose nested detail rows changed; its change-log entry may
+// name the row itself as its original.
+inline constexpr uint8_t StatusDetailUpdated = 0x40;
 inline constexpr uint8_t StatusHiddenMask = 0x23;
 
 // BCD values take this many bytes in a row whatever the size word says.

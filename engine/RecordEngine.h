@@ -4,8 +4,9 @@
 // QuillmarkCreateEngine; db/ loads it at the first opening of a non-empty
 // packet and keeps it until the process ends.
 //
-// Errors are thrown as EDBClient carrying the engine's own text, or as the
-// conversion errors of rtl/ for a locate key that is not a value of its kind.
+// Errors are thrown as EDBClient carrying the engine's own text, as
+// EOutOfMemory when memory runs out, or as the conversion errors of rtl/ for
+// a locate key that is not a value of its kind.
 #pragma once
 
 #include <cstddef>
@@ -128,8 +129,9 @@ class ITable {
 class IRecordEngine {
  public:
   virtual ~IRecordEngine() = default;
-  // Reads a whole binary or XML packet; throws EDBClient when it rejects it.
-  // The block may be released as soon as this returns.
+  // Reads a whole binary or XML packet; throws EDBClient when it rejects it,
+  // EOutOfMemory when memory runs out while the table is built. The block
+  // may be released as soon as this returns.
   virtual std::unique_ptr<ITable> OpenPacket(const void* data, size_t size) = 0;
 };
 

@@ -3,7 +3,6 @@
 //   <PARAMS .../></METADATA><ROWDATA><ROW .../>...</ROWDATA></DATAPACKET>
 // pugixml parses the document; entities are resolved here, so that text in
 // a packet without an encoding declaration stays in the writer's code page.
-#include "engine/AnsiConversion.h"
 #include "engine/XmlPacketReader.h"
 
 #include <pugixml.hpp>
@@ -11,8 +10,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
+#include "engine/AnsiConversion.h"
 #include "engine/BcdDecimal.h"
 #include "engine/ChangeLog.h"
 #include "engine/PacketError.h"
@@ -26,6 +27,22 @@ namespace engine {
 namespace {
 
 constexpr unsigned ParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_declaration;
+// As deep as the binary reader reads nested tables.
+constexpr int MaxNestingDepth = 16;
+
+// Kinds whose text is the value itself, blanks and all; an empty text is an
+// empty value of them.
+bool HoldsText(FieldType type) {
+  return type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo ||
+         type == FieldType::Blob || type == FieldType::Nested;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
 
 class XmlPacket {
  public:
@@ -35,6 +52,8 @@ class XmlPacket {
 
   PacketContents Read() {
     pugi::xml_parse_result parsed = Doc_.load_buffer(Data_, Size_, ParseOptions, pugi::encoding_utf8);
+    // Memory running out is no fault of the packet's.
+    if (parsed.status == pugi::status_out_of_memory) throw std::bad_alloc();
     if (!parsed) Fail(size_t(std::max<ptrdiff_t>(parsed.offset, 0)), parsed.description());
     Utf8_ = Bom_ || DeclaresUtf8();
     pugi::xml_node root = Doc_.document_element();
@@ -80,9 +99,23 @@ class XmlPacket {
 
   AnsiString Text(pugi::xml_node node, std::string_view raw) {
     AnsiString out;
-    if (!AppendAttributeText(raw, Utf8_, out))
-      Fail(node, Format("malformed character reference in \"%s\"", {raw}));
+    switch (AppendAttributeText(raw, Utf8_, out)) {
+      case AttributeText::Ok:
+        break;
+      case AttributeText::BadReference:
+        Fail(node, Format("malformed character reference in \"%s\"", {raw}));
+      case AttributeText::BadUtf8:
+        Fail(node, "a FIELD attribute is not well-formed UTF-8");
+    }
     return out;
+  }
+
+  // Names are what the program finds fields by: a broken double-byte
+  // character in one is damage, not text.
+  AnsiString FieldName(pugi::xml_node node, std::string_view raw) {
+    AnsiString name = Text(node, raw);
+    if (!Utf8_ && !IsWellFormedAnsi(name)) Fail(node, "a field name is not well-formed Big5 text");
+    return name;
   }
 
   // ------------------------------------------------------------ fields
@@ -97,28 +130,47 @@ class XmlPacket {
     return n;
   }
 
+  FieldDesc ReadField(pugi::xml_node f) {
+    FieldDesc field;
+    pugi::xml_attribute attrName = f.attribute("attrname");
+    if (!attrName || !*attrName.value()) Fail(f, "FIELD without attrname");
+    pugi::xml_attribute fieldName = f.attribute("fieldname");
+    field.Name = FieldName(f, fieldName ? fieldName.value() : attrName.value());
+    field.SubType = Text(f, f.attribute("SUBTYPE").value());
+    uint32_t decimals = Number(f, "DECIMALS");
+    if (decimals > uint32_t(MaxBcdPlaces)) Fail(f, Format("field %s has %s DECIMALS", {Quoted(field.Name), UIntToStr(decimals)}));
+    field.Decimals = int(decimals);
+    std::string_view type = f.attribute("fieldtype").value();
+    if (!SetFieldTypeFromXml(type, Number(f, "WIDTH"), field))
+      Fail(f, Format("field %s has an unknown fieldtype \"%s\"", {Quoted(field.Name), type}));
+    static constexpr std::pair<const char*, uint16_t> Flags[] = {
+        {"hidden", faHidden}, {"readonly", faReadOnly}, {"required", faRequired}, {"linkfield", faLink}};
+    for (auto [name, bit] : Flags)
+      if (std::string_view(f.attribute(name).value()) == "true") field.Attributes |= bit;
+    return field;
+  }
+
   void ReadFields(pugi::xml_node fields) {
     for (pugi::xml_node f = fields.child("FIELD"); f; f = f.next_sibling("FIELD")) {
-      FieldDesc field;
-      pugi::xml_attribute attrName = f.attribute("attrname");
-      if (!attrName || !*attrName.value()) Fail(f, "FIELD without attrname");
-      pugi::xml_attribute fieldName = f.attribute("fieldname");
-      field.Name = Text(f, fieldName ? fieldName.value() : attrName.value());
-      field.SubType = Text(f, f.attribute("SUBTYPE").value());
-      uint32_t decimals = Number(f, "DECIMALS");
-      if (decimals > uint32_t(MaxBcdPlaces)) Fail(f, Format("field %s has %s DECIMALS", {Quoted(field.Name), UIntToStr(decimals)}));
-      field.Decimals = int(decimals);
-      std::string_view type = f.attribute("fieldtype").value();
-      if (!SetFieldTypeFromXml(type, Number(f, "WIDTH"), field))
-        Fail(f, Format("field %s has an unknown fieldtype \"%s\"", {Quoted(field.Name), type}));
-      static constexpr std::pair<const char*, uint16_t> Flags[] = {
-          {"hidden", faHidden}, {"readonly", faReadOnly}, {"required", faRequired}, {"linkfield", faLink}};
-      for (auto [name, bit] : Flags)
-        if (std::string_view(f.attribute(name).value()) == "true") field.Attributes |= bit;
-      if (!AttrIndex_.emplace(attrName.value(), Out_.Fields.size()).second)
-        Fail(f, Format("two fields have the attrname \"%s\"", {attrName.value()}));
-      AttrNames_.push_back(attrName.value());
+      FieldDesc field = ReadField(f);
+      if (field.Type == FieldType::Nested) CheckNestedFields(f, field.Name, 1);
+      const char* attrName = f.attribute("attrname").value();
+      if (!AttrIndex_.emplace(attrName, Out_.Fields.size()).second)
+        Fail(f, Format("two fields have the attrname \"%s\"", {attrName}));
+      AttrNames_.push_back(attrName);
       Out_.Fields.push_back(std::move(field));
+    }
+  }
+
+  // A nested table shows as one opaque field, but its fields are read as a
+  // binary packet's are: each of a known type, no deeper than the binary
+  // reader goes.
+  void CheckNestedFields(pugi::xml_node nested, const AnsiString& name, int depth) {
+    if (depth > MaxNestingDepth)
+      Fail(nested, Format("nested table %s lies deeper than %s levels", {Quoted(name), IntToStr(MaxNestingDepth)}));
+    for (pugi::xml_node f = nested.child("FIELDS").child("FIELD"); f; f = f.next_sibling("FIELD")) {
+      FieldDesc child = ReadField(f);
+      if (child.Type == FieldType::Nested) CheckNestedFields(f, child.Name, depth + 1);
     }
   }
 
@@ -207,6 +259,7 @@ class XmlPacket {
           }
           field = FieldOfAttribute(row, name);
         }
+        if (cells[field]) Fail(row, Format("ROW attribute \"%s\" appears twice", {name}));
         cells[field] = a.value();
         expected = field + 1;
       }
@@ -227,9 +280,21 @@ class XmlPacket {
         // Most values need no reference resolved and no conversion: use them in place.
         if (raw.find('&') != std::string_view::npos || (Utf8_ && !IsAsciiText(raw))) {
           text.clear();
-          if (!AppendAttributeText(raw, Utf8_, text))
+          AttributeText resolved = AppendAttributeText(raw, Utf8_, text);
+          if (resolved == AttributeText::BadReference)
             Fail(row, Format("malformed character reference in field %s", {Quoted(field.Name)}));
+          if (resolved == AttributeText::BadUtf8)
+            Fail(row, Format("field %s holds text that is not well-formed UTF-8", {Quoted(field.Name)}));
           value = text;
+        }
+        // Other writers pad numbers, dates and times with blanks, and write
+        // an empty text for a value they do not have.
+        if (!HoldsText(field.Type)) {
+          value = TrimBlanks(value);
+          if (value.empty()) {
+            column.AppendNull();
+            continue;
+          }
         }
         if (!AppendValueFromText(column, field, value))
           Fail(row, Format("\"%s\" is not a value of field %s (%s)",

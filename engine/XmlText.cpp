@@ -11,19 +11,18 @@ namespace engine {
 
 namespace {
 
-void AppendInEncoding(std::string_view text, bool utf8, std::string& out) {
-  if (utf8) AppendUtf8AsAnsi(text, out);
-  else out += text;
+AttributeText AppendInEncoding(std::string_view text, bool utf8, std::string& out) {
+  if (!utf8) {
+    out += text;
+    return AttributeText::Ok;
+  }
+  return AppendUtf8AsAnsi(text, out) ? AttributeText::Ok : AttributeText::BadUtf8;
 }
 
 }  // namespace
 
-bool AppendAttributeText(std::string_view raw, bool utf8, std::string& out) {
-  size_t amp = raw.find('&');
-  if (amp == std::string_view::npos) {
-    AppendInEncoding(raw, utf8, out);
-    return true;
-  }
+AttributeText AppendAttributeText(std::string_view raw, bool utf8, std::string& out) {
+  if (raw.find('&') == std::string_view::npos) return AppendInEncoding(raw, utf8, out);
   std::string plain;  // the text with references resolved, still in the document's encoding
   plain.reserve(raw.size());
   size_t i = 0;
@@ -33,7 +32,7 @@ bool AppendAttributeText(std::string_view raw, bool utf8, std::string& out) {
       continue;
     }
     size_t semi = raw.find(';', i);
-    if (semi == std::string_view::npos || semi - i > 12) return false;
+    if (semi == std::string_view::npos || semi - i > 12) return AttributeText::BadReference;
     std::string_view name = raw.substr(i + 1, semi - i - 1);
     i = semi + 1;
     if (name == "amp") plain += '&';
@@ -48,16 +47,15 @@ bool AppendAttributeText(std::string_view raw, bool utf8, std::string& out) {
       auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
       if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || cp == 0 ||
           cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return false;
+        return AttributeText::BadReference;
       if (utf8) AppendCodePointAsUtf8(cp, plain);
       else if (cp < 0x80) plain += char(cp);
       else AppendCodePointAsAnsi(cp, plain);
     } else {
-      return false;
+      return AttributeText::BadReference;
     }
   }
-  AppendInEncoding(plain, utf8, out);
-  return true;
+  return AppendInEncoding(plain, utf8, out);
 }
 
 void AppendEscaped(std::string_view text, std::string& out) {

@@ -18,6 +18,7 @@ inline constexpr const char* SIndexNotFound = "Index '%s' not found";
 inline constexpr const char* SDataSetClosed = "Cannot perform this operation on a closed dataset";
 inline constexpr const char* SFieldUnsupportedType = "Field '%s' is of an unsupported type";
 inline constexpr const char* SMissingDataPacket = "Missing data provider or data packet";
+inline constexpr const char* SOutOfMemory = "Out of memory";
 inline constexpr const char* SVarArrayCreate = "Error creating variant or safe array";
 inline constexpr const char* SErrorLoadingEngine = "Error loading MIDAS.DLL";
 inline constexpr const char* SDuplicateName = "A component named %s already exists";

@@ -31,6 +31,7 @@ QUILLMARK_EXCEPTION(EReadError, EStreamError);       // malformed form descripti
 QUILLMARK_EXCEPTION(EClassNotFound, EReadError);     // form description names an unknown class
 QUILLMARK_EXCEPTION(EComponentError, Exception);     // duplicate or invalid component names
 QUILLMARK_EXCEPTION(EVariantError, Exception);       // a memory block for a packet could not be made
+QUILLMARK_EXCEPTION(EOutOfMemory, Exception);        // memory ran out while building something
 QUILLMARK_EXCEPTION(EDatabaseError, Exception);      // dataset and field errors
 QUILLMARK_EXCEPTION(EDBClient, EDatabaseError);      // errors of the record engine, in its own text
 

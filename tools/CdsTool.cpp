@@ -1,8 +1,12 @@
-// cdstool: dumps data packets, builds them from CSV files and generates
-// sample data.
+// cdstool: dumps data packets, converts between packets and CSV files, and
+// generates sample data.
 //   cdstool dump FILE
-//   cdstool convert IN.csv OUT.cds [--xml] [--utf8]
-//   cdstool gen N OUT.cds [--xml] [--utf8] [--seed S]
+//   cdstool convert IN OUT [--xml] [--utf8]
+//   cdstool gen N OUT [--xml] [--utf8] [--seed S]
+// IN (and FILE) is a CSV file when its name ends in .csv, else a binary or
+// XML packet.
+// OUT is written as CSV for .csv, as an XML packet for .xml or with --xml
+// (UTF-8 with --utf8), and as a binary packet otherwise.
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include "engine/PacketWriter.h"
 #include "engine/Table.h"
 #include "rtl/Exceptions.h"
+#include "tools/CsvExport.h"
 #include "tools/CsvImport.h"
 #include "tools/PacketDump.h"
 #include "tools/SampleData.h"
@@ -23,8 +28,9 @@ namespace {
 
 constexpr const char* Usage =
     "usage: cdstool dump FILE\n"
-    "       cdstool convert IN.csv OUT.cds [--xml] [--utf8]\n"
-    "       cdstool gen N OUT.cds [--xml] [--utf8] [--seed S]\n";
+    "       cdstool convert IN OUT [--xml] [--utf8]\n"
+    "       cdstool gen N OUT [--xml] [--utf8] [--seed S]\n"
+    "IN and OUT: a .csv file, an XML packet (.xml or --xml) or a binary packet\n";
 
 class UsageError : public std::exception {};
 
@@ -71,9 +77,25 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw Exception(Format("cannot write \"%s\"", {path}));
 }
 
+bool HasExtension(std::string_view path, std::string_view extension) {
+  return path.size() > extension.size() && SameText(path.substr(path.size() - extension.size()), extension);
+}
+
+engine::PacketContents Read(const std::string& path) {
+  std::string bytes = ReadFile(path);
+  if (HasExtension(path, ".csv")) return tools::ImportCsv(bytes);
+  return engine::ReadPacket(bytes.data(), bytes.size());
+}
+
 void Write(const Options& o, const std::string& path, const engine::PacketContents& contents) {
-  if (o.Utf8 && !o.Xml) throw Exception("--utf8 applies to XML packets only (add --xml)");
-  WriteFile(path, o.Xml ? engine::WriteXmlPacket(contents, o.Utf8) : engine::WriteBinaryPacket(contents));
+  if (HasExtension(path, ".csv")) {
+    if (o.Xml || o.Utf8) throw Exception("--xml and --utf8 apply to XML packets only, not to a CSV file");
+    WriteFile(path, tools::ExportCsv(contents));
+    return;
+  }
+  bool xml = o.Xml || HasExtension(path, ".xml");
+  if (o.Utf8 && !xml) throw Exception("--utf8 applies to XML packets only (add --xml)");
+  WriteFile(path, xml ? engine::WriteXmlPacket(contents, o.Utf8) : engine::WriteBinaryPacket(contents));
 }
 
 int Run(int argc, char** argv) {
@@ -81,10 +103,9 @@ int Run(int argc, char** argv) {
   std::string command = argv[1];
   Options o = ParseOptions(argc, argv);
   if (command == "dump" && o.Positional.size() == 1 && !o.Xml && !o.Utf8) {
-    std::string bytes = ReadFile(o.Positional[0]);
-    std::cout << tools::DumpPacket(engine::ReadPacket(bytes.data(), bytes.size()));
+    std::cout << tools::DumpPacket(Read(o.Positional[0]));
   } else if (command == "convert" && o.Positional.size() == 2) {
-    Write(o, o.Positional[1], tools::ImportCsv(ReadFile(o.Positional[0])));
+    Write(o, o.Positional[1], Read(o.Positional[0]));
   } else if (command == "gen" && o.Positional.size() == 2) {
     uint64_t n = ParseCount(o.Positional[0], "record count");
     if (n > 100000000) throw Exception("at most 100000000 records");

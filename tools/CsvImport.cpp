@@ -1,11 +1,14 @@
 // CSV to packet contents.
 #include "tools/CsvImport.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <vector>
 
 #include "engine/BcdDecimal.h"
 #include "engine/PacketValueText.h"
+#include "tools/CsvValues.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Numbers.h"
 
@@ -88,6 +91,22 @@ uint32_t Number(std::string_view s, size_t line, std::string_view header) {
   return n;
 }
 
+// "hidden readonly" as attribute bits.
+uint16_t ParseFlags(std::string_view flags, size_t line, std::string_view header) {
+  uint16_t bits = 0;
+  while (!flags.empty()) {
+    size_t blank = flags.find(' ');
+    std::string_view word = flags.substr(0, blank);
+    const CsvFlag* flag = std::find_if(std::begin(CsvFlags), std::end(CsvFlags),
+                                       [&](const CsvFlag& f) { return word == f.Word; });
+    if (flag == std::end(CsvFlags))
+      CsvReader::Fail(line, Format("header \"%s\" has an unknown flag \"%s\"", {header, word}));
+    bits |= flag->Bit;
+    flags = blank == std::string_view::npos ? std::string_view() : flags.substr(blank + 1);
+  }
+  return bits;
+}
+
 engine::FieldDesc ParseHeaderCell(const std::string& header, size_t line) {
   size_t colon = header.find(':');
   if (colon == std::string::npos || colon == 0)
@@ -95,6 +114,13 @@ engine::FieldDesc ParseHeaderCell(const std::string& header, size_t line) {
   engine::FieldDesc field;
   field.Name = Utf8ToAnsi(std::string_view(header).substr(0, colon));
   std::string_view rest = std::string_view(header).substr(colon + 1);
+  if (!rest.empty() && rest.back() == ']') {
+    size_t open = rest.rfind('[');
+    if (open == std::string_view::npos)
+      CsvReader::Fail(line, Format("header \"%s\" lacks the opening bracket of its flags", {header}));
+    field.Attributes = ParseFlags(rest.substr(open + 1, rest.size() - open - 2), line, header);
+    rest = rest.substr(0, open);
+  }
   size_t subColon = rest.find(':');
   if (subColon != std::string_view::npos) {
     field.SubType.assign(rest.substr(subColon + 1));
@@ -123,7 +149,7 @@ engine::FieldDesc ParseHeaderCell(const std::string& header, size_t line) {
 
 }  // namespace
 
-engine::PacketContents ImportCsv(std::string_view csv) {
+engine::PacketContents ImportCsv(std::string_view csv, const TFormatSettings& fs) {
   if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);  // a byte-order mark
   CsvReader reader(csv);
   if (reader.AtEnd()) CsvReader::Fail(1, "the file is empty");
@@ -133,7 +159,8 @@ engine::PacketContents ImportCsv(std::string_view csv) {
   while (!reader.AtEnd()) {
     std::vector<Cell> cells = reader.Record();
     size_t line = reader.RecordLine();
-    if (cells.size() == 1 && cells[0].Text.empty() && !cells[0].Quoted) continue;  // a blank line
+    // A blank line; with one field it is a record whose value is null.
+    if (cells.size() == 1 && cells[0].Text.empty() && !cells[0].Quoted && c.Fields.size() > 1) continue;
     if (cells.size() != c.Fields.size())
       CsvReader::Fail(line, Format("%s values for %s fields", {UIntToStr(cells.size()), UIntToStr(c.Fields.size())}));
     for (size_t f = 0; f < cells.size(); ++f) {
@@ -142,7 +169,7 @@ engine::PacketContents ImportCsv(std::string_view csv) {
         column.AppendNull();
         continue;
       }
-      if (!engine::AppendValueFromText(column, c.Fields[f], Utf8ToAnsi(cells[f].Text)))
+      if (!AppendCsvValue(column, c.Fields[f], Utf8ToAnsi(cells[f].Text), fs))
         CsvReader::Fail(line, Format("\"%s\" is not a value of field '%s' (%s)",
                                      {Utf8ToAnsi(cells[f].Text), c.Fields[f].Name, engine::XmlFieldTypeOf(c.Fields[f])}));
     }

@@ -29,6 +29,25 @@ TEST(BinaryFixture, ChangeLogPlacesModifiedRecordsWhereTheirOriginalsStood) {
   EXPECT_EQ(t->GetValue(t->RowAt(3), 0).Bytes, "C");
 }
 
+// A master row whose nested detail rows changed is logged with itself as its
+// original and the "detail updated" status.
+TEST(BinaryFixture, MasterRowLoggedAsItsOwnOriginalForChangedDetailsIsShownOnce) {
+  BinaryFixture p;
+  p.Descriptors = {Desc("NAME", TwString1), Desc("QTY", TwInt32)};
+  p.Rows = {Status(0x40) + NullBits({0, 0}) + Text1("master") + Le32(1),
+            Status(1) + NullBits({0, 0}) + Text1("B-old") + Le32(2),
+            Status(0x48) + NullBits({0, 2}) + Text1("B-new"), Status(0) + NullBits({0, 0}) + Text1("C") + Le32(3)};
+  std::string log = Le32(9);
+  for (uint32_t v : {1, 1, 64, 3, 2, 8, 3, 3, 64}) log += Le32(v);
+  p.DatasetParams = {Param("CHANGE_LOG", MakeTypeWord(2, 4, engine::packet::FlagArray), log)};
+  auto t = LoadTable(p.Build());
+  ASSERT_EQ(t->RecordCount(), 3);
+  EXPECT_EQ(t->GetValue(t->RowAt(1), 0).Bytes, "master");
+  EXPECT_EQ(t->GetValue(t->RowAt(2), 0).Bytes, "B-new");
+  EXPECT_EQ(t->GetValue(t->RowAt(2), 1).Int, 2);  // unchanged: the original's value
+  EXPECT_EQ(t->GetValue(t->RowAt(3), 0).Bytes, "C");
+}
+
 TEST(BinaryFixture, RowsWithHiddenStatusBitsAreNoRecordsEvenWithoutChangeLog) {
   BinaryFixture p;
   p.Descriptors = {Desc("NAME", TwString1)};

@@ -2,6 +2,7 @@
 // white space and comments, field names, row states and value forms.
 #include "EngineTestSupport.h"
 #include "engine/DayNumbers.h"
+#include "engine/PacketValueText.h"
 
 namespace enginetest {
 namespace {
@@ -122,6 +123,128 @@ TEST(XmlReader, IndexesAndLocaleFromParams) {
   EXPECT_EQ(t->Indexes()[1].DescFields, (std::vector<int>{1}));
   EXPECT_TRUE(t->HasIndex("primary_key"));
   EXPECT_EQ(t->RecordCount(), 0);
+}
+
+// Every record as one line: values in their packet text forms, "-" for null.
+std::string RowsAsText(const engine::Table& t) {
+  std::string out, text;
+  for (int r = 1; r <= t.RecordCount(); ++r) {
+    for (size_t f = 0; f < t.Fields().size(); ++f) {
+      engine::Value v = t.GetValue(t.RowAt(r), int(f));
+      out += f ? "|" : "";
+      if (v.IsNull) out += "-";
+      else if (engine::ValueToText(v, t.Fields()[f], text)) out += text;
+      else out += "?";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST(XmlReader, MasterRowLoggedAsItsOwnOriginalForChangedDetailsIsShownOnce) {
+  auto t = LoadTable(Packet(Plain, NameField, "<PARAMS CHANGE_LOG=\"1 1 64 3 2 8 3 3 64\"/>",
+                            "<ROW RowState=\"64\" NAME=\"master\"/><ROW RowState=\"1\" NAME=\"B-old\"/>"
+                            "<ROW RowState=\"72\" NAME=\"B-new\"/><ROW NAME=\"C\"/>"));
+  EXPECT_EQ(RowsAsText(*t), "master\nB-new\nC\n");
+}
+
+struct PaddedCase {
+  const char* Name;
+  std::string Field;  // FIELD attributes after attrname="V"
+  std::string Text;
+  std::string Expected;  // the value in its packet text form, "-" for null
+};
+
+class XmlValueAsOtherWritersWriteIt : public testing::TestWithParam<PaddedCase> {};
+TEST_P(XmlValueAsOtherWritersWriteIt, ReadsAsTheEnginesOwnForm) {
+  auto t = LoadTable(Packet(Plain, "<FIELD attrname=\"V\" " + GetParam().Field + "/>", "<PARAMS/>",
+                            "<ROW V=\"" + GetParam().Text + "\"/>"));
+  EXPECT_EQ(RowsAsText(*t), GetParam().Expected + "\n");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlValueAsOtherWritersWriteIt,
+    testing::Values(PaddedCase{"EmptyInteger", "fieldtype=\"i4\"", "", "-"},
+                    PaddedCase{"BlankInteger", "fieldtype=\"i4\"", "   ", "-"},
+                    PaddedCase{"PaddedInteger", "fieldtype=\"i4\"", " 12 ", "12"},
+                    PaddedCase{"EmptyFloat", "fieldtype=\"r8\"", "", "-"},
+                    PaddedCase{"PaddedFloat", "fieldtype=\"r8\"", "\t1.5 ", "1.5"},
+                    PaddedCase{"EmptyMoney", "fieldtype=\"r8\" SUBTYPE=\"Money\"", "", "-"},
+                    PaddedCase{"EmptyFixed", "fieldtype=\"fixed\" WIDTH=\"10\" DECIMALS=\"2\"", "", "-"},
+                    PaddedCase{"PaddedFixed", "fieldtype=\"fixed\" WIDTH=\"10\" DECIMALS=\"2\"", " -1.5 ", "-1.50"},
+                    PaddedCase{"EmptyBoolean", "fieldtype=\"boolean\"", "", "-"},
+                    PaddedCase{"PaddedBoolean", "fieldtype=\"boolean\"", " TRUE ", "TRUE"},
+                    PaddedCase{"EmptyDate", "fieldtype=\"date\"", "", "-"},
+                    PaddedCase{"PaddedDate", "fieldtype=\"date\"", " 19961130 ", "19961130"},
+                    PaddedCase{"EmptyTime", "fieldtype=\"time\"", "", "-"},
+                    PaddedCase{"EmptyDateTime", "fieldtype=\"dateTime\"", "", "-"},
+                    PaddedCase{"PaddedDateTime", "fieldtype=\"dateTime\"", "19880503T12:00:00000 ",
+                               "19880503T12:00:00000"},
+                    // Text keeps its blanks, and an empty text is an empty value.
+                    PaddedCase{"PaddedString", "fieldtype=\"string\" WIDTH=\"8\"", "  a  ", "  a  "},
+                    PaddedCase{"EmptyString", "fieldtype=\"string\" WIDTH=\"8\"", "", ""},
+                    PaddedCase{"EmptyBlob", "fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"", "", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// As another writer lays a packet out: indented with tabs and CR LF, a
+// nested table's fields and rows spread over lines, values padded.
+TEST(XmlReader, IndentedPacketWithNestedTableReadsAsItsCompactTwin) {
+  const std::string compact = Plain +
+      "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\"/>"
+      "<FIELD attrname=\"LINES\" fieldtype=\"nested\"><FIELDS><FIELD attrname=\"Q\" fieldtype=\"i2\"/>"
+      "<FIELD attrname=\"SUB\" fieldtype=\"nested\"><FIELDS><FIELD attrname=\"Z\" fieldtype=\"string\" WIDTH=\"4\"/>"
+      "</FIELDS><PARAMS/></FIELD></FIELDS><PARAMS/></FIELD>"
+      "<FIELD attrname=\"AMT\" fieldtype=\"r8\"/></FIELDS><PARAMS DEFAULT_ORDER=\"1\"/></METADATA><ROWDATA>"
+      "<ROW ID=\"1\" AMT=\"1.5\"><LINES><ROWLINES Q=\"1\"/><ROWLINES Q=\"2\"/></LINES></ROW>"
+      "<ROW ID=\"2\" AMT=\"2.5\"/><ROW ID=\"3\"/></ROWDATA></DATAPACKET>";
+  const std::string indented = Plain + "\r\n" +
+      "<DATAPACKET Version=\"2.0\">\r\n"
+      "\t<METADATA>\r\n"
+      "\t\t<FIELDS>\r\n"
+      "\t\t\t<FIELD attrname=\"ID\" fieldtype=\"i4\" />\r\n"
+      "\t\t\t<FIELD attrname=\"LINES\" fieldtype=\"nested\">\r\n"
+      "\t\t\t\t<FIELDS>\r\n"
+      "\t\t\t\t\t<FIELD attrname=\"Q\" fieldtype=\"i2\" />\r\n"
+      "\t\t\t\t\t<FIELD attrname=\"SUB\" fieldtype=\"nested\">\r\n"
+      "\t\t\t\t\t\t<FIELDS>\r\n"
+      "\t\t\t\t\t\t\t<FIELD attrname=\"Z\" fieldtype=\"string\" WIDTH=\"4\" />\r\n"
+      "\t\t\t\t\t\t</FIELDS>\r\n"
+      "\t\t\t\t\t\t<PARAMS />\r\n"
+      "\t\t\t\t\t</FIELD>\r\n"
+      "\t\t\t\t</FIELDS>\r\n"
+      "\t\t\t\t<PARAMS />\r\n"
+      "\t\t\t</FIELD>\r\n"
+      "\t\t\t<FIELD attrname=\"AMT\" fieldtype=\"r8\" />\r\n"
+      "\t\t</FIELDS>\r\n"
+      "\t\t<PARAMS DEFAULT_ORDER=\"1\" />\r\n"
+      "\t</METADATA>\r\n"
+      "\t<ROWDATA>\r\n"
+      "\t\t<ROW ID=\" 1\" AMT=\"1.5 \">\r\n"
+      "\t\t\t<LINES>\r\n"
+      "\t\t\t\t<ROWLINES Q=\"1\" />\r\n"
+      "\t\t\t\t<ROWLINES Q=\"2\" />\r\n"
+      "\t\t\t</LINES>\r\n"
+      "\t\t</ROW>\r\n"
+      "\t\t<ROW\r\n\t\t\tID=\"2\"\r\n\t\t\tAMT=\" 2.5\" />\r\n"
+      "\t\t<ROW ID=\"3\" AMT=\"\" />\r\n"
+      "\t</ROWDATA>\r\n"
+      "</DATAPACKET>\r\n";
+  auto expected = LoadTable(compact);
+  auto t = LoadTable(indented);
+  ASSERT_EQ(t->Fields().size(), 3u);
+  EXPECT_EQ(t->Fields()[1].Type, FieldType::Nested);
+  EXPECT_EQ(t->Indexes().size(), expected->Indexes().size());
+  EXPECT_EQ(RowsAsText(*t), RowsAsText(*expected));
+  EXPECT_EQ(RowsAsText(*t).substr(0, 6), "1|?|1.");  // a nested table shows no text form
+}
+
+TEST(XmlReader, NestedTablesSixteenLevelsDeepAreRead) {
+  std::string fields;
+  for (int i = 0; i < 16; ++i) fields += "<FIELD attrname=\"N\" fieldtype=\"nested\"><FIELDS>";
+  fields += "<FIELD attrname=\"LEAF\" fieldtype=\"i4\"/>";
+  for (int i = 0; i < 16; ++i) fields += "</FIELDS><PARAMS/></FIELD>";
+  auto t = LoadTable(Packet(Plain, fields + NameField, "<PARAMS/>", "<ROW NAME=\"a\"/>"));
+  ASSERT_EQ(t->Fields().size(), 2u);
+  EXPECT_EQ(t->GetValue(0, 1).Bytes, "a");
 }
 
 }  // namespace

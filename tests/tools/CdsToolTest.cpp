@@ -1,6 +1,6 @@
-// cdstool as a user runs it: generated and converted packets in both forms
-// dump identically, generation is deterministic, bad input exits with 1 and
-// a clear message.
+// cdstool as a user runs it: generated and converted packets in every form
+// dump identically, conversions go every way and back, generation is
+// deterministic, bad input exits with 1 and a clear message.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -117,20 +117,76 @@ TEST_F(CdsTool, ConvertsCsvOfEveryKindToTwinsThatDumpAlike) {
   EXPECT_NE(dump.find("\n\t\t\t\t\t\t\t\t\t(MEMO)\t\n"), std::string::npos) << dump;
 }
 
+TEST_F(CdsTool, ConvertsEveryFormToEveryOtherAndBack) {
+  ASSERT_EQ(Run("gen 200 " + Path("a.cds")).ExitCode, 0);
+  std::string dump = Dump(Path("a.cds"));
+  // Each step takes the file the one before wrote.
+  const char* steps[][2] = {{"a.cds", "b.csv"}, {"b.csv", "c.xml"}, {"c.xml", "d.csv"},
+                            {"d.csv", "e.cds"}, {"e.cds", "f.xml"}, {"f.xml", "g.cds"}};
+  for (auto [in, out] : steps) {
+    Result r = Run("convert " + Path(in) + " " + Path(out));
+    ASSERT_EQ(r.ExitCode, 0) << in << " to " << out << ": " << r.Output;
+    EXPECT_EQ(Dump(Path(out)), dump) << out;
+  }
+  EXPECT_EQ(Read("d.csv"), Read("b.csv"));
+  EXPECT_EQ(Read("g.cds"), Read("e.cds"));
+  EXPECT_EQ(Read("c.xml").compare(0, 5, "<?xml"), 0);
+  // Dates and times as a user reads them.
+  const std::string head =
+      "\xEF\xBB\xBFKEYINTIME:string(19),BARCODE:string(13),PRODUCT:string(40),QTY:i4,OPERATOR:string(10),"
+      "PRINTED:dateTime,PRICE:r8:Money,LOT:string(12),COPIES:i2\r\n2026/01/05 08:00:";
+  EXPECT_EQ(Read("b.csv").substr(0, head.size()), head);
+  EXPECT_NE(Read("b.csv").find(",2026-01-05 08:00:"), std::string::npos);
+}
+
+TEST_F(CdsTool, OptionsChooseTheXmlFormWhateverTheExtension) {
+  ASSERT_EQ(Run("gen 20 " + Path("a.cds")).ExitCode, 0);
+  ASSERT_EQ(Run("convert " + Path("a.cds") + " " + Path("x.cds") + " --xml --utf8").ExitCode, 0);
+  ASSERT_EQ(Run("convert " + Path("a.cds") + " " + Path("u.xml") + " --utf8").ExitCode, 0);
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"";
+  EXPECT_EQ(Read("x.cds").substr(0, declaration.size()), declaration);
+  EXPECT_EQ(Read("u.xml"), Read("x.cds"));
+  EXPECT_EQ(Dump(Path("x.cds")), Dump(Path("a.cds")));
+}
+
+TEST_F(CdsTool, ReadsCsvWrittenAsAUserWritesIt) {
+  Write("in.csv",
+        "AT:dateTime,DAY:date,CLOCK:time,QTY:i4\n"
+        "2026/01/05 08:00:15,2026/01/05,08:00:15,1\n"
+        "2026-01-05T08:00:15.250,2026-01-05,08:00:15.250, 2 \n"
+        "20260105T08:00:15000,20260105,08:00:15000,\n");
+  Result r = Run("convert " + Path("in.csv") + " " + Path("out.csv"));
+  ASSERT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_EQ(Read("out.csv"),
+            "\xEF\xBB\xBF" "AT:dateTime,DAY:date,CLOCK:time,QTY:i4\r\n"
+            "2026-01-05 08:00:15,2026-01-05,08:00:15,1\r\n"
+            "2026-01-05 08:00:15.250,2026-01-05,08:00:15.250,2\r\n"
+            "2026-01-05 08:00:15,2026-01-05,08:00:15,\r\n");
+}
+
 struct BadInput {
   const char* Name;
-  std::string Csv;        // written to in.csv when not empty
-  std::string Arguments;  // with IN standing for in.csv's path, OUT for out.cds
+  std::string Csv;        // written to in.csv and packet.xml when not empty
+  std::string Arguments;  // IN, PACKET, OUT and OUT.csv stand for in.csv, packet.xml, out.cds and out.csv
   std::string Message;
 };
 
 class CdsToolBadInput : public CdsTool, public testing::WithParamInterface<BadInput> {};
 
 TEST_P(CdsToolBadInput, ExitsWithOneAndSaysWhy) {
-  if (!GetParam().Csv.empty()) Write("in.csv", GetParam().Csv);
-  std::string args = GetParam().Arguments;
-  for (auto [token, path] : {std::pair{"IN", Path("in.csv")}, {"OUT", Path("out.cds")}})
-    for (size_t at; (at = args.find(token)) != std::string::npos;) args.replace(at, 2 + (token[0] == 'O'), path);
+  if (!GetParam().Csv.empty()) {
+    Write("in.csv", GetParam().Csv);
+    Write("packet.xml", GetParam().Csv);
+  }
+  std::istringstream words(GetParam().Arguments);
+  std::string args;
+  for (std::string word; words >> word;) {
+    if (word == "IN") word = Path("in.csv");
+    else if (word == "PACKET") word = Path("packet.xml");
+    else if (word == "OUT") word = Path("out.cds");
+    else if (word == "OUT.csv") word = Path("out.csv");
+    args += (args.empty() ? "" : " ") + word;
+  }
   Result r = Run(args);
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_NE(r.Output.find(GetParam().Message), std::string::npos) << r.Output;
@@ -142,8 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NoCommand", "", "", "usage: cdstool dump FILE"},
         BadInput{"UnknownOption", "", "gen 5 OUT --fast", "usage:"},
         BadInput{"MissingFile", "", "dump IN", "cannot open"},
-        BadInput{"NotAPacket", "hello", "dump IN",
-                 "cdstool: Invalid data packet: neither a binary packet (96 19 E0 BD) nor an XML packet ('<')"},
+        BadInput{"NotAPacket", "hello", "convert IN OUT.csv",
+                 "cdstool: CSV line 1: header \"hello\" does not name a field as NAME:TYPE"},
+        BadInput{"XmlOptionForCsv", "N:i4\n1\n", "convert IN OUT.csv --xml",
+                 "cdstool: --xml and --utf8 apply to XML packets only, not to a CSV file"},
+        BadInput{"NestedTableToCsv",
+                 "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"nested\"/></FIELDS><PARAMS/>"
+                 "</METADATA><ROWDATA/></DATAPACKET>",
+                 "convert PACKET OUT.csv", "cdstool: field 'D' is a nested table, which a CSV file cannot hold"},
         BadInput{"CountNotANumber", "", "gen many OUT", "cdstool: record count \"many\" is not a whole number"},
         BadInput{"Utf8WithoutXml", "", "gen 5 OUT --utf8", "cdstool: --utf8 applies to XML packets only"},
         BadInput{"HeaderWithoutType", "NAME\nx\n", "convert IN OUT",

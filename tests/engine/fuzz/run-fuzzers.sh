@@ -34,6 +34,14 @@ seeds() {
   printf 'N:i2,S:string(5),B:boolean,"F:fixed(6,2)",D:date,T:time,TS:SQLdateTime,W:string.uni(8),M:bin.hex:Text,X:bin.hex:Binary,U:ui8\n1,ab,TRUE,-1.50,20261215,10:11:12345,20261215T10:11:12000,w,"m\n2",AAE=,18446744073709551615\n,"",,,,,,,,,\n' > "$work/all.csv"
   "$cdstool" convert "$work/all.csv" "$work/corpus-binary/all.cds"
   "$cdstool" convert "$work/all.csv" "$work/corpus-xml/all.xml" --xml
+  # The malformed packets the build writes lead straight into the readers'
+  # error paths.
+  local malformed
+  malformed="$(dirname "$cdstool")/../malformed-packets"
+  if [ -d "$malformed" ]; then
+    find "$malformed" -name '*.cds' -size -4k -exec cp {} "$work/corpus-binary/" \;
+    find "$malformed" -name '*.xml' -size -4k -exec cp {} "$work/corpus-xml/" \;
+  fi
 }
 seeds
 

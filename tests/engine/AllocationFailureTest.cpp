@@ -1,0 +1,116 @@
+// Memory running out at each allocation of a table's loading in turn, as the
+// program meets it through the engine library: every time the load ends in
+// the platform's out-of-memory error and keeps nothing it built; once memory
+// suffices the packet loads.
+#include <dlfcn.h>
+
+#include <pugixml.hpp>
+
+#include <cstring>
+
+#include "EngineTestSupport.h"
+#include "engine/PacketWriter.h"
+#include "rtl/FileNames.h"
+#include "support/AllocationFailures.h"
+
+namespace enginetest {
+namespace {
+
+using engine::packet::MakeTypeWord;
+
+engine::PacketContents Sample() {
+  engine::PacketContents c =
+      MakeContents({MakeField("KEYINTIME", FieldType::String, 19), MakeField("QTY", FieldType::Int, 4),
+                    MakeField("AT", FieldType::DateTime, 8), MakeField("NOTE", FieldType::Memo, 0, "Text"),
+                    MakeField("PRICE", FieldType::BCD, 10)});
+  c.Fields[4].Decimals = 2;
+  for (int i = 0; i < 40; ++i) {
+    c.Store.At(0).AppendBytes("2026/12/15 10:11:" + std::to_string(10 + i));
+    c.Store.At(1).AppendInt(i);
+    c.Store.At(2).AppendFloat(6.4e13 + i * 1000.0);
+    c.Store.At(3).AppendBytes("memo \xA5\x5C <&> " + std::to_string(i));
+    c.Store.At(4).AppendBytes(std::to_string(i) + ".25");
+  }
+  c.Indexes.push_back({"DEFAULT_ORDER", {0}, {}});
+  return c;
+}
+
+// A change log and unchanged cells: the placement of records has its own allocations.
+std::string WithChangeLog() {
+  BinaryFixture p;
+  p.Descriptors = {Desc("NAME", TwString1), Desc("QTY", TwInt32)};
+  p.Rows = {Status(1) + NullBits({0, 0}) + "\x05" "A-old" + Le32(7), Status(0) + NullBits({0, 0}) + "\x01" "B" + Le32(2),
+            Status(8) + NullBits({0, 2}) + "\x05" "A-new", Status(4) + NullBits({0, 0}) + "\x01" "C" + Le32(3)};
+  std::string log = Le32(6);
+  for (uint32_t v : {3, 1, 8, 4, 0, 4}) log += Le32(v);
+  p.DatasetParams = {Param("CHANGE_LOG", MakeTypeWord(2, 4, engine::packet::FlagArray), log)};
+  return p.Build();
+}
+
+struct LoadCase {
+  const char* Name;
+  std::string Bytes;
+};
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.Name; }
+
+engine::IRecordEngine& LibraryEngine() {
+  static engine::IRecordEngine* engine = [] {
+    std::string path = std::string(ExtractFilePath(GetExecutablePath())) + QuillmarkEngineLibrary;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(handle, nullptr) << dlerror();
+    auto create = reinterpret_cast<engine::IRecordEngine* (*)()>(dlsym(handle, "QuillmarkCreateEngine"));
+    return create();
+  }();
+  return *engine;
+}
+
+class MemoryRunsOut : public testing::TestWithParam<LoadCase> {
+ protected:
+  // The XML parser allocates through its own hooks: route them through the
+  // failing allocator too.
+  static void SetUpTestSuite() { pugi::set_memory_management_functions(testsupport::Allocate, testsupport::Release); }
+  static void TearDownTestSuite() { pugi::set_memory_management_functions(std::malloc, std::free); }
+};
+
+TEST_P(MemoryRunsOut, AtEveryAllocationTheLoadEndsInOutOfMemoryAndKeepsNothing) {
+  engine::IRecordEngine& engine = LibraryEngine();
+  const std::string& bytes = GetParam().Bytes;
+  // A first load builds what lives until the process ends (conversion tables).
+  int records = engine.OpenPacket(bytes.data(), bytes.size())->RecordCount();
+  uint64_t n = 1;
+  for (;; ++n) {
+    int64_t live = testsupport::LiveAllocations();
+    bool outOfMemory = false, loaded = false, failed;
+    char other[200] = "";  // no allocation while memory is out
+    {
+      testsupport::FailingAllocations failing(n);
+      try {
+        loaded = engine.OpenPacket(bytes.data(), bytes.size())->RecordCount() == records;
+      } catch (const EOutOfMemory& e) {
+        outOfMemory = std::strcmp(e.what(), "Out of memory") == 0;
+      } catch (const std::exception& e) {
+        std::strncpy(other, e.what(), sizeof other - 1);
+      }
+      failed = failing.Failed();
+    }
+    if (!failed) {
+      EXPECT_TRUE(loaded);
+      break;
+    }
+    EXPECT_TRUE(outOfMemory) << "allocation " << n << " failing gave \"" << other << "\"";
+    EXPECT_EQ(testsupport::LiveAllocations(), live) << "allocation " << n << " failing left memory behind";
+    if (HasFailure()) break;
+  }
+  // The failures reached the library's own allocations, not only the test's.
+  EXPECT_GT(n, 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packets, MemoryRunsOut,
+                         testing::Values(LoadCase{"Binary", engine::WriteBinaryPacket(Sample())},
+                                         LoadCase{"Xml", engine::WriteXmlPacket(Sample(), false)},
+                                         LoadCase{"XmlUtf8", engine::WriteXmlPacket(Sample(), true)},
+                                         LoadCase{"ChangeLog", WithChangeLog()}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace enginetest
