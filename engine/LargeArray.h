@@ -1,0 +1,142 @@
+// Growable arrays of plain values for the record store, the orders and the
+// sort buffers. Small arrays live on the heap. Large ones are mapped from
+// the system, 2 MiB aligned with transparent huge pages asked for: on a
+// virtual machine the first touch of a fresh 4 KiB page can cost tens of
+// microseconds, a 2 MiB page costs about the same. Growing and shrinking a
+// mapped array moves page mappings (mremap) rather than values, so a column
+// never exists twice while it grows, and shrinking to fit gives the unused
+// tail back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+namespace largeblock {
+// Blocks from this many bytes on are mapped; their sizes are whole pages.
+inline constexpr size_t MapFrom = size_t(1) << 20;
+inline bool IsMapped(size_t bytes) { return bytes >= MapFrom; }
+// The bytes a block for `bytes` takes: whole pages when mapped.
+size_t BlockSize(size_t bytes);
+// A block of BlockSize(bytes) bytes; throws std::bad_alloc.
+void* Allocate(size_t bytes);
+// Resizes a block of `oldBytes` to `newBytes` (both block sizes), keeping
+// its first `keep` bytes; may move it. Throws std::bad_alloc.
+void* Resize(void* block, size_t oldBytes, size_t newBytes, size_t keep);
+void Free(void* block, size_t bytes);
+}  // namespace largeblock
+
+template <typename T>
+class LargeArray {
+  static_assert(std::is_trivially_copyable_v<T>, "values are moved as bytes");
+
+ public:
+  LargeArray() = default;
+  LargeArray(size_t n, const T& value) { assign(n, value); }
+  ~LargeArray() { Release(); }
+  LargeArray(const LargeArray& other) { *this = other; }
+  LargeArray& operator=(const LargeArray& other) {
+    if (this == &other) return *this;
+    clear();
+    reserve(other.Size_);
+    if (other.Size_) std::memcpy(Data_, other.Data_, other.Size_ * sizeof(T));
+    Size_ = other.Size_;
+    return *this;
+  }
+  LargeArray(LargeArray&& other) noexcept { Swap(other); }
+  LargeArray& operator=(LargeArray&& other) noexcept {
+    if (this != &other) {
+      Release();
+      Swap(other);
+    }
+    return *this;
+  }
+
+  T* data() { return Data_; }
+  const T* data() const { return Data_; }
+  size_t size() const { return Size_; }
+  size_t capacity() const { return Capacity_; }
+  bool empty() const { return Size_ == 0; }
+  T& operator[](size_t i) { return Data_[i]; }
+  const T& operator[](size_t i) const { return Data_[i]; }
+  T* begin() { return Data_; }
+  T* end() { return Data_ + Size_; }
+  const T* begin() const { return Data_; }
+  const T* end() const { return Data_ + Size_; }
+  T& back() { return Data_[Size_ - 1]; }
+  const T& back() const { return Data_[Size_ - 1]; }
+  bool operator==(const LargeArray& other) const {
+    return Size_ == other.Size_ && (Size_ == 0 || std::memcmp(Data_, other.Data_, Size_ * sizeof(T)) == 0);
+  }
+
+  void reserve(size_t n) {
+    if (n > Capacity_) Reallocate(n);
+  }
+  // New values are zero bytes.
+  void resize(size_t n) {
+    if (n > Capacity_) Reallocate(n);
+    if (n > Size_) std::memset(static_cast<void*>(Data_ + Size_), 0, (n - Size_) * sizeof(T));
+    Size_ = n;
+  }
+  // Without touching the values: they are whatever the caller writes next.
+  void resize_for_overwrite(size_t n) {
+    if (n > Capacity_) Reallocate(n);
+    Size_ = n;
+  }
+  void assign(size_t n, T value) {
+    resize_for_overwrite(n);
+    for (size_t i = 0; i < n; ++i) Data_[i] = value;
+  }
+  void push_back(T value) {  // by value: it may be one of ours, moved by the growth
+    if (Size_ == Capacity_) [[unlikely]]
+      Reallocate(Grown(Size_ + 1));
+    Data_[Size_++] = value;
+  }
+  // Room for `n` more values at the end, growing as push_back does.
+  T* Extend(size_t n) {
+    if (Size_ + n > Capacity_) [[unlikely]]
+      Reallocate(Grown(Size_ + n));
+    T* at = Data_ + Size_;
+    Size_ += n;
+    return at;
+  }
+  void clear() { Size_ = 0; }
+  void shrink_to_fit() {
+    if (Size_ == 0) Release();
+    else if (largeblock::BlockSize(Size_ * sizeof(T)) < Bytes_) Reallocate(Size_);
+  }
+
+ private:
+  size_t Grown(size_t needed) const { return needed > 2 * Capacity_ ? needed : 2 * Capacity_ + 16; }
+  void Reallocate(size_t n) {
+    size_t bytes = largeblock::BlockSize(n * sizeof(T));
+    Data_ = static_cast<T*>(Data_ ? largeblock::Resize(Data_, Bytes_, bytes, std::min(Size_, n) * sizeof(T))
+                                  : largeblock::Allocate(bytes));
+    Bytes_ = bytes;
+    Capacity_ = bytes / sizeof(T);
+    if (Size_ > Capacity_) Size_ = Capacity_;
+  }
+  void Release() {
+    if (Data_) largeblock::Free(Data_, Bytes_);
+    Data_ = nullptr;
+    Size_ = Capacity_ = Bytes_ = 0;
+  }
+  void Swap(LargeArray& other) {
+    std::swap(Data_, other.Data_);
+    std::swap(Size_, other.Size_);
+    std::swap(Capacity_, other.Capacity_);
+    std::swap(Bytes_, other.Bytes_);
+  }
+
+  T* Data_ = nullptr;
+  size_t Size_ = 0;
+  size_t Capacity_ = 0;
+  size_t Bytes_ = 0;  // of the block: Capacity_ values and what rounding to pages added
+};
+
+}  // namespace engine
