@@ -1,11 +1,11 @@
 // Growable arrays of plain values for the record store, the orders and the
-// sort buffers. Small arrays live on the heap. Large ones are mapped from
-// the system, 2 MiB aligned with transparent huge pages asked for: on a
-// virtual machine the first touch of a fresh 4 KiB page can cost tens of
-// microseconds, a 2 MiB page costs about the same. Growing and shrinking a
-// mapped array moves page mappings (mremap) rather than values, so a column
-// never exists twice while it grows, and shrinking to fit gives the unused
-// tail back.
+// sort buffers: heap blocks, with transparent huge pages asked for on the
+// large ones before their first touch. On a virtual machine the first touch
+// of a fresh 4 KiB page can cost tens of microseconds; a 2 MiB page costs
+// about the same. Large heap blocks are mapped pages, so growing or
+// shrinking one moves page mappings (mremap inside realloc) rather than
+// values: a column does not exist twice while it grows, and shrinking to
+// fit gives the unused tail back.
 #pragma once
 
 #include <cstddef>
@@ -18,17 +18,11 @@
 namespace engine {
 
 namespace largeblock {
-// Blocks from this many bytes on are mapped; their sizes are whole pages.
-inline constexpr size_t MapFrom = size_t(1) << 20;
-inline bool IsMapped(size_t bytes) { return bytes >= MapFrom; }
-// The bytes a block for `bytes` takes: whole pages when mapped.
-size_t BlockSize(size_t bytes);
-// A block of BlockSize(bytes) bytes; throws std::bad_alloc.
+// A block of `bytes`; throws std::bad_alloc.
 void* Allocate(size_t bytes);
-// Resizes a block of `oldBytes` to `newBytes` (both block sizes), keeping
-// its first `keep` bytes; may move it. Throws std::bad_alloc.
-void* Resize(void* block, size_t oldBytes, size_t newBytes, size_t keep);
-void Free(void* block, size_t bytes);
+// Resizes a block to `bytes`, keeping what fits; may move it.
+void* Resize(void* block, size_t oldBytes, size_t bytes);
+void Free(void* block);
 }  // namespace largeblock
 
 template <typename T>
@@ -108,35 +102,31 @@ class LargeArray {
   void clear() { Size_ = 0; }
   void shrink_to_fit() {
     if (Size_ == 0) Release();
-    else if (largeblock::BlockSize(Size_ * sizeof(T)) < Bytes_) Reallocate(Size_);
+    else if (Size_ < Capacity_) Reallocate(Size_);
   }
 
  private:
   size_t Grown(size_t needed) const { return needed > 2 * Capacity_ ? needed : 2 * Capacity_ + 16; }
   void Reallocate(size_t n) {
-    size_t bytes = largeblock::BlockSize(n * sizeof(T));
-    Data_ = static_cast<T*>(Data_ ? largeblock::Resize(Data_, Bytes_, bytes, std::min(Size_, n) * sizeof(T))
-                                  : largeblock::Allocate(bytes));
-    Bytes_ = bytes;
-    Capacity_ = bytes / sizeof(T);
+    size_t bytes = n * sizeof(T);
+    Data_ = static_cast<T*>(Data_ ? largeblock::Resize(Data_, Capacity_ * sizeof(T), bytes) : largeblock::Allocate(bytes));
+    Capacity_ = n;
     if (Size_ > Capacity_) Size_ = Capacity_;
   }
   void Release() {
-    if (Data_) largeblock::Free(Data_, Bytes_);
+    if (Data_) largeblock::Free(Data_);
     Data_ = nullptr;
-    Size_ = Capacity_ = Bytes_ = 0;
+    Size_ = Capacity_ = 0;
   }
   void Swap(LargeArray& other) {
     std::swap(Data_, other.Data_);
     std::swap(Size_, other.Size_);
     std::swap(Capacity_, other.Capacity_);
-    std::swap(Bytes_, other.Bytes_);
   }
 
   T* Data_ = nullptr;
   size_t Size_ = 0;
   size_t Capacity_ = 0;
-  size_t Bytes_ = 0;  // of the block: Capacity_ values and what rounding to pages added
 };
 
 }  // namespace engine

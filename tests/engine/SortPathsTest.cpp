@@ -252,7 +252,7 @@ TEST(StoredAndReversedOrders, KeepTheCurrentRecordAndLocateFromTheirFirstRecord)
 }
 
 // The arrays behind the store and the orders: values survive growth from
-// the heap into mapped pages, shrinking, copies and moves.
+// small blocks to large ones, shrinking, copies and moves.
 TEST(LargeArray, KeepsItsValuesThroughGrowthShrinkingCopiesAndMoves) {
   engine::LargeArray<uint32_t> a;
   a.push_back(7);
@@ -274,7 +274,7 @@ TEST(LargeArray, KeepsItsValuesThroughGrowthShrinkingCopiesAndMoves) {
   engine::LargeArray<uint32_t> moved = std::move(copy);
   EXPECT_EQ(moved[123456], 7u + 123456);
   moved.resize(10);
-  moved.shrink_to_fit();  // from mapped pages back to the heap
+  moved.shrink_to_fit();
   EXPECT_EQ(moved[9], 16u);
   EXPECT_TRUE(copy.empty());
 }
