@@ -1,6 +1,7 @@
 // The engine's speed and memory on packets made by `cdstool gen`, each
 // figure a ratio against a baseline timed in the same interleaved rounds:
 //   load, binary         / read the file into a reused buffer + checksum   <= 2
+//                          (and, for information, into a fresh block)
 //   load, XML            / pugixml alone parsing the same file             <= 2
 //   memory after load    / file size                                       <= 1.2
 //   peak while loading   / (file block + finished store)                   <= 1.02
@@ -96,6 +97,8 @@ void ReportSize(FigureTable& table, const std::string& self, const Options& o, u
   for (auto [figures, how] : {std::pair{&fresh, ", fresh memory"}, {&reused, ", memory reused"}}) {
     table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "read+sum",
                 Figure(*figures, "read+checksum"), 2);
+    table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "fresh read+sum",
+                Figure(*figures, "fresh read+checksum"), 0);
     table.Ratio(std::string("load, XML") + how, Figure(*figures, "load XML"), "pugixml",
                 Figure(*figures, "pugixml"), 2);
   }
@@ -114,7 +117,8 @@ void ReportSize(FigureTable& table, const std::string& self, const Options& o, u
   auto sqlite = [&](const std::string& what, const std::string& label) {
     const Samples& m = Figure(orders, "sqlite mem " + what + "/" + label);
     const Samples& f = Figure(orders, "sqlite file " + what + "/" + label);
-    return m.Best() <= f.Best() ? std::pair{&m, "SQLite mem"} : std::pair{&f, "SQLite file"};
+    bool memory = f.Seconds.empty() || m.Best() <= f.Best();
+    return memory ? std::pair{&m, "SQLite mem"} : std::pair{&f, "SQLite file"};
   };
   for (const SortedColumn& c : SortedColumns()) {
     auto [asc, ascName] = sqlite("asc", c.Label);

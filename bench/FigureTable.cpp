@@ -37,12 +37,12 @@ void FigureTable::Ratio(const std::string& figure, const Samples& ours, const st
                         const Samples& baseline, double target) {
   if (ours.Seconds.empty() || baseline.Seconds.empty() || baseline.Best() <= 0) return;
   double best = ours.Best() / baseline.Best(), median = ours.Median() / baseline.Median();
-  bool met = best <= target;
+  bool met = target <= 0 || best <= target;
   Missed_ += !met;
   std::string base = baselineName + " " + BestMedian(baseline);
   std::printf(Row, figure.c_str(), BestMedian(ours).c_str(), base.c_str(),
               (Fixed(best, 3) + " (" + Fixed(median, 3) + ")").c_str(),
-              target > 0 ? ("<= " + Fixed(target, 2)).c_str() : "-", target > 0 && !met ? "MISSED" : "");
+              target > 0 ? ("<= " + Fixed(target, 2)).c_str() : "-", met ? "" : "MISSED");
 }
 
 void FigureTable::Value(const std::string& figure, const std::string& value, const std::string& target, bool met) {

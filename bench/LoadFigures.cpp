@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -18,24 +19,33 @@ namespace bench {
 
 namespace {
 
-// Reads the whole file into `buffer`, which keeps its memory between calls.
-void ReadInto(const std::string& path, std::vector<char>& buffer) {
+// Reads the whole file into the memory `room(size)` gives; the size read.
+template <typename Room>
+size_t ReadFile(const std::string& path, Room room) {
   int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return;
-  off_t size = lseek(fd, 0, SEEK_END);
-  buffer.resize(size_t(size));
-  size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t n = pread(fd, buffer.data() + done, buffer.size() - done, off_t(done));
+  if (fd < 0) return 0;
+  size_t size = size_t(lseek(fd, 0, SEEK_END)), done = 0;
+  char* to = room(size);
+  while (done < size) {
+    ssize_t n = pread(fd, to + done, size - done, off_t(done));
     if (n <= 0) break;
     done += size_t(n);
   }
   close(fd);
+  return done;
 }
 
-uint64_t Checksum(const std::vector<char>& bytes) {
+// Into `buffer`, which keeps its memory between calls.
+void ReadInto(const std::string& path, std::vector<char>& buffer) {
+  buffer.resize(ReadFile(path, [&](size_t size) {
+    buffer.resize(size);
+    return buffer.data();
+  }));
+}
+
+uint64_t Checksum(const char* bytes, size_t size) {
   uint64_t sum = 0;
-  for (char b : bytes) sum += uint8_t(b);
+  for (size_t i = 0; i < size; ++i) sum += uint8_t(bytes[i]);
   return sum;
 }
 
@@ -64,10 +74,21 @@ int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds)
   r.Add([&](Rounds::Clock& c) {
     c.Time("read+checksum", [&] {
       ReadInto(binary, buffer);
-      sink += Checksum(buffer);
+      sink += Checksum(buffer.data(), buffer.size());
     });
   });
   r.Add([&](Rounds::Clock& c) { LoadTimed(c, "load binary", binary); });
+  r.Add([&](Rounds::Clock& c) {
+    // A block of new memory, as the program reads the file into.
+    c.Time("fresh read+checksum", [&] {
+      std::unique_ptr<char[]> block;
+      size_t size = ReadFile(binary, [&](size_t n) {
+        block.reset(new char[n]);
+        return block.get();
+      });
+      sink += Checksum(block.get(), size);
+    });
+  });
   r.Add([&](Rounds::Clock& c) {
     c.Time("pugixml", [&] {
       ReadInto(xml, buffer);

@@ -21,13 +21,19 @@ namespace engine {
     std::memcpy(&word, from + at, sizeof word);
     std::memcpy(to + at, &word, sizeof word);
   };
+  struct Sixteen {
+    uint64_t Low, High;
+  };
   if (n >= 8) {
-    if (n > 16) {
+    if (n > 32) {
       std::memcpy(to, from, n);
-      return;
+    } else if (n > 16) {
+      move(Sixteen(), 0);
+      move(Sixteen(), n - 16);
+    } else {
+      move(uint64_t(), 0);
+      move(uint64_t(), n - 8);
     }
-    move(uint64_t(), 0);
-    move(uint64_t(), n - 8);
   } else if (n >= 4) {
     move(uint32_t(), 0);
     move(uint32_t(), n - 4);
@@ -76,7 +82,7 @@ class Column {
     NextRow();
     AppendRaw(bytes, Width_);
   }
-  void AppendBytes(std::string_view bytes) {
+  [[gnu::always_inline]] void AppendBytes(std::string_view bytes) {
     NextRow();
     if (Arena_.size() + bytes.size() > UINT32_MAX) [[unlikely]]
       ArenaFull();
