@@ -1,16 +1,15 @@
 // Growable arrays of plain values for the record store, the orders and the
-// sort buffers: heap blocks, with transparent huge pages asked for on the
-// large ones before their first touch. On a virtual machine the first touch
-// of a fresh 4 KiB page can cost tens of microseconds; a 2 MiB page costs
-// about the same. Large heap blocks are mapped pages, so growing or
-// shrinking one moves page mappings (mremap inside realloc) rather than
-// values: a column does not exist twice while it grows, and shrinking to
-// fit gives the unused tail back.
+// sort buffers, with the part of std::vector's interface they use. Blocks
+// come from malloc, with transparent huge pages asked for on large ones
+// before their first touch: on a virtual machine the first touch of a fresh
+// 4 KiB page can cost tens of microseconds, and a 2 MiB page costs about
+// the same. malloc serves large blocks as mappings of their own, which
+// realloc grows and shrinks by moving page mappings rather than values: a
+// column does not exist twice while it grows, and shrinking it to fit gives
+// the unused tail back.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -31,7 +30,6 @@ class LargeArray {
 
  public:
   LargeArray() = default;
-  LargeArray(size_t n, const T& value) { assign(n, value); }
   ~LargeArray() { Release(); }
   LargeArray(const LargeArray& other) { *this = other; }
   LargeArray& operator=(const LargeArray& other) {
@@ -54,7 +52,6 @@ class LargeArray {
   T* data() { return Data_; }
   const T* data() const { return Data_; }
   size_t size() const { return Size_; }
-  size_t capacity() const { return Capacity_; }
   bool empty() const { return Size_ == 0; }
   T& operator[](size_t i) { return Data_[i]; }
   const T& operator[](size_t i) const { return Data_[i]; }
@@ -64,9 +61,6 @@ class LargeArray {
   const T* end() const { return Data_ + Size_; }
   T& back() { return Data_[Size_ - 1]; }
   const T& back() const { return Data_[Size_ - 1]; }
-  bool operator==(const LargeArray& other) const {
-    return Size_ == other.Size_ && (Size_ == 0 || std::memcmp(Data_, other.Data_, Size_ * sizeof(T)) == 0);
-  }
 
   void reserve(size_t n) {
     if (n > Capacity_) Reallocate(n);
@@ -82,17 +76,14 @@ class LargeArray {
     if (n > Capacity_) Reallocate(n);
     Size_ = n;
   }
-  void assign(size_t n, T value) {
-    resize_for_overwrite(n);
-    for (size_t i = 0; i < n; ++i) Data_[i] = value;
-  }
   void push_back(T value) {  // by value: it may be one of ours, moved by the growth
     if (Size_ == Capacity_) [[unlikely]]
       Reallocate(Grown(Size_ + 1));
     Data_[Size_++] = value;
   }
-  // Room for `n` more values at the end, growing as push_back does.
-  T* Extend(size_t n) {
+  // Room for `n` more values at the end, growing as push_back does; the
+  // caller writes them.
+  T* extend(size_t n) {
     if (Size_ + n > Capacity_) [[unlikely]]
       Reallocate(Grown(Size_ + n));
     T* at = Data_ + Size_;
@@ -109,7 +100,8 @@ class LargeArray {
   size_t Grown(size_t needed) const { return needed > 2 * Capacity_ ? needed : 2 * Capacity_ + 16; }
   void Reallocate(size_t n) {
     size_t bytes = n * sizeof(T);
-    Data_ = static_cast<T*>(Data_ ? largeblock::Resize(Data_, Capacity_ * sizeof(T), bytes) : largeblock::Allocate(bytes));
+    Data_ = static_cast<T*>(Data_ ? largeblock::Resize(Data_, Capacity_ * sizeof(T), bytes)
+                                  : largeblock::Allocate(bytes));
     Capacity_ = n;
     if (Size_ > Capacity_) Size_ = Capacity_;
   }

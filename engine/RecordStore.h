@@ -65,7 +65,7 @@ class Column {
 
   void AppendNull() {
     MarkNull();
-    if (Width_) std::memset(Fixed_.Extend(Width_), 0, Width_);
+    if (Width_) std::memset(Fixed_.extend(Width_), 0, Width_);
     else Offsets_.push_back(Offsets_.back());
   }
   // Stores the low Width() bytes of the value's two's complement.
@@ -86,7 +86,7 @@ class Column {
     NextRow();
     if (Arena_.size() + bytes.size() > UINT32_MAX) [[unlikely]]
       ArenaFull();
-    CopyShort(Arena_.Extend(bytes.size()), bytes.data(), bytes.size());
+    CopyShort(Arena_.extend(bytes.size()), bytes.data(), bytes.size());
     Offsets_.push_back(uint32_t(Arena_.size()));
   }
   // Room for this many arena bytes, reserved ahead of appends whose total
@@ -125,7 +125,7 @@ class Column {
   }
   // Fixed sizes, so that each copy is a single move.
   [[gnu::always_inline]] void AppendRaw(const void* bytes, size_t n) {
-    char* slot = Fixed_.Extend(Width_);
+    char* slot = Fixed_.extend(Width_);
     switch (Width_) {
       case 1: std::memcpy(slot, bytes, 1); break;
       case 2: std::memcpy(slot, bytes, n < 2 ? n : 2); break;
