@@ -1,288 +1,213 @@
-// The engine's speed and memory on realistic barcode-print data (1M records
-// by default; QUILLMARK_BENCH_RECORDS sets another count), each measured as
-// a ratio against a baseline taken in the same run:
-//   binary load       / read the file and checksum its bytes     <= 3
-//   XML load          / pugixml parsing the same bytes (ANSI, UTF-8) <= 3
-//   ascending sort    / std::sort of the same keys as string views <= 1.5
-//   re-selecting a built descending index / building it           (no sort: tiny)
-//   worst-case locate (no match)                                  well under 16 ms
-//   resident memory after loading / file size                     <= 1.5
-// Run: engine_bench [google benchmark flags]
-#include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <pugixml.hpp>
+// The engine's speed and memory on packets made by `cdstool gen`, each
+// figure a ratio against a baseline timed in the same interleaved rounds:
+//   load, binary         / read the file into a reused buffer + checksum   <= 2
+//                          (and, for information, into a fresh block)
+//   load, XML            / pugixml alone parsing the same file             <= 2
+//   memory after load    / file size                                       <= 1.2
+//   peak while loading   / (file block + finished store)                   <= 1.02
+//   ascending sort, first and later clicks / SQLite ORDER BY               <= 0.2
+//   descending, first    / SQLite ORDER BY DESC                            <= 0.2 (later: no sort)
+//   asc, desc, asc, desc / SQLite, the same four queries                   <= 0.2
+//   Locate               / SQLite LIKE 'key%' LIMIT 1                      <= 0.1
+//   growth of an ascending sort from 1M to 4M records  <= 1.15 x (n log n)
+//
+//   engine_bench --data DIR [--sizes N,N,...] [--large] [--rounds R]
+#include <sys/stat.h>
 
-#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/PacketWriter.h"
-#include "engine/Table.h"
-#include "tools/SampleData.h"
+#include "bench/FigureTable.h"
+#include "bench/LoadFigures.h"
+#include "bench/OrderFigures.h"
+#include "rtl/FileNames.h"
 
 namespace {
 
-constexpr int KeyInTime = 0, Barcode = 1, Product = 2;
+using namespace bench;
 
-uint32_t RecordCount() {
-  const char* env = std::getenv("QUILLMARK_BENCH_RECORDS");
-  return env ? uint32_t(std::strtoul(env, nullptr, 10)) : 1000000;
-}
-
-std::string DataDir() {
-  const char* env = std::getenv("QUILLMARK_BENCH_DIR");
-  return env ? env : "/tmp";
-}
-
-std::string BinaryPath() { return DataDir() + "/quillmark-bench-" + std::to_string(RecordCount()) + ".cds"; }
-std::string XmlPath() { return DataDir() + "/quillmark-bench-" + std::to_string(RecordCount()) + ".xml"; }
-std::string Utf8XmlPath() { return DataDir() + "/quillmark-bench-" + std::to_string(RecordCount()) + "-utf8.xml"; }
-
-std::string ReadFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  std::fseek(f, 0, SEEK_END);
-  std::string bytes(size_t(std::ftell(f)), '\0');
-  std::fseek(f, 0, SEEK_SET);
-  size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  bytes.resize(got);
-  return bytes;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-// The sample files, made once and kept for later runs.
-void EnsureData() {
-  if (!ReadFile(BinaryPath()).empty() && !ReadFile(XmlPath()).empty() && !ReadFile(Utf8XmlPath()).empty()) return;
-  engine::PacketContents c = tools::GenerateSampleData(RecordCount(), 1);
-  WriteFile(BinaryPath(), engine::WriteBinaryPacket(c));
-  WriteFile(XmlPath(), engine::WriteXmlPacket(c, false));
-  WriteFile(Utf8XmlPath(), engine::WriteXmlPacket(c, true));
-}
-
-// The ANSI form (argument 0) or the UTF-8 form (argument 1) of the XML packet.
-const std::string& XmlBytes(int64_t utf8) {
-  static const std::string ansi = ReadFile(XmlPath());
-  static const std::string unicode = ReadFile(Utf8XmlPath());
-  return utf8 ? unicode : ansi;
-}
-
-engine::Table& LoadedTable() {
-  static engine::Table* table = [] {
-    std::string bytes = ReadFile(BinaryPath());
-    return new engine::Table(engine::ReadPacket(bytes.data(), bytes.size()));
-  }();
-  return *table;
-}
-
-// ---------------------------------------------------------------- loading
-
-void BM_ReadAndChecksumBinary(benchmark::State& state) {
-  for (auto _ : state) {
-    std::string bytes = ReadFile(BinaryPath());
-    uint64_t sum = 0;
-    for (unsigned char b : bytes) sum += b;
-    benchmark::DoNotOptimize(sum);
-  }
-}
-
-void BM_ReadAndLoadBinary(benchmark::State& state) {
-  for (auto _ : state) {
-    std::string bytes = ReadFile(BinaryPath());
-    engine::Table table(engine::ReadPacket(bytes.data(), bytes.size()));
-    benchmark::DoNotOptimize(table.RecordCount());
-  }
-}
-
-void BM_PugixmlParse(benchmark::State& state) {
-  const std::string& xml = XmlBytes(state.range(0));
-  for (auto _ : state) {
-    pugi::xml_document doc;
-    benchmark::DoNotOptimize(doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8));
-  }
-}
-
-void BM_LoadXml(benchmark::State& state) {
-  const std::string& xml = XmlBytes(state.range(0));
-  for (auto _ : state) {
-    engine::Table table(engine::ReadPacket(xml.data(), xml.size()));
-    benchmark::DoNotOptimize(table.RecordCount());
-  }
-}
-
-// ---------------------------------------------------------------- orders
-
-void BM_StdSortStringViews(benchmark::State& state) {
-  engine::Table& t = LoadedTable();
-  int field = int(state.range(0));
-  std::vector<std::string_view> keys;
-  for (int r = 0; r < t.RecordCount(); ++r) keys.push_back(t.GetValue(engine::ITable::RowId(r), field).Bytes);
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<std::string_view> copy = keys;
-    state.ResumeTiming();
-    std::sort(copy.begin(), copy.end());
-    benchmark::DoNotOptimize(copy.data());
-  }
-}
-
-void BM_AscendingFieldOrder(benchmark::State& state) {
-  engine::Table& t = LoadedTable();
-  for (auto _ : state) t.SetFieldOrder({int(state.range(0))});
-  t.SetDefaultOrder();
-}
-
-void BM_BuildDescendingIndex(benchmark::State& state) {
-  engine::Table& t = LoadedTable();
-  static int n = 0;  // a new name at every iteration of every repetition
-  for (auto _ : state) t.SelectIndex("iBuild" + std::to_string(n++), {Product}, {Product});
-  t.SetDefaultOrder();
-}
-
-void BM_ReselectDescendingIndex(benchmark::State& state) {
-  engine::Table& t = LoadedTable();
-  t.SelectIndex("iPRODUCT", {Product}, {Product});
-  for (auto _ : state) {
-    t.SetDefaultOrder();
-    t.SelectIndex("iPRODUCT", {Product}, {Product});
-  }
-  t.SetDefaultOrder();
-}
-
-// ---------------------------------------------------------------- locate
-
-void BM_LocateNoMatchDefaultOrder(benchmark::State& state) {
-  engine::Table& t = LoadedTable();
-  TFormatSettings fs;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(t.Locate(KeyInTime, "2026/13", engine::loCaseInsensitive | engine::loPartialKey, fs));
-}
-
-void BM_LocateNoMatchSortedOrder(benchmark::State& state) {
-  engine::Table& t = LoadedTable();
-  t.SetFieldOrder({Barcode});
-  TFormatSettings fs;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(t.Locate(Product, "\xA4\xA4x", engine::loCaseInsensitive | engine::loPartialKey, fs));
-  t.SetDefaultOrder();
-}
-
-// ---------------------------------------------------------------- memory
-
-long ResidentBytes() {
-  std::ifstream status("/proc/self/statm");
-  long pages = 0, resident = 0;
-  status >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
-// In a fresh process: resident memory that loading adds once the file's
-// bytes are released, as the program releases them.
-int MeasureResident(const std::string& path) {
-  long before = ResidentBytes();
-  std::unique_ptr<engine::Table> table;
-  size_t fileSize;
-  {
-    std::string bytes = ReadFile(path);
-    fileSize = bytes.size();
-    table = std::make_unique<engine::Table>(engine::ReadPacket(bytes.data(), bytes.size()));
-  }
-  malloc_trim(0);
-  std::printf("%ld %zu\n", ResidentBytes() - before, fileSize);
-  return 0;
-}
-
-double ResidentRatio(const char* self, const std::string& path) {
-  std::string command = std::string(self) + " --resident " + path;
-  std::FILE* p = popen(command.c_str(), "r");
-  long added = 0;
-  size_t size = 1;
-  if (!p || std::fscanf(p, "%ld %zu", &added, &size) != 2) size = 0;
-  if (p) pclose(p);
-  return size ? double(added) / double(size) : -1;
-}
-
-// Keeps the fastest repetition of each benchmark.
-class BestTimes : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      // Processor time: the machine is shared, and waiting for it is not the engine's cost.
-      double seconds = run.cpu_accumulated_time / double(run.iterations);
-      std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-      auto it = Best.find(name);
-      if (it == Best.end() || seconds < it->second) Best[name] = seconds;
-    }
-  }
-  std::map<std::string, double> Best;
+struct Options {
+  std::string Data = "bench-data";
+  std::vector<uint32_t> Sizes = {100000, 1000000};
+  int Rounds = 5;
 };
 
-void Register() {
-  auto heavy = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5); };
-  heavy(benchmark::RegisterBenchmark("ReadAndChecksumBinary", BM_ReadAndChecksumBinary));
-  heavy(benchmark::RegisterBenchmark("ReadAndLoadBinary", BM_ReadAndLoadBinary));
-  for (int utf8 : {0, 1}) {
-    heavy(benchmark::RegisterBenchmark("PugixmlParse", BM_PugixmlParse)->Arg(utf8));
-    heavy(benchmark::RegisterBenchmark("LoadXml", BM_LoadXml)->Arg(utf8));
-  }
-  for (int field : {KeyInTime, Barcode, Product}) {
-    heavy(benchmark::RegisterBenchmark("StdSortStringViews", BM_StdSortStringViews)->Arg(field));
-    heavy(benchmark::RegisterBenchmark("AscendingFieldOrder", BM_AscendingFieldOrder)->Arg(field));
-  }
-  heavy(benchmark::RegisterBenchmark("BuildDescendingIndex", BM_BuildDescendingIndex));
-  heavy(benchmark::RegisterBenchmark("ReselectDescendingIndex", BM_ReselectDescendingIndex));
-  benchmark::RegisterBenchmark("LocateNoMatchDefaultOrder", BM_LocateNoMatchDefaultOrder)
-      ->Unit(benchmark::kMillisecond)->Repetitions(3);
-  benchmark::RegisterBenchmark("LocateNoMatchSortedOrder", BM_LocateNoMatchSortedOrder)
-      ->Unit(benchmark::kMillisecond)->Repetitions(3);
+struct Packets {
+  std::string Binary, Xml, Shuffled;
+};
+
+bool Exists(const std::string& path) {
+  struct stat s;
+  return stat(path.c_str(), &s) == 0 && s.st_size > 0;
 }
 
-void Ratio(const std::map<std::string, double>& best, const std::string& what, const std::string& measured,
-           const std::string& baseline, double limit) {
-  auto m = best.find(measured), b = best.find(baseline);
-  if (m == best.end() || b == best.end()) return;
-  double ratio = m->second / b->second;
-  std::printf("  %-58s %7.2f  (limit %.2f)%s\n", what.c_str(), ratio, limit, ratio <= limit ? "" : "  OVER");
+// The packets of one size, made once by cdstool beside this executable and
+// kept in the data folder for later runs.
+Packets EnsurePackets(const std::string& dir, uint32_t n) {
+  std::string base = dir + "/records-" + std::to_string(n);
+  Packets p{base + ".cds", base + ".xml", base + "-shuffled.cds"};
+  std::string tool = std::string(ExtractFilePath(GetExecutablePath())) + "cdstool";
+  std::string count = std::to_string(n);
+  for (auto [path, flags] : {std::pair{p.Binary, ""}, {p.Xml, " --xml"}, {p.Shuffled, " --shuffled"}}) {
+    if (Exists(path)) continue;
+    std::printf("generating %s\n", path.c_str());
+    std::fflush(stdout);
+    if (std::system((tool + " gen " + count + " " + path + flags).c_str()) != 0) {
+      std::fprintf(stderr, "engine_bench: cdstool gen failed for %s\n", path.c_str());
+      std::exit(2);
+    }
+  }
+  return p;
+}
+
+std::string Megabytes(double bytes) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f MB", bytes / 1e6);
+  return buf;
+}
+
+std::string Fixed2(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+// The ascending first-click samples of every size, for the growth rows.
+std::map<uint32_t, Figures> AscendingBySize;
+
+void ReportSize(FigureTable& table, const std::string& self, const Options& o, uint32_t n) {
+  Packets packets = EnsurePackets(o.Data, n);
+  std::printf("\n== %u records; processor time of the best and (median) of %d interleaved rounds\n", n, o.Rounds);
+  std::fflush(stdout);
+
+  Figures fresh = LoadRounds(self, packets.Binary, packets.Xml, o.Rounds, false);
+  Figures reused = LoadRounds(self, packets.Binary, packets.Xml, o.Rounds, true);
+  MemoryFigures binaryMemory = MemoryProbe(self, packets.Binary), xmlMemory = MemoryProbe(self, packets.Xml);
+  LocateKeys keys;
+  Figures orders = RunOrderRounds(packets.Binary, packets.Shuffled, o.Data + "/baseline.sqlite", o.Rounds, keys);
+  AscendingBySize[n] = orders;
+
+  table.Title("-- loading (" + Megabytes(binaryMemory.FileBytes) + " binary, " + Megabytes(xmlMemory.FileBytes) +
+              " XML)");
+  for (auto [figures, how] : {std::pair{&fresh, ", fresh memory"}, {&reused, ", memory reused"}}) {
+    table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "read+sum",
+                Figure(*figures, "read+checksum"), 2);
+    table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "fresh read+sum",
+                Figure(*figures, "fresh read+checksum"), 0);
+    table.Ratio(std::string("load, XML") + how, Figure(*figures, "load XML"), "pugixml",
+                Figure(*figures, "pugixml"), 2);
+  }
+  for (auto [m, kind] : {std::pair{&binaryMemory, "binary"}, {&xmlMemory, "XML"}}) {
+    if (m->FileBytes <= 0) continue;
+    double after = m->AddedAfterLoad / m->FileBytes;
+    table.Value(std::string("memory after load / file, ") + kind, Fixed2(after), "<= 1.20", after <= 1.2);
+    // A third copy of the data would show as 1.3 or more; the reader's own
+    // bookkeeping (a status byte per row) takes about one percent.
+    double peak = m->PeakAdded / (m->FileBytes + m->AddedAfterLoad);
+    table.Value(std::string("peak / (file + store), ") + kind, Fixed2(peak) + " (" + Megabytes(m->PeakAdded) + ")",
+                "<= 1.02", peak <= 1.02);
+  }
+
+  table.Title("-- orders (SQLite: the faster of in-memory and file)");
+  auto sqlite = [&](const std::string& what, const std::string& label) {
+    const Samples& m = Figure(orders, "sqlite mem " + what + "/" + label);
+    const Samples& f = Figure(orders, "sqlite file " + what + "/" + label);
+    bool memory = f.Seconds.empty() || m.Best() <= f.Best();
+    return memory ? std::pair{&m, "SQLite mem"} : std::pair{&f, "SQLite file"};
+  };
+  for (const SortedColumn& c : SortedColumns()) {
+    auto [asc, ascName] = sqlite("asc", c.Label);
+    auto [desc, descName] = sqlite("desc", c.Label);
+    table.Ratio("asc, first click: " + c.Label, Figure(orders, "asc first/" + c.Label), ascName, *asc, 0.2);
+    table.Ratio("asc, later click: " + c.Label, Figure(orders, "asc later/" + c.Label), ascName, *asc, 0.2);
+    table.Ratio("asc, first click: " + c.Label, Figure(orders, "asc first/" + c.Label), "std::sort",
+                Figure(orders, "std::sort/" + c.Label), 0);
+    table.Ratio("desc, first click: " + c.Label, Figure(orders, "desc first/" + c.Label), descName, *desc, 0.2);
+    const Samples& later = Figure(orders, "desc later/" + c.Label);
+    const Samples& first = Figure(orders, "desc first/" + c.Label);
+    table.Value("desc, later click: " + c.Label, Millis(later.Best()) + " (" + Millis(later.Median()) + ")",
+                "no sort", later.Best() <= 0.02 * first.Best());
+    table.Ratio("asc, desc, asc, desc: " + c.Label, Figure(orders, "four clicks/" + c.Label), "SQLite x4",
+                Figure(orders, "sqlite four/" + c.Label), 0.2);
+  }
+
+  table.Title("-- Locate on " + keys.Field + ", keys \"" + keys.NoMatch + "\" (no match) and \"" + keys.NearEnd +
+              "\" (near the end)");
+  for (std::string key : {"none", "end"}) {
+    const Samples& m = Figure(orders, "sqlite like " + key + "/mem");
+    const Samples& f = Figure(orders, "sqlite like " + key + "/file");
+    const Samples& base = m.Best() <= f.Best() ? m : f;
+    for (std::string order : {"default", "sorted"})
+      table.Ratio("locate " + std::string(key == "none" ? "no match" : "near the end") + ", " + order + " order",
+                  Figure(orders, "locate " + key + "/" + order), "SQLite LIKE", base, 0.1);
+  }
+  if (n >= 4000000) {
+    for (std::string order : {"default", "sorted"}) {
+      double best = Figure(orders, "locate none/" + order).Best();
+      table.Value("locate no match, " + order + " order, 4M", Millis(best), "< 16 ms", best < 0.016);
+    }
+  }
+  Figures all = orders;
+  for (auto& [name, s] : fresh) all["load fresh/" + name] = s;
+  for (auto& [name, s] : reused) all["load reused/" + name] = s;
+  table.Noise(all);
+  std::fflush(stdout);
+}
+
+// Time of an n log n sort at 4M over that at 1M records.
+void ReportGrowth(FigureTable& table, uint32_t from, uint32_t to) {
+  if (!AscendingBySize.count(from) || !AscendingBySize.count(to)) return;
+  double nlogn = (double(to) * std::log2(double(to))) / (double(from) * std::log2(double(from)));
+  table.Title("-- growth " + std::to_string(from) + " -> " + std::to_string(to) + " records (n log n: x" +
+              Fixed2(nlogn) + ")");
+  for (const SortedColumn& c : SortedColumns()) {
+    double a = Figure(AscendingBySize[from], "asc first/" + c.Label).Best();
+    double b = Figure(AscendingBySize[to], "asc first/" + c.Label).Best();
+    if (a <= 0) continue;
+    double growth = b / a;
+    table.Value("asc, first click: " + c.Label, "x" + Fixed2(growth) + " = " + Fixed2(growth / nlogn) + " n log n",
+                "<= 1.15", growth / nlogn <= 1.15);
+  }
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--data" && i + 1 < argc) {
+      o.Data = argv[++i];
+    } else if (a == "--rounds" && i + 1 < argc) {
+      o.Rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--large") {
+      o.Sizes.push_back(4000000);
+    } else if (a == "--sizes" && i + 1 < argc) {
+      o.Sizes.clear();
+      std::istringstream in(argv[++i]);
+      for (std::string part; std::getline(in, part, ',');) o.Sizes.push_back(uint32_t(std::stoul(part)));
+    } else {
+      std::fprintf(stderr, "usage: engine_bench [--data DIR] [--sizes N,N,...] [--large] [--rounds R]\n");
+      std::exit(2);
+    }
+  }
+  return o;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--resident") return MeasureResident(argv[2]);
-  EnsureData();
-  Register();
-  benchmark::Initialize(&argc, argv);
-  BestTimes reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  const auto& b = reporter.Best;
-  std::printf("\nRatios against baselines of this run (%u records):\n", RecordCount());
-  Ratio(b, "binary load / read file and checksum", "ReadAndLoadBinary", "ReadAndChecksumBinary", 3);
-  Ratio(b, "XML load / pugixml parse (ANSI)", "LoadXml/0", "PugixmlParse/0", 3);
-  Ratio(b, "XML load / pugixml parse (UTF-8)", "LoadXml/1", "PugixmlParse/1", 3);
-  const char* names[] = {"KEYINTIME", "BARCODE", "PRODUCT"};
-  for (int field : {KeyInTime, Barcode, Product})
-    Ratio(b, std::string("ascending sort on ") + names[field] + " / std::sort of string views",
-          "AscendingFieldOrder/" + std::to_string(field), "StdSortStringViews/" + std::to_string(field), 1.5);
-  Ratio(b, "re-select built descending index / build it", "ReselectDescendingIndex", "BuildDescendingIndex", 0.05);
-  for (const char* locate : {"LocateNoMatchDefaultOrder", "LocateNoMatchSortedOrder"})
-    if (b.count(locate)) std::printf("  %-58s %7.2f ms (limit 16 ms)\n", locate, b.at(locate) * 1000);
-  std::printf("  %-58s %7.2f  (limit 1.50)\n", "resident memory after binary load / file size",
-              ResidentRatio(argv[0], BinaryPath()));
-  std::printf("  %-58s %7.2f  (limit 1.50)\n", "resident memory after XML load / file size",
-              ResidentRatio(argv[0], XmlPath()));
-  std::printf("  %-58s %7.2f  (limit 1.50)\n", "resident memory after UTF-8 XML load / file size",
-              ResidentRatio(argv[0], Utf8XmlPath()));
+  if (argc == 5 && std::string(argv[1]) == "--load-rounds") return RunLoadRounds(argv[3], argv[4], std::atoi(argv[2]));
+  if (argc == 3 && std::string(argv[1]) == "--memory") return RunMemoryProbe(argv[2]);
+  Options o = ParseOptions(argc, argv);
+  mkdir(o.Data.c_str(), 0755);
+  std::string self(GetExecutablePath());
+  FigureTable table;
+  for (uint32_t n : o.Sizes) ReportSize(table, self, o, n);
+  ReportGrowth(table, 1000000, 4000000);
+  std::printf("\n%d figure(s) missed their target\n", table.Missed());
   return 0;
 }

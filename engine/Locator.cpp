@@ -1,8 +1,9 @@
 // Locate's key reading and record matching. The scan never allocates: a key
 // is read once into the field's own representation, then compared with
-// each stored value. In an order other than the default one the column is
-// scanned in storage order (sequential memory) and the match with the
-// smallest position wins.
+// each stored value. In a permutation order the column is scanned in
+// storage order (sequential memory) and the match with the smallest
+// position wins; an order that keeps or reverses the stored order is
+// scanned from its first record.
 #include "engine/AnsiConversion.h"
 #include "engine/Locator.h"
 
@@ -33,9 +34,14 @@ constexpr FoldTable Fold;
 // First match among rows for which `matches(row)` holds.
 template <typename Matches>
 std::optional<uint32_t> Scan(uint32_t rows, const Order* order, Matches matches) {
-  if (!order) {
+  if (!order || order->Kind == Order::Shape::Stored) {
     for (uint32_t r = 0; r < rows; ++r)
       if (matches(r)) return r;
+    return std::nullopt;
+  }
+  if (order->Kind == Order::Shape::Reversed) {
+    for (uint32_t r = rows; r-- > 0;)
+      if (matches(r)) return rows - 1 - r;
     return std::nullopt;
   }
   uint32_t best = NoMatch;

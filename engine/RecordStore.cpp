@@ -1,6 +1,8 @@
 // Column storage of the records.
 #include "engine/RecordStore.h"
 
+#include <bit>
+
 #include "engine/PacketError.h"
 
 namespace engine {
@@ -33,18 +35,21 @@ uint8_t FixedWidthOf(const FieldDesc& field) {
 
 void Column::Reserve(size_t rows) {
   Nulls_.reserve(rows / 64 + 1);
-  if (Width_) {
-    if (Fixed_.size() < rows * Width_) Fixed_.resize(rows * Width_);
-  } else {
-    Offsets_.reserve(rows + 1);
-  }
+  if (Width_) Fixed_.reserve(rows * Width_);
+  else Offsets_.reserve(rows + 1);
 }
 
 void Column::ShrinkToFit() {
-  if (Fixed_.size() > size_t(Count_) * Width_) {
-    Fixed_.resize(size_t(Count_) * Width_);
-    Fixed_.shrink_to_fit();
-  }
+  Nulls_.shrink_to_fit();
+  Fixed_.shrink_to_fit();
+  Offsets_.shrink_to_fit();
+  Arena_.shrink_to_fit();
+}
+
+uint32_t Column::NullCount() const {
+  uint32_t nulls = 0;
+  for (uint64_t word : Nulls_) nulls += uint32_t(std::popcount(word));
+  return nulls;
 }
 
 void Column::ArenaFull() { ThrowPacketError("the text and binary values of one field exceed 4 GiB"); }

@@ -9,9 +9,40 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/LargeArray.h"
 #include "engine/RecordEngine.h"
 
 namespace engine {
+
+// Copies a value of a few bytes, the usual case, without a library call:
+// two overlapping moves of a fixed size cover every length in their range.
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, size_t n) {
+  auto move = [&](auto word, size_t at) {
+    std::memcpy(&word, from + at, sizeof word);
+    std::memcpy(to + at, &word, sizeof word);
+  };
+  struct Sixteen {
+    uint64_t Low, High;
+  };
+  if (n >= 8) {
+    if (n > 32) {
+      std::memcpy(to, from, n);
+    } else if (n > 16) {
+      move(Sixteen(), 0);
+      move(Sixteen(), n - 16);
+    } else {
+      move(uint64_t(), 0);
+      move(uint64_t(), n - 8);
+    }
+  } else if (n >= 4) {
+    move(uint32_t(), 0);
+    move(uint32_t(), n - 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
 
 // Bytes a value of this kind takes in a fixed-width column; 0 for kinds kept
 // in the arena (strings, memos, blobs, BCD text).
@@ -34,7 +65,7 @@ class Column {
 
   void AppendNull() {
     MarkNull();
-    if (Width_) std::memset(FixedSlot(), 0, Width_);
+    if (Width_) std::memset(Fixed_.extend(Width_), 0, Width_);
     else Offsets_.push_back(Offsets_.back());
   }
   // Stores the low Width() bytes of the value's two's complement.
@@ -51,11 +82,11 @@ class Column {
     NextRow();
     AppendRaw(bytes, Width_);
   }
-  void AppendBytes(std::string_view bytes) {
+  [[gnu::always_inline]] void AppendBytes(std::string_view bytes) {
     NextRow();
     if (Arena_.size() + bytes.size() > UINT32_MAX) [[unlikely]]
       ArenaFull();
-    Arena_.insert(Arena_.end(), bytes.begin(), bytes.end());
+    CopyShort(Arena_.extend(bytes.size()), bytes.data(), bytes.size());
     Offsets_.push_back(uint32_t(Arena_.size()));
   }
   // Room for this many arena bytes, reserved ahead of appends whose total
@@ -66,6 +97,7 @@ class Column {
   void AppendFrom(const Column& source, uint32_t row);
 
   bool IsNull(uint32_t row) const { return (Nulls_[row >> 6] >> (row & 63)) & 1; }
+  uint32_t NullCount() const;
   int64_t Int(uint32_t row) const;
   uint64_t UInt(uint32_t row) const;
   double Float(uint32_t row) const {
@@ -91,15 +123,9 @@ class Column {
     NextRow();
     Nulls_.back() |= uint64_t(1) << ((Count_ - 1) & 63);
   }
-  // Room for one more fixed-width value; Fixed_ grows ahead of Count_.
-  [[gnu::always_inline]] char* FixedSlot() {
-    size_t at = size_t(Count_ - 1) * Width_;
-    if (at + Width_ > Fixed_.size()) Fixed_.resize(std::max(Fixed_.size() * 2, at + Width_ * size_t(64)));
-    return Fixed_.data() + at;
-  }
   // Fixed sizes, so that each copy is a single move.
   [[gnu::always_inline]] void AppendRaw(const void* bytes, size_t n) {
-    char* slot = FixedSlot();
+    char* slot = Fixed_.extend(Width_);
     switch (Width_) {
       case 1: std::memcpy(slot, bytes, 1); break;
       case 2: std::memcpy(slot, bytes, n < 2 ? n : 2); break;
@@ -111,10 +137,10 @@ class Column {
   FieldType Type_;
   uint8_t Width_;
   uint32_t Count_ = 0;
-  std::vector<uint64_t> Nulls_;     // bit set: the value is null
-  std::vector<char> Fixed_;         // Width_ bytes per record, possibly with room after the last
-  std::vector<uint32_t> Offsets_;   // variable kinds: Count_ + 1 arena offsets
-  std::vector<char> Arena_;
+  LargeArray<uint64_t> Nulls_;     // bit set: the value is null
+  LargeArray<char> Fixed_;         // Width_ bytes per record
+  LargeArray<uint32_t> Offsets_;   // variable kinds: Count_ + 1 arena offsets
+  LargeArray<char> Arena_;
 };
 
 class RecordStore {

@@ -1,15 +1,20 @@
-// Building orders. A one-field order sorts compact (key, row) pairs taken
-// from the column, which keeps the comparisons on contiguous memory; several
-// fields compare cell by cell.
+// Building orders. A one-field order gives each non-null value an integer
+// key with the value's order (numbers from their bits, text from the bytes
+// that tell values apart) and sorts (key, row) entries by radix, or counts
+// when a text column has few distinct values; several fields compare cell
+// by cell.
 #include "engine/RowOrder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
-#include <unordered_map>
+#include <optional>
 #include <string_view>
 
 #include "engine/BcdDecimal.h"
+#include "engine/DistinctValues.h"
+#include "engine/TextKeys.h"
 #include "rtl/Exceptions.h"
 
 namespace engine {
@@ -50,153 +55,136 @@ int CompareCells(const Column& c, uint32_t a, uint32_t b) {
   return ka < kb ? -1 : ka > kb ? 1 : 0;
 }
 
-// Fills `order.Rows` with the null rows (first when ascending, last when
-// descending) around the sorted non-null ones.
-template <typename Entry, typename Make, typename Less>
-void SortOneField(const Column& c, bool descending, Make make, Less less, Order& order) {
+// The whole column in stored order already (or in its reverse): the order
+// needs no arrays. `compare(r)` compares the values of rows r - 1 and r.
+template <typename Compare>
+std::optional<Order::Shape> ShapeInStore(const Column& c, bool descending, Compare compare) {
+  if (c.NullCount() != 0) return std::nullopt;
+  // Ascending: never falling keeps the stored order, always falling turns it
+  // around (equal neighbours would have to keep their order); descending
+  // the other way round.
+  bool stored = true, reversed = true;
+  for (uint32_t r = 1; r < c.Count() && (stored || reversed); ++r) {
+    int cmp = compare(r);
+    cmp = (cmp > 0) - (cmp < 0);
+    if (descending) cmp = -cmp;
+    if (cmp > 0) stored = false;
+    if (cmp <= 0) reversed = false;
+  }
+  if (stored) return Order::Shape::Stored;
+  if (reversed) return Order::Shape::Reversed;
+  return std::nullopt;
+}
+
+// The entries of the non-null rows, in row order.
+template <typename Layout, typename KeyOf>
+void CollectEntries(const Column& c, const Layout& l, KeyOf keyOf, LargeArray<typename Layout::Entry>& entries) {
+  uint32_t n = c.Count(), nulls = c.NullCount();
+  entries.resize_for_overwrite(n - nulls);
+  auto* out = entries.data();
+  if (nulls == 0) {
+    for (uint32_t r = 0; r < n; ++r) out[r] = l.Make(keyOf(r), r);
+    return;
+  }
+  for (uint32_t r = 0; r < n; ++r)
+    if (!c.IsNull(r)) *out++ = l.Make(keyOf(r), r);
+}
+
+// Entries with equal keys hold values whose bytes before `from` are equal:
+// each such run is put in order by the bytes from there on.
+template <typename Layout>
+void SortTies(const Column& c, const Layout& l, uint32_t from, bool descending,
+              LargeArray<typename Layout::Entry>& entries) {
+  using Entry = typename Layout::Entry;
+  auto tail = [&](const Entry& e) {
+    std::string_view v = c.Bytes(l.Row(e));
+    return v.size() > from ? v.substr(from) : std::string_view();
+  };
+  auto less = [&](const Entry& a, const Entry& b) { return descending ? tail(b) < tail(a) : tail(a) < tail(b); };
+  size_t n = entries.size();
+  for (size_t start = 0; start < n;) {
+    size_t end = start + 1;
+    while (end < n && l.Key(entries[end]) == l.Key(entries[start])) ++end;
+    if (end - start > 1) std::stable_sort(entries.begin() + start, entries.begin() + end, less);
+    start = end;
+  }
+}
+
+// The permutation: entries made by `keyOf` (keys of `bits` bits whose
+// order is the values' order, complemented when descending) sorted, ties
+// settled from byte `tiesFrom` on unless the keys are exact, the null rows,
+// in row order, first when ascending and last when descending.
+template <typename Layout, typename KeyOf>
+void SortByKeys(const Column& c, const Layout& l, KeyOf keyOf, unsigned bits, bool exact, uint32_t tiesFrom,
+                bool descending, LargeArray<typename Layout::Entry>& entries,
+                LargeArray<typename Layout::Entry>& spare, Order& order) {
+  CollectEntries(c, l, keyOf, entries);
+  // Records often lie in the order asked for, or in the opposite one.
+  if (!IsSortedByKey(l, entries) && !ReverseIfDescending(l, entries)) RadixSort(l, entries, spare, bits);
+  if (!exact) SortTies(c, l, tiesFrom, descending, entries);
   uint32_t n = c.Count();
-  std::vector<uint32_t> nulls;
-  std::vector<Entry> entries;
-  entries.reserve(n);
-  for (uint32_t r = 0; r < n; ++r) {
-    if (c.IsNull(r)) nulls.push_back(r);
-    else entries.push_back(make(r));
-  }
-  // Entries start in row order, so a stable sort leaves equal keys in it.
-  // Records often lie in the order asked for already (key-in times).
-  auto greater = [&](const Entry& a, const Entry& b) { return less(b, a); };
-  if (descending) {
-    if (!std::is_sorted(entries.begin(), entries.end(), greater))
-      std::stable_sort(entries.begin(), entries.end(), greater);
-  } else if (!std::is_sorted(entries.begin(), entries.end(), less)) {
-    std::stable_sort(entries.begin(), entries.end(), less);
-  }
-  order.Rows.reserve(n);
-  if (!descending) order.Rows = nulls;
-  for (const Entry& e : entries) order.Rows.push_back(e.Row);
-  if (descending) order.Rows.insert(order.Rows.end(), nulls.begin(), nulls.end());
+  bool anyNull = entries.size() < n;
+  order.Rows.resize_for_overwrite(n);
+  uint32_t* out = order.Rows.data();
+  auto putNulls = [&] {
+    for (uint32_t r = 0; anyNull && r < n; ++r)
+      if (c.IsNull(r)) *out++ = r;
+  };
+  if (!descending) putNulls();
+  for (const auto& e : entries) *out++ = l.Row(e);
+  if (descending) putNulls();
 }
 
-// Eight bytes, big-endian, from where the values start to differ decide
-// most comparisons without a look into the arena.
-struct TextEntry {
-  uint64_t Prefix;
-  const char* Data;
-  uint32_t Size;
-  uint32_t Row;
-};
-
-uint64_t PrefixOf(const char* data, uint32_t size, uint32_t from) {
-  uint64_t prefix = 0;
-  for (uint32_t i = from; i < from + 8; ++i) prefix = prefix << 8 | (i < size ? uint8_t(data[i]) : 0);
-  return prefix;
+// Packed entries when key and row fit in one word; the buffers of the
+// other layout are given back, so that a table keeps one set.
+template <typename KeyOf>
+void SortByKeys(const Column& c, KeyOf keyOf, unsigned bits, bool exact, uint32_t tiesFrom, bool descending,
+                SortBuffers& b, Order& order) {
+  unsigned rowBits = std::max(1u, unsigned(std::bit_width(c.Count())));
+  if (bits + rowBits <= 64) {
+    b.Wide = {};
+    b.WideSpare = {};
+    SortByKeys(c, PackedLayout{rowBits}, keyOf, bits, exact, tiesFrom, descending, b.Packed, b.PackedSpare, order);
+  } else {
+    b.Packed = {};
+    b.PackedSpare = {};
+    SortByKeys(c, WideLayout{}, keyOf, bits, exact, tiesFrom, descending, b.Wide, b.WideSpare, order);
+  }
 }
 
-// The length of the prefix all non-null values share.
-uint32_t CommonPrefix(const Column& c) {
-  std::string_view first;
-  bool any = false;
-  uint32_t common = 0;
+void SortFixed(const Column& c, bool descending, SortBuffers& b, Order& order) {
+  // Keys counted from the smallest (from the largest when descending), in
+  // as few bits as their range needs.
+  uint64_t low = UINT64_MAX, high = 0;
   for (uint32_t r = 0; r < c.Count(); ++r) {
     if (c.IsNull(r)) continue;
-    std::string_view v = c.Bytes(r);
-    if (!any) {
-      first = v;
-      common = uint32_t(v.size());
-      any = true;
-      continue;
-    }
-    uint32_t i = 0;
-    while (i < common && i < v.size() && v[i] == first[i]) ++i;
-    common = i;
-    if (common == 0) break;
+    uint64_t k = SortKey(c, r);
+    low = std::min(low, k);
+    high = std::max(high, k);
   }
-  return common;
+  unsigned bits = low > high ? 0 : unsigned(std::bit_width(high - low));
+  SortByKeys(
+      c, [&](uint32_t r) { return descending ? high - SortKey(c, r) : SortKey(c, r) - low; }, bits, true, 0,
+      descending, b, order);
 }
 
-struct KeyEntry {
-  uint64_t Key;
-  uint32_t Row;
-};
-
-// A column with few distinct values (product names, operators) sorts
-// them alone and places the records by counting, in row order within each
-// value: linear in the records. Gives up, returning false, as soon as the
-// values turn out to be many.
-bool SortTextByDistinctValues(const Column& c, bool descending, Order& order) {
-  uint32_t n = c.Count();
-  size_t limit = std::max<size_t>(256, n / 16);
-  std::unordered_map<std::string_view, uint32_t> groupOf;
-  std::vector<std::string_view> values;
-  std::vector<uint32_t> group(n, UINT32_MAX);  // UINT32_MAX: null
-  for (uint32_t r = 0; r < n; ++r) {
-    if (c.IsNull(r)) continue;
-    auto [it, added] = groupOf.emplace(c.Bytes(r), uint32_t(values.size()));
-    if (added) {
-      if (values.size() == limit) return false;
-      values.push_back(it->first);
-    }
-    group[r] = it->second;
-  }
-  std::vector<uint32_t> byValue(values.size());
-  for (uint32_t g = 0; g < byValue.size(); ++g) byValue[g] = g;
-  std::sort(byValue.begin(), byValue.end(), [&](uint32_t a, uint32_t b) {
-    return descending ? values[b] < values[a] : values[a] < values[b];
-  });
-  // start[g]: where the records of group g begin; nulls take the first or
-  // the last places.
-  std::vector<uint32_t> start(values.size() + 1, 0);
-  for (uint32_t r = 0; r < n; ++r)
-    if (group[r] != UINT32_MAX) ++start[group[r]];
-  uint32_t nulls = n - std::accumulate(start.begin(), start.end(), 0u);
-  uint32_t next = descending ? 0 : nulls;
-  std::vector<uint32_t> placeOf(values.size());
-  for (uint32_t g : byValue) {
-    placeOf[g] = next;
-    next += start[g];
-  }
-  order.Rows.assign(n, 0);
-  uint32_t nextNull = descending ? n - nulls : 0;
-  for (uint32_t r = 0; r < n; ++r) {
-    if (group[r] == UINT32_MAX) order.Rows[nextNull++] = r;
-    else order.Rows[placeOf[group[r]]++] = r;
-  }
-  return true;
-}
-
-void SortText(const Column& c, bool descending, Order& order) {
-  if (SortTextByDistinctValues(c, descending, order)) return;
+void SortText(const Column& c, bool descending, SortBuffers& b, Order& order) {
+  if (LooksFewValued(c) && SortByDistinctValues(c, descending, b.Groups, order.Rows)) return;
+  TextKeyPlan plan = PlanTextKeys(c);
   const uint32_t* offsets = c.Offsets();
   const char* arena = c.Arena();
-  const uint32_t skip = CommonPrefix(c);
-  SortOneField<TextEntry>(
-      c, descending,
-      [&](uint32_t r) {
-        const char* data = arena + offsets[r];
-        uint32_t size = offsets[r + 1] - offsets[r];
-        return TextEntry{PrefixOf(data, size, skip), data, size, r};
-      },
-      [skip](const TextEntry& a, const TextEntry& b) {
-        if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
-        size_t common = std::min(a.Size, b.Size);
-        size_t from = skip + 8;
-        int r = common > from ? std::memcmp(a.Data + from, b.Data + from, common - from) : 0;
-        return r != 0 ? r < 0 : a.Size < b.Size;
-      },
-      order);
-}
-
-void SortFixed(const Column& c, bool descending, Order& order) {
-  SortOneField<KeyEntry>(
-      c, descending, [&](uint32_t r) { return KeyEntry{SortKey(c, r), r}; },
-      [](const KeyEntry& a, const KeyEntry& b) { return a.Key < b.Key; },
-      order);
+  // Descending: the keys' complement within their width, so that an
+  // ascending stable sort keeps equal values in row order.
+  uint64_t flip = !descending ? 0 : plan.Bits == 64 ? ~uint64_t(0) : (uint64_t(1) << plan.Bits) - 1;
+  SortByKeys(
+      c, [&](uint32_t r) { return plan.Encode(arena + offsets[r], offsets[r + 1] - offsets[r]) ^ flip; }, plan.Bits,
+      plan.Exact, plan.Decided, descending, b, order);
 }
 
 void SortByCells(const RecordStore& store, const std::vector<OrderKey>& keys, Order& order) {
   uint32_t n = store.RowCount();
-  order.Rows.resize(n);
-  for (uint32_t r = 0; r < n; ++r) order.Rows[r] = r;
+  order.Rows.resize_for_overwrite(n);
+  std::iota(order.Rows.begin(), order.Rows.end(), 0u);
   std::sort(order.Rows.begin(), order.Rows.end(), [&](uint32_t a, uint32_t b) {
     for (const OrderKey& k : keys) {
       int c = CompareCells(store.At(size_t(k.Field)), a, b);
@@ -208,24 +196,40 @@ void SortByCells(const RecordStore& store, const std::vector<OrderKey>& keys, Or
 
 }  // namespace
 
-Order BuildOrder(const RecordStore& store, const std::vector<FieldDesc>& fields,
-                 const std::vector<OrderKey>& keys) {
+void CheckOrderKeys(const std::vector<FieldDesc>& fields, const std::vector<OrderKey>& keys) {
   for (const OrderKey& k : keys) {
     if (k.Field < 0 || size_t(k.Field) >= fields.size()) throw EDBClient("Field index out of range");
     if (!IsOrderable(fields[size_t(k.Field)].Type))
       throw EDBClient(Format("Field '%s' cannot be ordered: memo, blob and nested table fields have no order",
                              {fields[size_t(k.Field)].Name}));
   }
-  Order order;
-  if (keys.size() == 1 && IsTextKind(fields[size_t(keys[0].Field)].Type))
-    SortText(store.At(size_t(keys[0].Field)), keys[0].Descending, order);
-  else if (keys.size() == 1 && store.At(size_t(keys[0].Field)).Width() != 0)
-    SortFixed(store.At(size_t(keys[0].Field)), keys[0].Descending, order);
-  else
+}
+
+void BuildOrder(const RecordStore& store, const std::vector<FieldDesc>& fields,
+                const std::vector<OrderKey>& keys, SortBuffers& buffers, Order& order) {
+  CheckOrderKeys(fields, keys);
+  order.Count = store.RowCount();
+  order.Kind = Order::Shape::Permutation;
+  bool one = keys.size() == 1;
+  const Column* c = one ? &store.At(size_t(keys[0].Field)) : nullptr;
+  bool descending = one && keys[0].Descending;
+  if (one && IsTextKind(fields[size_t(keys[0].Field)].Type)) {
+    auto shape = ShapeInStore(*c, descending, [&](uint32_t r) { return c->Bytes(r - 1).compare(c->Bytes(r)); });
+    if (shape) order.Kind = *shape;
+    else SortText(*c, descending, buffers, order);
+  } else if (one && c->Width() != 0) {
+    auto shape = ShapeInStore(*c, descending, [&](uint32_t r) {
+      uint64_t a = SortKey(*c, r - 1), b = SortKey(*c, r);
+      return a < b ? -1 : a > b ? 1 : 0;
+    });
+    if (shape) order.Kind = *shape;
+    else SortFixed(*c, descending, buffers, order);
+  } else {
     SortByCells(store, keys, order);
-  order.Positions.resize(order.Rows.size());
+  }
+  if (order.Kind != Order::Shape::Permutation) return;
+  order.Positions.resize_for_overwrite(order.Rows.size());
   for (uint32_t p = 0; p < order.Rows.size(); ++p) order.Positions[order.Rows[p]] = p;
-  return order;
 }
 
 }  // namespace engine

@@ -7,14 +7,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/LargeArray.h"
+#include "engine/RadixSort.h"
 #include "engine/RecordEngine.h"
 #include "engine/RecordStore.h"
 
 namespace engine {
 
+// Most orders are a permutation, kept with its inverse. One that leaves the
+// records as they are stored, or turns them around, is kept as that alone:
+// key-in times, for one, are written in order.
 struct Order {
-  std::vector<uint32_t> Rows;       // position -> row
-  std::vector<uint32_t> Positions;  // row -> position
+  enum class Shape : uint8_t { Permutation, Stored, Reversed };
+  Shape Kind = Shape::Permutation;
+  uint32_t Count = 0;
+  LargeArray<uint32_t> Rows;       // Permutation: position -> row
+  LargeArray<uint32_t> Positions;  // Permutation: row -> position
+
+  uint32_t RowAt(uint32_t position) const {
+    return Kind == Shape::Permutation ? Rows[position] : Kind == Shape::Stored ? position : Count - 1 - position;
+  }
+  uint32_t PositionOf(uint32_t row) const {
+    return Kind == Shape::Permutation ? Positions[row] : Kind == Shape::Stored ? row : Count - 1 - row;
+  }
 };
 
 struct OrderKey {
@@ -22,8 +37,20 @@ struct OrderKey {
   bool Descending;
 };
 
+// Room the sorts work in. A table keeps it from one order to the next, so
+// that a click finds its memory in use already rather than fresh pages.
+struct SortBuffers {
+  LargeArray<uint64_t> Packed, PackedSpare;
+  LargeArray<SortEntry> Wide, WideSpare;
+  LargeArray<uint32_t> Groups;
+};
+
 // Throws EDBClient for a field the engine cannot order (memo, blob, nested).
-Order BuildOrder(const RecordStore& store, const std::vector<FieldDesc>& fields,
-                 const std::vector<OrderKey>& keys);
+void CheckOrderKeys(const std::vector<FieldDesc>& fields, const std::vector<OrderKey>& keys);
+
+// Builds the order into `order`, reusing its memory. Checks the keys first:
+// on an error nothing has changed.
+void BuildOrder(const RecordStore& store, const std::vector<FieldDesc>& fields,
+                const std::vector<OrderKey>& keys, SortBuffers& buffers, Order& order);
 
 }  // namespace engine

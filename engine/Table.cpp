@@ -19,7 +19,7 @@ Table::Table(PacketContents contents) : Contents_(std::move(contents)) { Content
 void Table::Switch(const Order* order) {
   if (RecordCount() > 0) {
     RowId row = RowAt(RecNo());
-    Position_ = order ? order->Positions[row] : row;
+    Position_ = order ? order->PositionOf(row) : row;
   }
   Current_ = order;
 }
@@ -38,11 +38,18 @@ void Table::SetFieldOrder(const std::vector<int>& fields) {
     SetDefaultOrder();
     return;
   }
-  Order order = BuildOrder(Contents_.Store, Contents_.Fields, KeysOf(fields, {}));
+  std::vector<OrderKey> keys = KeysOf(fields, {});
+  CheckOrderKeys(Contents_.Fields, keys);
   // The order in force may be the old field order: keep the current record
-  // through the default order while it is replaced.
+  // through the default order while its memory takes the new one.
   Switch(nullptr);
-  FieldOrder_ = std::move(order);
+  if (!FieldOrder_) FieldOrder_.emplace();
+  try {
+    BuildOrder(Contents_.Store, Contents_.Fields, keys, Buffers_, *FieldOrder_);
+  } catch (...) {
+    FieldOrder_.reset();
+    throw;
+  }
   Switch(&*FieldOrder_);
 }
 
@@ -69,7 +76,8 @@ void Table::SelectIndex(std::string_view name, const std::vector<int>& fields, c
     if (packetIndex == Contents_.Indexes.end()) throw EDBClient(Format(rtlconsts::SIndexNotFound, {name}));
     keys = KeysOf(packetIndex->Fields, packetIndex->DescFields);
   }
-  Order order = BuildOrder(Contents_.Store, Contents_.Fields, keys);
+  Order order;
+  BuildOrder(Contents_.Store, Contents_.Fields, keys, Buffers_, order);
   auto [it, added] = Indexes_.emplace(AnsiUpperCase(name), std::move(order));
   Switch(&it->second);
 }
@@ -94,7 +102,7 @@ void Table::SetRecNo(int recNo) {
 ITable::RowId Table::RowAt(int recNo) const {
   if (recNo < 1 || recNo > RecordCount()) throw EDBClient("Record number out of range");
   uint32_t position = uint32_t(recNo - 1);
-  return Current_ ? Current_->Rows[position] : position;
+  return Current_ ? Current_->RowAt(position) : position;
 }
 
 Value Table::GetValue(RowId row, int field) const {

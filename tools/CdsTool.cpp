@@ -2,7 +2,7 @@
 // generates sample data.
 //   cdstool dump FILE
 //   cdstool convert IN OUT [--xml] [--utf8]
-//   cdstool gen N OUT [--xml] [--utf8] [--seed S]
+//   cdstool gen N OUT [--xml] [--utf8] [--seed S] [--shuffled]
 // IN (and FILE) is a CSV file when its name ends in .csv, else a binary or
 // XML packet.
 // OUT is written as CSV for .csv, as an XML packet for .xml or with --xml
@@ -29,8 +29,9 @@ namespace {
 constexpr const char* Usage =
     "usage: cdstool dump FILE\n"
     "       cdstool convert IN OUT [--xml] [--utf8]\n"
-    "       cdstool gen N OUT [--xml] [--utf8] [--seed S]\n"
-    "IN and OUT: a .csv file, an XML packet (.xml or --xml) or a binary packet\n";
+    "       cdstool gen N OUT [--xml] [--utf8] [--seed S] [--shuffled]\n"
+    "IN and OUT: a .csv file, an XML packet (.xml or --xml) or a binary packet\n"
+    "--shuffled: the records in random order rather than in key-in time order\n";
 
 class UsageError : public std::exception {};
 
@@ -38,6 +39,7 @@ struct Options {
   std::vector<std::string> Positional;
   bool Xml = false;
   bool Utf8 = false;
+  bool Shuffled = false;
   uint64_t Seed = 1;
 };
 
@@ -55,6 +57,7 @@ Options ParseOptions(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--xml") o.Xml = true;
     else if (a == "--utf8") o.Utf8 = true;
+    else if (a == "--shuffled") o.Shuffled = true;
     else if (a == "--seed" && i + 1 < argc) o.Seed = ParseCount(argv[++i], "seed");
     else if (a.rfind("--", 0) == 0) throw UsageError();
     else o.Positional.push_back(a);
@@ -102,6 +105,7 @@ int Run(int argc, char** argv) {
   if (argc < 2) throw UsageError();
   std::string command = argv[1];
   Options o = ParseOptions(argc, argv);
+  if (o.Shuffled && command != "gen") throw UsageError();
   if (command == "dump" && o.Positional.size() == 1 && !o.Xml && !o.Utf8) {
     std::cout << tools::DumpPacket(Read(o.Positional[0]));
   } else if (command == "convert" && o.Positional.size() == 2) {
@@ -109,7 +113,9 @@ int Run(int argc, char** argv) {
   } else if (command == "gen" && o.Positional.size() == 2) {
     uint64_t n = ParseCount(o.Positional[0], "record count");
     if (n > 100000000) throw Exception("at most 100000000 records");
-    Write(o, o.Positional[1], tools::GenerateSampleData(uint32_t(n), o.Seed));
+    Write(o, o.Positional[1],
+          tools::GenerateSampleData(uint32_t(n), o.Seed,
+                                    o.Shuffled ? tools::SampleOrder::Shuffled : tools::SampleOrder::KeyInTime));
   } else {
     throw UsageError();
   }

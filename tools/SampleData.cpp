@@ -2,6 +2,7 @@
 #include "tools/SampleData.h"
 
 #include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,27 @@ std::string Barcode(Random& rnd) {
   return digits;
 }
 
+// The same records in an order drawn from the seed (Fisher-Yates).
+engine::RecordStore Shuffle(const engine::RecordStore& store, const std::vector<FieldDesc>& fields, uint64_t seed) {
+  uint32_t n = store.RowCount();
+  std::vector<uint32_t> rows(n);
+  for (uint32_t r = 0; r < n; ++r) rows[r] = r;
+  Random rnd(seed ^ 0x53485546464C45ull);
+  for (uint32_t i = n; i > 1; --i) std::swap(rows[i - 1], rows[rnd.Below(i)]);
+  engine::RecordStore shuffled(fields);
+  shuffled.Reserve(n);
+  for (size_t f = 0; f < fields.size(); ++f) {
+    const engine::Column& from = store.At(f);
+    engine::Column& to = shuffled.At(f);
+    if (from.IsVariable()) to.ReserveBytes(from.ArenaSize());
+    for (uint32_t r : rows) to.AppendFrom(from, r);
+  }
+  return shuffled;
+}
+
 }  // namespace
 
-engine::PacketContents GenerateSampleData(uint32_t count, uint64_t seed) {
+engine::PacketContents GenerateSampleData(uint32_t count, uint64_t seed, SampleOrder order) {
   engine::PacketContents c;
   c.Fields = {Field("KEYINTIME", FieldType::String, 19), Field("BARCODE", FieldType::String, 13),
               Field("PRODUCT", FieldType::String, 40),   Field("QTY", FieldType::Int, 4),
@@ -111,6 +130,7 @@ engine::PacketContents GenerateSampleData(uint32_t count, uint64_t seed) {
     if (rnd.Below(10) == 0) c.Store.At(8).AppendNull();
     else c.Store.At(8).AppendInt(1 + rnd.Below(3));
   }
+  if (order == SampleOrder::Shuffled) c.Store = Shuffle(c.Store, c.Fields, seed);
   return c;
 }
 

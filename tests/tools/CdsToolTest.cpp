@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,47 @@ TEST_F(CdsTool, GenerationIsDeterministicFromItsSeed) {
   Run("gen 50 " + Path("3.cds") + " --seed 7");
   EXPECT_EQ(Read("1.cds"), Read("2.cds"));
   EXPECT_NE(Read("1.cds"), Read("3.cds"));
+}
+
+// The record lines of a dump (after "records N"), in the order dumped.
+std::vector<std::string> RecordLines(const std::string& dump) {
+  std::vector<std::string> lines;
+  size_t at = dump.find("\nrecords ");
+  if (at == std::string::npos) return lines;
+  at = dump.find('\n', at + 1);
+  std::istringstream in(dump.substr(at + 1));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> KeyInTimes(const std::vector<std::string>& records) {
+  std::vector<std::string> times;
+  for (const std::string& r : records) times.push_back(r.substr(0, r.find('\t')));
+  return times;
+}
+
+TEST_F(CdsTool, ShuffledGenerationHoldsTheSameRecordsOutOfTimeOrder) {
+  ASSERT_EQ(Run("gen 400 " + Path("ordered.cds")).ExitCode, 0);
+  ASSERT_EQ(Run("gen 400 " + Path("s.cds") + " --shuffled").ExitCode, 0);
+  ASSERT_EQ(Run("gen 400 " + Path("again.cds") + " --shuffled").ExitCode, 0);
+  ASSERT_EQ(Run("gen 400 " + Path("s.xml") + " --xml --shuffled").ExitCode, 0);
+  std::vector<std::string> ordered = RecordLines(Dump(Path("ordered.cds")));
+  std::vector<std::string> shuffled = RecordLines(Dump(Path("s.cds")));
+  ASSERT_EQ(ordered.size(), 400u);
+  std::vector<std::string> times = KeyInTimes(ordered);
+  EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+  // About half the neighbours rise, as in any random order; a shuffle of
+  // a few places only, or none, would leave nearly all rising.
+  times = KeyInTimes(shuffled);
+  size_t rises = 0;
+  for (size_t i = 1; i < times.size(); ++i) rises += times[i - 1] < times[i];
+  EXPECT_GT(rises, 150u);
+  EXPECT_LT(rises, 250u);
+  std::sort(ordered.begin(), ordered.end());
+  std::sort(shuffled.begin(), shuffled.end());
+  EXPECT_EQ(shuffled, ordered);
+  EXPECT_EQ(Read("again.cds"), Read("s.cds"));
+  EXPECT_EQ(Dump(Path("s.xml")), Dump(Path("s.cds")));
 }
 
 TEST_F(CdsTool, ConvertsCsvOfEveryKindToTwinsThatDumpAlike) {
@@ -208,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "convert PACKET OUT.csv", "cdstool: field 'D' is a nested table, which a CSV file cannot hold"},
         BadInput{"CountNotANumber", "", "gen many OUT", "cdstool: record count \"many\" is not a whole number"},
         BadInput{"Utf8WithoutXml", "", "gen 5 OUT --utf8", "cdstool: --utf8 applies to XML packets only"},
+        BadInput{"ShuffledOutsideGen", "A:i4\n1\n", "convert IN OUT --shuffled", "usage:"},
         BadInput{"HeaderWithoutType", "NAME\nx\n", "convert IN OUT",
                  "cdstool: CSV line 1: header \"NAME\" does not name a field as NAME:TYPE"},
         BadInput{"UnknownType", "N:int\n1\n", "convert IN OUT", "cdstool: CSV line 1: header \"N:int\" names an unknown field type \"int\""},

@@ -1,0 +1,147 @@
+// Load rounds and memory probes, in child processes.
+#include "bench/LoadFigures.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "db/ClientDataSet.h"
+
+namespace bench {
+
+namespace {
+
+// Reads the whole file into the memory `room(size)` gives; the size read.
+template <typename Room>
+size_t ReadFile(const std::string& path, Room room) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return 0;
+  size_t size = size_t(lseek(fd, 0, SEEK_END)), done = 0;
+  char* to = room(size);
+  while (done < size) {
+    ssize_t n = pread(fd, to + done, size - done, off_t(done));
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  close(fd);
+  return done;
+}
+
+// Into `buffer`, which keeps its memory between calls.
+void ReadInto(const std::string& path, std::vector<char>& buffer) {
+  buffer.resize(ReadFile(path, [&](size_t size) {
+    buffer.resize(size);
+    return buffer.data();
+  }));
+}
+
+uint64_t Checksum(const char* bytes, size_t size) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < size; ++i) sum += uint8_t(bytes[i]);
+  return sum;
+}
+
+// Loads as the program does and drops the table again, untimed.
+void LoadTimed(Rounds::Clock& clock, const std::string& name, const std::string& path) {
+  TClientDataSet dataSet(nullptr);
+  clock.Time(name, [&] { dataSet.LoadFromFile(path); });
+  if (dataSet.RecordCount() == 0) std::fprintf(stderr, "engine_bench: %s loaded no records\n", path.c_str());
+}
+
+long StatusKilobytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  size_t n = std::char_traits<char>::length(key);
+  while (std::getline(status, line))
+    if (line.compare(0, n, key) == 0) return std::stol(line.substr(n + 1));
+  return 0;
+}
+
+}  // namespace
+
+int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds) {
+  std::vector<char> buffer;
+  uint64_t sink = 0;
+  Rounds r;
+  r.Add([&](Rounds::Clock& c) {
+    c.Time("read+checksum", [&] {
+      ReadInto(binary, buffer);
+      sink += Checksum(buffer.data(), buffer.size());
+    });
+  });
+  r.Add([&](Rounds::Clock& c) { LoadTimed(c, "load binary", binary); });
+  r.Add([&](Rounds::Clock& c) {
+    // A block of new memory, as the program reads the file into.
+    c.Time("fresh read+checksum", [&] {
+      std::unique_ptr<char[]> block;
+      size_t size = ReadFile(binary, [&](size_t n) {
+        block.reset(new char[n]);
+        return block.get();
+      });
+      sink += Checksum(block.get(), size);
+    });
+  });
+  r.Add([&](Rounds::Clock& c) {
+    c.Time("pugixml", [&] {
+      ReadInto(xml, buffer);
+      pugi::xml_document doc;
+      sink += doc.load_buffer(buffer.data(), buffer.size(), pugi::parse_default, pugi::encoding_utf8) ? 1 : 0;
+    });
+  });
+  r.Add([&](Rounds::Clock& c) { LoadTimed(c, "load XML", xml); });
+  r.Run(rounds);
+  for (const auto& [name, samples] : r.All()) {
+    std::printf("%s", name.c_str());
+    for (double s : samples.Seconds) std::printf("\t%.9f", s);
+    std::printf("\n");
+  }
+  return sink == 0;
+}
+
+int RunMemoryProbe(const std::string& file) {
+  long before = StatusKilobytes("VmRSS:");
+  TClientDataSet dataSet(nullptr);
+  dataSet.LoadFromFile(file);
+  malloc_trim(0);
+  long after = StatusKilobytes("VmRSS:"), peak = StatusKilobytes("VmHWM:");
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::printf("%ld %ld %lld\n", (after - before) * 1024, (peak - before) * 1024, (long long)in.tellg());
+  return 0;
+}
+
+Figures LoadRounds(const std::string& self, const std::string& binary,
+                                          const std::string& xml, int rounds, bool reuseMemory) {
+  std::string command = reuseMemory ? "GLIBC_TUNABLES=glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=68719476736 " : "";
+  command += self + " --load-rounds " + std::to_string(rounds) + " " + binary + " " + xml;
+  Figures figures;
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return figures;
+  char line[4096];
+  while (std::fgets(line, sizeof line, p)) {
+    std::istringstream in(line);
+    std::string name, part;
+    std::getline(in, name, '\t');
+    while (std::getline(in, part, '\t')) figures[name].Seconds.push_back(std::stod(part));
+  }
+  pclose(p);
+  return figures;
+}
+
+MemoryFigures MemoryProbe(const std::string& self, const std::string& file) {
+  MemoryFigures m;
+  std::FILE* p = popen((self + " --memory " + file).c_str(), "r");
+  if (!p) return m;
+  if (std::fscanf(p, "%lf %lf %lf", &m.AddedAfterLoad, &m.PeakAdded, &m.FileBytes) != 3) m = {};
+  pclose(p);
+  return m;
+}
+
+}  // namespace bench

@@ -1,0 +1,33 @@
+// Loading as the program loads: TClientDataSet::LoadFromFile (read the file
+// whole, the engine takes the packet, fields are made), against reading the
+// file into a reused buffer with a checksum (binary) and against pugixml
+// alone parsing the same bytes (XML). The load rounds run in a child
+// process, and each memory probe in one of its own, so that the memory
+// state of the parent (tables, SQLite) does not colour them.
+#pragma once
+
+#include <string>
+
+#include "bench/Rounds.h"
+
+namespace bench {
+
+// In the child: the interleaved load rounds, printed one figure a line.
+int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds);
+// In the child: resident and peak memory around one load, printed.
+int RunMemoryProbe(const std::string& file);
+
+// In the parent: runs this executable as a child. With `reuseMemory`,
+// malloc keeps every freed block for reuse (no mmap, no trimming), so that
+// first use of fresh memory leaves the figures.
+Figures LoadRounds(const std::string& self, const std::string& binary,
+                                          const std::string& xml, int rounds, bool reuseMemory);
+
+struct MemoryFigures {
+  double FileBytes = 0;
+  double AddedAfterLoad = 0;  // resident bytes the loaded table adds, the file's block released
+  double PeakAdded = 0;       // the highest resident size during the load, above the start
+};
+MemoryFigures MemoryProbe(const std::string& self, const std::string& file);
+
+}  // namespace bench

@@ -1,0 +1,147 @@
+// Order and locate rounds. Figures, per column label COL:
+//   asc first/COL, desc first/COL, asc later/COL, desc later/COL, four clicks/COL
+//   std::sort/COL                       std::sort of the values as string views
+//   sqlite {mem,file} asc/COL           SELECT rowid FROM t ORDER BY COL
+//   sqlite mem desc/COL                 ... ORDER BY COL DESC
+//   sqlite four/COL                     the faster of each, asc + desc + asc + desc
+// and for Locate, KEY being "none" or "end", ORDER "default" or "sorted":
+//   locate KEY/ORDER                    Locate with [loCaseInsensitive, loPartialKey]
+//   sqlite like KEY/{mem,file}          SELECT rowid ... WHERE f LIKE 'key%' LIMIT 1
+#include "bench/OrderFigures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string_view>
+
+#include "bench/SqliteBaseline.h"
+#include "engine/Table.h"
+
+namespace bench {
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::unique_ptr<engine::Table> Load(const std::string& bytes) {
+  return std::make_unique<engine::Table>(engine::ReadPacket(bytes.data(), bytes.size()));
+}
+
+int FieldNumber(const engine::ITable& t, const std::string& name) {
+  const auto& fields = t.Fields();
+  for (size_t f = 0; f < fields.size(); ++f)
+    if (fields[f].Name == name) return int(f);
+  std::fprintf(stderr, "engine_bench: no field %s\n", name.c_str());
+  std::exit(2);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(uint8_t(c)));
+  return s;
+}
+
+// The four title clicks on one column of a freshly loaded table.
+void ClickSequence(Rounds::Clock& c, const std::string& bytes, const SortedColumn& column, int round) {
+  std::unique_ptr<engine::Table> t = Load(bytes);
+  int field = FieldNumber(*t, column.Field);
+  // A new index name in each round: the first descending click builds.
+  std::string index = "i" + column.Field + std::to_string(round);
+  auto ascending = [&] {
+    t->SetDefaultOrder();
+    t->SetFieldOrder({field});
+  };
+  auto descending = [&] {
+    t->SetDefaultOrder();
+    t->SelectIndex(index, {field}, {field});
+  };
+  double total = c.Time("asc first/" + column.Label, ascending);
+  total += c.Time("desc first/" + column.Label, descending);
+  total += c.Time("asc later/" + column.Label, ascending);
+  total += c.Time("desc later/" + column.Label, descending);
+  c.Add("four clicks/" + column.Label, total);
+}
+
+}  // namespace
+
+const std::vector<SortedColumn>& SortedColumns() {
+  static const std::vector<SortedColumn> columns = {
+      {"KEYINTIME (time order)", "KEYINTIME", false}, {"KEYINTIME (shuffled)", "KEYINTIME", true},
+      {"BARCODE (distinct)", "BARCODE", false},       {"PRODUCT (few values)", "PRODUCT", false},
+      {"OPERATOR (Big5 names)", "OPERATOR", false},  {"LOT (repeats)", "LOT", false}};
+  return columns;
+}
+
+Figures RunOrderRounds(const std::string& binary, const std::string& shuffled, const std::string& sqliteFile,
+                       int rounds, LocateKeys& keys) {
+  const std::string bytes = ReadFile(binary), shuffledBytes = ReadFile(shuffled);
+  std::unique_ptr<engine::Table> table = Load(bytes), shuffledTable = Load(shuffledBytes);
+  SqliteBaseline memory(":memory:"), file(sqliteFile);
+  for (SqliteBaseline* db : {&memory, &file}) {
+    db->Fill("t", *table);
+    db->Fill("ts", *shuffledTable);
+  }
+
+  keys.Field = "LOT";
+  int lot = FieldNumber(*table, keys.Field);
+  keys.NoMatch = "l991231";
+  keys.NearEnd = Lower(std::string(table->GetValue(table->RowAt(table->RecordCount() - 5), lot).Bytes));
+
+  Rounds r;
+  int round = 0;
+  r.Add([&](Rounds::Clock&) { ++round; });
+  for (const SortedColumn& column : SortedColumns()) {
+    const std::string& packet = column.Shuffled ? shuffledBytes : bytes;
+    engine::Table& source = column.Shuffled ? *shuffledTable : *table;
+    const std::string sqlTable = column.Shuffled ? "ts" : "t";
+    r.Add([&, column](Rounds::Clock& c) { ClickSequence(c, packet, column, round); });
+    r.Add([&, column](Rounds::Clock& c) {
+      int field = FieldNumber(source, column.Field);
+      std::vector<std::string_view> keys;
+      keys.reserve(size_t(source.RecordCount()));
+      for (int recNo = 1; recNo <= source.RecordCount(); ++recNo)
+        keys.push_back(source.GetValue(source.RowAt(recNo), field).Bytes);
+      c.Time("std::sort/" + column.Label, [&] { std::sort(keys.begin(), keys.end()); });
+    });
+    r.Add([&, column, sqlTable](Rounds::Clock& c) {
+      double best[2] = {1e300, 1e300};
+      // The file database only for ascending orders: it was never faster by
+      // more than the noise, and each query takes a second at 1M records.
+      for (bool descending : {false, true})
+        for (auto [db, name] : {std::pair{&memory, "mem"}, {&file, "file"}}) {
+          if (descending && db == &file) continue;
+          std::string figure = std::string("sqlite ") + name + (descending ? " desc/" : " asc/") + column.Label;
+          best[descending] = std::min(
+              best[descending], c.Time(figure, [&] { db->OrderBy(sqlTable, column.Field, descending); }));
+        }
+      c.Add("sqlite four/" + column.Label, 2 * (best[0] + best[1]));
+    });
+  }
+  const TFormatSettings formats;
+  r.Add([&](Rounds::Clock& c) {
+    for (auto [key, name] : {std::pair{&keys.NoMatch, "none"}, {&keys.NearEnd, "end"}}) {
+      for (bool sorted : {false, true}) {
+        if (sorted) table->SetFieldOrder({lot});
+        bool found = false;
+        c.Time(std::string("locate ") + name + (sorted ? "/sorted" : "/default"), [&] {
+          found = table->Locate(lot, *key, engine::loCaseInsensitive | engine::loPartialKey, formats);
+        });
+        if (found != (key == &keys.NearEnd)) std::fprintf(stderr, "engine_bench: Locate(%s) went wrong\n", key->c_str());
+        table->SetDefaultOrder();
+      }
+      for (auto [db, where] : {std::pair{&memory, "/mem"}, {&file, "/file"}})
+        c.Time(std::string("sqlite like ") + name + where, [&] { db->FirstLike("t", keys.Field, *key); });
+    }
+  });
+  r.Run(rounds);
+  return r.All();
+}
+
+}  // namespace bench

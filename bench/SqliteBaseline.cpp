@@ -1,0 +1,118 @@
+// SQLite baseline: schema from the engine's fields, rows bound one by one
+// inside a single transaction, and the queries the benchmark compares with.
+#include "bench/SqliteBaseline.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+const char* ColumnType(engine::FieldType t) {
+  switch (t) {
+    case engine::FieldType::Int:
+    case engine::FieldType::UInt:
+    case engine::FieldType::Bool:
+    case engine::FieldType::Date:
+    case engine::FieldType::Time:
+      return "INTEGER";
+    case engine::FieldType::Float:
+    case engine::FieldType::Currency:
+    case engine::FieldType::DateTime:
+    case engine::FieldType::SQLTimeStamp:
+      return "REAL";
+    case engine::FieldType::Blob:
+    case engine::FieldType::Nested:
+      return "BLOB";
+    default:
+      return "TEXT";
+  }
+}
+
+}  // namespace
+
+SqliteBaseline::SqliteBaseline(const std::string& path) : Path_(path) {
+  if (path != ":memory:") std::remove(path.c_str());
+  if (sqlite3_open(path.c_str(), &Db_) != SQLITE_OK) throw std::runtime_error("sqlite: cannot open " + path);
+  // No journal, no syncing, temporary sort runs in memory, and a page cache
+  // large enough for the whole database: its fastest settings.
+  Exec("PRAGMA journal_mode=OFF");
+  Exec("PRAGMA synchronous=OFF");
+  Exec("PRAGMA temp_store=MEMORY");
+  Exec("PRAGMA cache_size=-4000000");
+  Exec("PRAGMA locking_mode=EXCLUSIVE");
+  if (path != ":memory:") Exec("PRAGMA mmap_size=8000000000");
+}
+
+SqliteBaseline::~SqliteBaseline() {
+  sqlite3_close(Db_);
+  if (Path_ != ":memory:") std::remove(Path_.c_str());
+}
+
+void SqliteBaseline::Exec(const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(Db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    std::string text = error ? error : "?";
+    sqlite3_free(error);
+    throw std::runtime_error("sqlite: " + text + " in " + sql);
+  }
+}
+
+sqlite3_stmt* SqliteBaseline::Prepare(const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(Db_, sql.c_str(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(Db_) + " in " + sql);
+  return statement;
+}
+
+void SqliteBaseline::Fill(const std::string& name, const engine::ITable& table) {
+  const auto& fields = table.Fields();
+  std::string create = "CREATE TABLE " + name + "(", insert = "INSERT INTO " + name + " VALUES(";
+  for (size_t f = 0; f < fields.size(); ++f) {
+    create += (f ? ", " : "") + std::string(fields[f].Name) + " " + ColumnType(fields[f].Type);
+    insert += f ? ", ?" : "?";
+  }
+  Exec(create + ")");
+  Exec("BEGIN");
+  sqlite3_stmt* statement = Prepare(insert + ")");
+  for (int recNo = 1; recNo <= table.RecordCount(); ++recNo) {
+    engine::ITable::RowId row = table.RowAt(recNo);
+    for (size_t f = 0; f < fields.size(); ++f) {
+      engine::Value v = table.GetValue(row, int(f));
+      int column = int(f) + 1;
+      if (v.IsNull) {
+        sqlite3_bind_null(statement, column);
+        continue;
+      }
+      const char* type = ColumnType(fields[f].Type);
+      if (type[0] == 'I') sqlite3_bind_int64(statement, column, v.Int);
+      else if (type[0] == 'R') sqlite3_bind_double(statement, column, v.Float);
+      else sqlite3_bind_text(statement, column, v.Bytes.data(), int(v.Bytes.size()), SQLITE_STATIC);
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(Db_));
+    sqlite3_reset(statement);
+  }
+  sqlite3_finalize(statement);
+  Exec("COMMIT");
+}
+
+size_t SqliteBaseline::OrderBy(const std::string& table, const std::string& field, bool descending) {
+  sqlite3_stmt* statement =
+      Prepare("SELECT rowid FROM " + table + " ORDER BY " + field + (descending ? " DESC" : ""));
+  size_t rows = 0;
+  while (sqlite3_step(statement) == SQLITE_ROW) rows += sqlite3_column_int64(statement, 0) != 0;
+  sqlite3_finalize(statement);
+  return rows;
+}
+
+int64_t SqliteBaseline::FirstLike(const std::string& table, const std::string& field, const std::string& prefix) {
+  sqlite3_stmt* statement = Prepare("SELECT rowid FROM " + table + " WHERE " + field + " LIKE ?1 LIMIT 1");
+  std::string pattern = prefix + "%";
+  sqlite3_bind_text(statement, 1, pattern.data(), int(pattern.size()), SQLITE_STATIC);
+  int64_t rowid = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  return rowid;
+}
+
+}  // namespace bench

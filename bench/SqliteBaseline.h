@@ -1,0 +1,39 @@
+// SQLite as the baseline for orders and matching: a database (in memory or
+// in a file) at its fastest settings, filled with the records of loaded
+// tables in one transaction before anything is timed.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "engine/RecordEngine.h"
+
+namespace bench {
+
+class SqliteBaseline {
+ public:
+  // ":memory:" or a file name; an existing file is replaced.
+  explicit SqliteBaseline(const std::string& path);
+  ~SqliteBaseline();
+  SqliteBaseline(const SqliteBaseline&) = delete;
+  SqliteBaseline& operator=(const SqliteBaseline&) = delete;
+
+  // A table named `name` with the table's fields and every record, in its
+  // order in force.
+  void Fill(const std::string& name, const engine::ITable& table);
+
+  // SELECT rowid FROM table ORDER BY field [DESC], every row stepped through.
+  size_t OrderBy(const std::string& table, const std::string& field, bool descending);
+  // SELECT rowid FROM table WHERE field LIKE 'prefix%' LIMIT 1: the rowid or 0.
+  int64_t FirstLike(const std::string& table, const std::string& field, const std::string& prefix);
+
+ private:
+  void Exec(const std::string& sql);
+  sqlite3_stmt* Prepare(const std::string& sql);
+
+  sqlite3* Db_ = nullptr;
+  std::string Path_;
+};
+
+}  // namespace bench

@@ -1,0 +1,124 @@
+// Growable arrays of plain values for the record store, the orders and the
+// sort buffers, with the part of std::vector's interface they use. Blocks
+// come from malloc, with transparent huge pages asked for on large ones
+// before their first touch: on a virtual machine the first touch of a fresh
+// 4 KiB page can cost tens of microseconds, and a 2 MiB page costs about
+// the same. malloc serves large blocks as mappings of their own, which
+// realloc grows and shrinks by moving page mappings rather than values: a
+// column does not exist twice while it grows, and shrinking it to fit gives
+// the unused tail back.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+namespace largeblock {
+// A block of `bytes`; throws std::bad_alloc.
+void* Allocate(size_t bytes);
+// Resizes a block to `bytes`, keeping what fits; may move it.
+void* Resize(void* block, size_t oldBytes, size_t bytes);
+void Free(void* block);
+}  // namespace largeblock
+
+template <typename T>
+class LargeArray {
+  static_assert(std::is_trivially_copyable_v<T>, "values are moved as bytes");
+
+ public:
+  LargeArray() = default;
+  ~LargeArray() { Release(); }
+  LargeArray(const LargeArray& other) { *this = other; }
+  LargeArray& operator=(const LargeArray& other) {
+    if (this == &other) return *this;
+    clear();
+    reserve(other.Size_);
+    if (other.Size_) std::memcpy(Data_, other.Data_, other.Size_ * sizeof(T));
+    Size_ = other.Size_;
+    return *this;
+  }
+  LargeArray(LargeArray&& other) noexcept { Swap(other); }
+  LargeArray& operator=(LargeArray&& other) noexcept {
+    if (this != &other) {
+      Release();
+      Swap(other);
+    }
+    return *this;
+  }
+
+  T* data() { return Data_; }
+  const T* data() const { return Data_; }
+  size_t size() const { return Size_; }
+  bool empty() const { return Size_ == 0; }
+  T& operator[](size_t i) { return Data_[i]; }
+  const T& operator[](size_t i) const { return Data_[i]; }
+  T* begin() { return Data_; }
+  T* end() { return Data_ + Size_; }
+  const T* begin() const { return Data_; }
+  const T* end() const { return Data_ + Size_; }
+  T& back() { return Data_[Size_ - 1]; }
+  const T& back() const { return Data_[Size_ - 1]; }
+
+  void reserve(size_t n) {
+    if (n > Capacity_) Reallocate(n);
+  }
+  // New values are zero bytes.
+  void resize(size_t n) {
+    if (n > Capacity_) Reallocate(n);
+    if (n > Size_) std::memset(static_cast<void*>(Data_ + Size_), 0, (n - Size_) * sizeof(T));
+    Size_ = n;
+  }
+  // Without touching the values: they are whatever the caller writes next.
+  void resize_for_overwrite(size_t n) {
+    if (n > Capacity_) Reallocate(n);
+    Size_ = n;
+  }
+  void push_back(T value) {  // by value: it may be one of ours, moved by the growth
+    if (Size_ == Capacity_) [[unlikely]]
+      Reallocate(Grown(Size_ + 1));
+    Data_[Size_++] = value;
+  }
+  // Room for `n` more values at the end, growing as push_back does; the
+  // caller writes them.
+  T* extend(size_t n) {
+    if (Size_ + n > Capacity_) [[unlikely]]
+      Reallocate(Grown(Size_ + n));
+    T* at = Data_ + Size_;
+    Size_ += n;
+    return at;
+  }
+  void clear() { Size_ = 0; }
+  void shrink_to_fit() {
+    if (Size_ == 0) Release();
+    else if (Size_ < Capacity_) Reallocate(Size_);
+  }
+
+ private:
+  size_t Grown(size_t needed) const { return needed > 2 * Capacity_ ? needed : 2 * Capacity_ + 16; }
+  void Reallocate(size_t n) {
+    size_t bytes = n * sizeof(T);
+    Data_ = static_cast<T*>(Data_ ? largeblock::Resize(Data_, Capacity_ * sizeof(T), bytes)
+                                  : largeblock::Allocate(bytes));
+    Capacity_ = n;
+    if (Size_ > Capacity_) Size_ = Capacity_;
+  }
+  void Release() {
+    if (Data_) largeblock::Free(Data_);
+    Data_ = nullptr;
+    Size_ = Capacity_ = 0;
+  }
+  void Swap(LargeArray& other) {
+    std::swap(Data_, other.Data_);
+    std::swap(Size_, other.Size_);
+    std::swap(Capacity_, other.Capacity_);
+  }
+
+  T* Data_ = nullptr;
+  size_t Size_ = 0;
+  size_t Capacity_ = 0;
+};
+
+}  // namespace engine

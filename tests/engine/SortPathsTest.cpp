@@ -1,0 +1,283 @@
+// Every way the engine orders one column (integer keys by radix, keys that
+// leave ties to the bytes, counting few values, giving up on counting,
+// stored and reversed orders kept without arrays) gives exactly the order of
+// a plain stable sort: nulls first ascending and last descending, equal
+// values in stored order. Columns are large enough to pass the sampling
+// and radix thresholds, and one table of the same rows is sorted again and
+// again, so that buffers kept from an earlier order are reused.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EngineTestSupport.h"
+
+namespace enginetest {
+namespace {
+
+using Value = std::optional<std::string>;
+
+class Random {
+ public:
+  explicit Random(uint32_t seed) : State_(seed) {}
+  uint32_t Below(uint32_t n) {
+    State_ = State_ * 6364136223846793005ull + 1442695040888963407ull;
+    return uint32_t((State_ >> 33) % n);
+  }
+
+ private:
+  uint64_t State_;
+};
+
+std::string Digits(Random& r, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += char('0' + r.Below(10));
+  return s;
+}
+
+// A double-byte Big5 character (lead A4-F9, trail 40-7E or A1-FE; some
+// trails are 0x5C, the backslash).
+std::string Big5(Random& r) {
+  uint8_t lead = uint8_t(0xA4 + r.Below(0xF9 - 0xA4 + 1));
+  uint8_t trail = r.Below(2) ? uint8_t(0x40 + r.Below(0x3F)) : uint8_t(0xA1 + r.Below(0x5E));
+  return {char(lead), char(trail)};
+}
+
+std::string TimeText(uint32_t second) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "2026/%02u/%02u %02u:%02u:%02u", 1 + second / 2419200 % 12, 1 + second / 86400 % 28,
+                second / 3600 % 24, second / 60 % 60, second % 60);
+  return buf;
+}
+
+constexpr uint32_t Rows = 6000;
+
+struct TextColumn {
+  const char* Name;
+  std::function<Value(Random&, uint32_t row)> Make;
+};
+
+const TextColumn TextColumns[] = {
+    {"DistinctBarcodes", [](Random& r, uint32_t) -> Value { return "471" + Digits(r, 10); }},
+    {"FewProductNames",
+     [](Random& r, uint32_t) -> Value {
+       static const char* names[] = {"\xA6\xB3\xBE\xF7", "\xA5\x5C\xAE\xD2", "tea", "Tea", "\xB3\\\\x", ""};
+       return names[r.Below(6)];
+     }},
+    // Few values in any sample, too many in all: counting gives up half-way.
+    {"FewValuesThenManyRareOnes",
+     [](Random& r, uint32_t row) -> Value {
+       return row % 12 == 5 ? "rare" + std::to_string(row) : "common" + std::to_string(r.Below(8));
+     }},
+    {"TimesInOrder", [](Random&, uint32_t row) -> Value { return TimeText(row * 47); }},
+    {"TimesInOrderWithRepeats", [](Random&, uint32_t row) -> Value { return TimeText(row / 3 * 47); }},
+    {"TimesInReverse", [](Random&, uint32_t row) -> Value { return TimeText((Rows - row) * 47); }},
+    {"TimesShuffled", [](Random& r, uint32_t) -> Value { return TimeText(r.Below(40000000)); }},
+    {"TimesInOrderWithNulls",
+     [](Random&, uint32_t row) -> Value { return row % 50 == 7 ? Value() : Value(TimeText(row * 47)); }},
+    {"Big5TextOfManyLengths",
+     [](Random& r, uint32_t) -> Value {
+       std::string s;
+       for (uint32_t i = r.Below(9); i > 0; --i) s += Big5(r);
+       if (r.Below(4) == 0) s += "(" + Digits(r, 1) + ")";
+       return s;
+     }},
+    {"NullsAmongShuffledValues",
+     [](Random& r, uint32_t) -> Value { return r.Below(10) == 0 ? Value() : Value(Digits(r, 6)); }},
+    {"LetterCase",
+     [](Random& r, uint32_t) -> Value {
+       std::string s;
+       for (uint32_t i = 1 + r.Below(5); i > 0; --i) s += "aAbBzZ"[r.Below(6)];
+       return s;
+     }},
+    // Values that are prefixes of others, empty values and NUL bytes: the
+    // end of a value sorts below every byte, the NUL byte included.
+    {"PrefixesAndNulBytes",
+     [](Random& r, uint32_t) -> Value {
+       static const std::string parts[] = {"", std::string(1, '\0'), "a", "ab", std::string("a\0", 2), "b", "\xFF"};
+       return parts[r.Below(7)] + parts[r.Below(7)] + std::to_string(r.Below(700));
+     }},
+    // Differences beyond the positions the keys look at: ties settled by bytes.
+    {"LongSharedPrefix",
+     [](Random& r, uint32_t) -> Value { return std::string(70, 'k') + Digits(r, 1 + r.Below(3)); }},
+    // Every byte value at every place: keys of 64 bits, beside the row.
+    {"ArbitraryBytes",
+     [](Random& r, uint32_t) -> Value {
+       std::string s;
+       for (uint32_t i = r.Below(14); i > 0; --i) s += char(r.Below(256));
+       return s;
+     }},
+    {"AllEqual", [](Random&, uint32_t) -> Value { return "same"; }},
+    {"AllNull", [](Random&, uint32_t) -> Value { return Value(); }},
+};
+
+void PrintTo(const TextColumn& c, std::ostream* os) { *os << c.Name; }
+
+std::vector<Value> MakeValues(const TextColumn& column) {
+  Random r(77);
+  std::vector<Value> values;
+  for (uint32_t row = 0; row < Rows; ++row) values.push_back(column.Make(r, row));
+  return values;
+}
+
+// The reference: a stable sort of the rows, nulls first ascending.
+template <typename T, typename Less>
+std::vector<uint32_t> StableOrder(const std::vector<std::optional<T>>& values, bool descending, Less less) {
+  std::vector<uint32_t> rows(values.size());
+  for (uint32_t r = 0; r < rows.size(); ++r) rows[r] = r;
+  std::stable_sort(rows.begin(), rows.end(), [&](uint32_t a, uint32_t b) {
+    const auto &x = values[a], &y = values[b];
+    if (!x || !y) return descending ? x.has_value() && !y : !x && y.has_value();
+    return descending ? less(*y, *x) : less(*x, *y);
+  });
+  return rows;
+}
+
+std::vector<uint32_t> OrderInForce(const engine::Table& t) {
+  std::vector<uint32_t> rows;
+  for (int recNo = 1; recNo <= t.RecordCount(); ++recNo) rows.push_back(t.RowAt(recNo));
+  return rows;
+}
+
+class TextSortPaths : public testing::TestWithParam<TextColumn> {};
+
+TEST_P(TextSortPaths, AscendingAndDescendingEqualAStableSortOfTheBytes) {
+  std::vector<Value> values = MakeValues(GetParam());
+  engine::PacketContents c = MakeContents({MakeField("KEY", FieldType::String, 80)});
+  for (const Value& v : values) {
+    if (v) c.Store.At(0).AppendBytes(*v);
+    else c.Store.At(0).AppendNull();
+  }
+  engine::Table t(std::move(c));
+  auto bytesLess = [](const std::string& a, const std::string& b) { return a < b; };
+  std::vector<uint32_t> ascending = StableOrder(values, false, bytesLess);
+  std::vector<uint32_t> descending = StableOrder(values, true, bytesLess);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first orders" : "orders again, with the buffers of the first");
+    t.SetFieldOrder({0});
+    EXPECT_EQ(OrderInForce(t), ascending);
+    t.SelectIndex("iKEY" + std::to_string(round), {0}, {0});
+    EXPECT_EQ(OrderInForce(t), descending);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, TextSortPaths, testing::ValuesIn(TextColumns),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Fixed-width kinds sort by value: signed and unsigned integers of every
+// width, floats with -0 equal to +0, dates; in order, reversed and shuffled.
+struct NumberColumn {
+  const char* Name;
+  FieldType Type;
+  uint32_t Size;
+  std::function<std::optional<double>(Random&, uint32_t row)> Make;
+};
+
+const NumberColumn NumberColumns[] = {
+    {"ShortIntegers", FieldType::Int, 2,
+     [](Random& r, uint32_t) -> std::optional<double> { return double(int(r.Below(65536)) - 32768); }},
+    {"IntegersWithNulls", FieldType::Int, 4,
+     [](Random& r, uint32_t) -> std::optional<double> {
+       if (r.Below(8) == 0) return std::nullopt;
+       return double(int(r.Below(2000)) - 1000);
+     }},
+    {"UnsignedBytes", FieldType::UInt, 1,
+     [](Random& r, uint32_t) -> std::optional<double> { return double(r.Below(256)); }},
+    {"FloatsWithSignedZeros", FieldType::Float, 8,
+     [](Random& r, uint32_t) -> std::optional<double> {
+       uint32_t k = r.Below(9);
+       return k == 0 ? -0.0 : k == 1 ? 0.0 : (double(r.Below(100000)) - 50000) / 7;
+     }},
+    {"DatesInOrder", FieldType::Date, 4,
+     [](Random&, uint32_t row) -> std::optional<double> { return double(739000 + row); }},
+    {"DatesInReverse", FieldType::Date, 4,
+     [](Random&, uint32_t row) -> std::optional<double> { return double(745000 - row); }},
+    {"TimesWithRepeatsInOrder", FieldType::Time, 4,
+     [](Random&, uint32_t row) -> std::optional<double> { return double(row / 4 * 1000); }},
+};
+
+void PrintTo(const NumberColumn& c, std::ostream* os) { *os << c.Name; }
+
+class NumberSortPaths : public testing::TestWithParam<NumberColumn> {};
+
+TEST_P(NumberSortPaths, AscendingAndDescendingEqualAStableSortOfTheValues) {
+  const NumberColumn& column = GetParam();
+  Random r(5);
+  std::vector<std::optional<double>> values;
+  engine::PacketContents c = MakeContents({MakeField("N", column.Type, column.Size)});
+  for (uint32_t row = 0; row < Rows; ++row) {
+    values.push_back(column.Make(r, row));
+    if (!values.back()) c.Store.At(0).AppendNull();
+    else if (column.Type == FieldType::Float) c.Store.At(0).AppendFloat(*values.back());
+    else c.Store.At(0).AppendInt(int64_t(*values.back()));
+  }
+  engine::Table t(std::move(c));
+  auto less = [](double a, double b) { return a < b; };  // -0 < +0 is false: one value
+  t.SetFieldOrder({0});
+  EXPECT_EQ(OrderInForce(t), StableOrder(values, false, less));
+  t.SelectIndex("iN", {0}, {0});
+  EXPECT_EQ(OrderInForce(t), StableOrder(values, true, less));
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, NumberSortPaths, testing::ValuesIn(NumberColumns),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Orders kept as the stored order or its reverse serve the cursor and
+// Locate as a permutation would.
+TEST(StoredAndReversedOrders, KeepTheCurrentRecordAndLocateFromTheirFirstRecord) {
+  engine::PacketContents c = MakeContents({MakeField("KEYINTIME", FieldType::String, 19)});
+  for (uint32_t row = 0; row < Rows; ++row) c.Store.At(0).AppendBytes(TimeText(row * 47));
+  engine::Table t(std::move(c));
+  t.SetRecNo(101);  // row 100
+  t.SelectIndex("iKEYINTIME", {0}, {0});
+  EXPECT_EQ(t.RowAt(t.RecNo()), 100u);
+  EXPECT_EQ(t.RecNo(), int(Rows) - 100);
+  EXPECT_EQ(t.RowAt(1), Rows - 1);
+
+  TFormatSettings fs;
+  uint8_t options = engine::loCaseInsensitive | engine::loPartialKey;
+  // Every record of the first day matches: descending, the last of them comes first.
+  ASSERT_TRUE(t.Locate(0, "2026/01/01", options, fs));
+  uint32_t lastOfDay = 86400 / 47;
+  EXPECT_EQ(t.RowAt(t.RecNo()), lastOfDay);
+  EXPECT_FALSE(t.Locate(0, "2025", options, fs));
+  EXPECT_EQ(t.RowAt(t.RecNo()), lastOfDay);
+
+  t.SetFieldOrder({0});
+  EXPECT_EQ(t.RowAt(t.RecNo()), lastOfDay);
+  ASSERT_TRUE(t.Locate(0, "2026/01/01", options, fs));
+  EXPECT_EQ(t.RecNo(), 1);
+}
+
+// The arrays behind the store and the orders: values survive growth from
+// small blocks to large ones, shrinking, copies and moves.
+TEST(LargeArray, KeepsItsValuesThroughGrowthShrinkingCopiesAndMoves) {
+  engine::LargeArray<uint32_t> a;
+  a.push_back(7);
+  // Each value pushed is the last one's: a reference into the array would
+  // dangle when growth moves it.
+  for (uint32_t i = 1; i < 600000; ++i) a.push_back(a.back() + 1);
+  ASSERT_EQ(a.size(), 600000u);
+  bool ascending = true;
+  for (uint32_t i = 0; i < a.size(); ++i) ascending = ascending && a[i] == 7 + i;
+  EXPECT_TRUE(ascending);
+  a.resize(300000);
+  a.shrink_to_fit();
+  EXPECT_EQ(a.back(), 7u + 299999);
+  engine::LargeArray<uint32_t> copy = a;
+  a.resize(400000);
+  EXPECT_EQ(a[350000], 0u);  // values that growth adds are zero
+  EXPECT_EQ(copy.size(), 300000u);
+  EXPECT_EQ(copy[299999], 7u + 299999);
+  engine::LargeArray<uint32_t> moved = std::move(copy);
+  EXPECT_EQ(moved[123456], 7u + 123456);
+  moved.resize(10);
+  moved.shrink_to_fit();
+  EXPECT_EQ(moved[9], 16u);
+  EXPECT_TRUE(copy.empty());
+}
+
+}  // namespace
+}  // namespace enginetest
