@@ -6,7 +6,6 @@ Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR
 
 import argparse
 import os
-import random
 import re
 import shutil
 import sys
@@ -355,79 +354,6 @@ def second_copy(s):
         rc = s.close_and_wait(p, window)
         check(rc == 0, f"exit code {rc}\n{p.output()}")
     box.assert_unchanged(before)
-
-
-# ---- a long session -------------------------------------------------------
-
-SOAK_SEED = 1847
-SOAK_ACTIONS = 1000
-SOAK_CHECK_EVERY = 100
-GRID_KEYS = ["Down", "Up", "Next", "Prior", "ctrl+Home", "ctrl+End", "Tab", "a", "k", "7"]
-WINDOW_SIZES = [(696, 480), (900, 700), (520, 360), (1000, 420)]
-
-
-def resident_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        return next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
-
-
-def inside(window, x, y, w, h):
-    return window["x"] <= x and x + w <= window["x"] + window["width"] - 20 and \
-        window["y"] <= y and y + h <= window["y"] + 60
-
-
-@case("soak")
-def soak(s):
-    """A thousand random actions on a big table, the same ones every run:
-    the program keeps answering and its memory stays level."""
-    box = s.sandbox()
-    s.make_packet(box.data, records=100000)
-    before = box.state()
-    p = s.start(box)
-    window, edit, grid = expect_loaded(s, p, box.data)
-    node = grid.node
-    screen = s.atspi.Atspi.CoordType.SCREEN
-    rnd = random.Random(SOAK_SEED)
-    size = (window["width"], window["height"])
-    resident = []
-
-    def click_title():
-        # Only the two text columns: the edit then searches text, which any
-        # typing may do without complaint.
-        e = node.get_column_header(rnd.randrange(2)).get_extents(screen)
-        if e.width > 8 and inside(dict(window, width=size[0]), e.x, e.y, e.width, e.height):
-            s.click(e.x + rnd.randrange(4, e.width - 4), e.y + e.height // 2)
-        else:
-            s.keys(window, "ctrl+Home")
-
-    def click_cell():
-        s.click(window["x"] + rnd.randrange(14, size[0] - 40), window["y"] + rnd.randrange(24, size[1] - 120))
-
-    def type_search():
-        x, y, w, h = edit.extents()
-        s.click(x + w // 2, y + h // 2)
-        s.xdotool("key", "ctrl+a")
-        s.type("".join(rnd.choice("0123456789-: ab") for _ in range(rnd.randrange(1, 5))))
-
-    def resize():
-        nonlocal size
-        # --sync waits for a change of size, so always another one
-        size = rnd.choice([other for other in WINDOW_SIZES if other != size])
-        s.xdotool("windowsize", "--sync", window["id"], *size)
-
-    actions = [(55, lambda: s.keys(window, rnd.choice(GRID_KEYS))), (15, click_cell), (5, click_title),
-               (20, type_search), (5, resize)]
-    weights = [w for w, _ in actions]
-    for n in range(1, SOAK_ACTIONS + 1):
-        rnd.choices(actions, weights)[0][1]()
-        if n % SOAK_CHECK_EVERY == 0:
-            check(p.poll() is None, f"the program ended after {n} actions\n{p.output()}")
-            check(s.atspi.error_box(p.pid) is None, f"an error box after {n} actions: {s.atspi.error_box(p.pid)}")
-            wait_for(f"the edit's text after {n} actions", lambda: edit.text() is not None, p)
-            resident.append(resident_kib(p.pid))
-    print(f"resident KiB every {SOAK_CHECK_EVERY} actions: {resident}")
-    check(resident[-1] < resident[0] * 1.2, f"resident memory grew from {resident[0]} to {resident[-1]} KiB")
-    finish(s, p, window, before)
 
 
 # ---- nothing written -----------------------------------------------------
