@@ -19,7 +19,6 @@ from quillmark_e2e import (DATA_FILE_NAME, ENGINE_LIBRARY, MAIN_CAPTION, RTL_LIB
 APPLICATION_TITLE = "Quillmark"  # the executable's name: the caption of every error box
 WINDOW = dict(x=192, y=110, width=696, height=480)
 CLOSED_TABLE = "ClientDataSet1: Cannot perform this operation on a closed dataset."
-GRID_INSIDE = (4, 2, 686, 440)  # inside the grid's border, above the panel, window coordinates
 PANEL_RIGHT = (140, 454, 540, 22)  # the bottom panel right of the edit: never anything drawn on it
 
 CASES = {}
@@ -48,9 +47,19 @@ def wait_painted(s, p, window):
     wait_for("the window drawn", lambda: s.dark_pixels(window, *PANEL_RIGHT) == 0, p)
 
 
-def expect_loaded(s, p, first_value):
-    """The main window in its place with the edit showing the first record;
-    an error box instead fails at once with its text."""
+# Kinds of field the grid shows as the dump does; dates and money it shows
+# in the system's formats.
+SAME_TEXT_KINDS = ("String", "Int")
+ASCENDING, DESCENDING = "\u25b2", "\u25bc"
+
+
+def expect_loaded(s, p, packet):
+    """The main window in its place with the edit showing the first record
+    and the grid the packet's titles and first records; an error box
+    instead fails at once with its text. Returns the window, the edit and
+    the grid."""
+    fields, records = s.dump(packet)
+    first_value = records[0][[name for name, _ in fields].index("KEYINTIME")]
     def shown():
         box = s.atspi.error_box(p.pid)
         if box:
@@ -65,8 +74,32 @@ def expect_loaded(s, p, first_value):
     check(str(p.sandbox.dir / ENGINE_LIBRARY) in p.mapped_files(), "the engine beside the program is not loaded")
     check(str(p.sandbox.data) not in p.open_files(), "the data file is still open after loading")
     wait_painted(s, p, window)
-    wait_for("text in the grid", lambda: s.dark_pixels(window, *GRID_INSIDE), p)
-    return window, edit
+    grid = s.grid(p)
+    wait_equal("the grid's titles", grid.headers, [name for name, _ in fields], p)
+    shown = wait_for("rows in the grid", grid.cells, p)
+    check(1 < len(shown) < len(records), f"{len(shown)} rows in view of {len(records)}")
+    comparable = [i for i, (_, kind) in enumerate(fields) if kind in SAME_TEXT_KINDS]
+    check(comparable, "no field the grid shows as the dump does")
+    for r, row in enumerate(shown):
+        check([row[i] for i in comparable] == [records[r][i] for i in comparable],
+              f"grid row {r} shows {row}, the record is {records[r]}")
+    expect_current(s, p, grid, 0, first_value)
+    return window, edit, grid
+
+
+def expect_current(s, p, grid, row, value):
+    """Waits until the current cell is in the first column (KEYINTIME) of
+    the given row (None: any row) and shows the given value; returns its row."""
+    def probe():
+        seen = grid.current()
+        if seen and len(seen) == 1:
+            r, c, text = seen[0]
+            if c == 0 and text == value and row in (None, r):
+                return (r,)
+        return None
+
+    return wait_for(f"the current cell in row {row} showing {value!r}", probe, p,
+                    describe=lambda: f"selected (row, column, text): {grid.current()}")[0]
 
 
 def expect_error_box(s, p, text):
@@ -90,9 +123,11 @@ def expect_closed_table(s, p, window, edit, typing_error):
     check(geometry(window) == WINDOW, f"main window at {geometry(window)}, expected {WINDOW}")
     wait_equal("the search edit of a table that never opened", edit.text, STORED_TEXT, p)
     # The grid of a table it never saw open: one blank title over one blank
-    # row, no text anywhere.
+    # row.
     wait_painted(s, p, window)
-    check(s.dark_pixels(window, *GRID_INSIDE) == 0, "the grid shows something")
+    grid = s.grid(p)
+    wait_equal("the grid's titles", grid.headers, [""], p)
+    wait_equal("the grid's cells", grid.cells, [[""]], p)
     check(str(p.sandbox.data) not in p.open_files(), "the data file is still open after the failed load")
     click_into_edit(s, p, edit)
     s.xdotool("key", "End")
@@ -121,7 +156,7 @@ def normal_start(s):
     decoy = s.make_packet(s.elsewhere / DATA_FILE_NAME, csv="KEYINTIME:string(19)\nDECOY\n")
     before = box.state()
     p = s.start(box, args=["-platform", "offscreen", str(decoy), DATA_FILE_NAME])
-    window, edit = expect_loaded(s, p, values[0])
+    window, edit, grid = expect_loaded(s, p, box.data)
     maps = p.mapped_files()
     check(str(box.dir / RTL_LIBRARY) in maps, "the runtime library beside the program is not the one loaded")
     s.screenshot("start", window)
@@ -130,33 +165,58 @@ def normal_start(s):
     # edit follows.
     s.keys(window, "Down")
     wait_equal("the edit after Down in the grid", edit.text, values[1], p)
+    expect_current(s, p, grid, 1, values[1])
     s.keys(window, "Up")
     wait_equal("the edit after Up in the grid", edit.text, values[0], p)
+    expect_current(s, p, grid, 0, values[0])
 
-    # Typing a prefix makes the first record with it current; back in the
-    # grid (Tab) the next keys move from that record.
+    # Typing a prefix makes the first record with it current, in the middle
+    # row of the grid; back in the grid (Tab) the next keys move from that
+    # record.
     prefix = values[len(values) // 2][:16]
     found = next(i for i, v in enumerate(values) if v.lower().startswith(prefix.lower()))
-    check(0 < found < len(values) - 1, "the prefix should find a record in the middle")
+    rows = grid.rows()
+    middle = (rows - 1) // 2
+    check(middle < found < len(values) - rows, f"the prefix should find a record with {rows} rows around it")
     click_into_edit(s, p, edit)
     s.xdotool("key", "ctrl+a")
     s.type(prefix)
     wait_equal("the edit while typing", edit.text, prefix, p)
+    expect_current(s, p, grid, middle, values[found])
     s.screenshot("typed", window)
     s.xdotool("key", "Tab")
     wait_for("the focus back in the grid", lambda: not edit.state()[1], p)
     check(edit.text() == prefix, f"the edit changed when it lost the focus: {edit.text()!r}")
     s.keys(window, "Down")
     wait_equal("the edit after Down from the found record", edit.text, values[found + 1], p)
+    expect_current(s, p, grid, middle + 1, values[found + 1])
     s.keys(window, "Up")
     wait_equal("the edit after Up", edit.text, values[found], p)
+    expect_current(s, p, grid, middle, values[found])
 
     # A click on the first column's title (KEYINTIME) sorts by it, keeps the
-    # current record and puts the focus in the edit with its whole text selected.
-    s.click(window["x"] + 12 + 40, window["y"] + 8)
-    wait_equal("the edit after the title click (text, focused, selection)", edit.state,
-               (values[found], True, (0, len(values[found]))), p)
+    # current record and puts the focus in the edit with its whole text
+    # selected; a second click sorts the other way.
+    names = wait_for("the grid's titles", grid.headers, p)
+    for marker, descending in ((ASCENDING, False), (DESCENDING, True)):
+        s.click(window["x"] + 12 + 40, window["y"] + 8)
+        wait_equal(f"the titles after a click on the first ({marker})", grid.headers,
+                   [marker + names[0]] + names[1:], p)
+        wait_equal("the edit after the title click (text, focused, selection)", edit.state,
+                   (values[found], True, (0, len(values[found]))), p)
+        expect_current(s, p, grid, None, values[found])
+        expect_shown_sorted(p, grid, values, descending)
     finish(s, p, window, before)
+
+
+def expect_shown_sorted(p, grid, values, descending):
+    """The first column's texts in view are a run of the sorted values
+    (KEYINTIME is ASCII, so the order of Python's strings is that of bytes)."""
+    in_order = sorted(values, reverse=descending)
+    shown = wait_for("the first column", lambda: grid.column(0), p)
+    check(shown == sorted(shown, reverse=descending), f"rows shown out of order: {shown}")
+    check(any(in_order[i:i + len(shown)] == shown for i in range(len(in_order) - len(shown) + 1)),
+          f"the rows shown are no run of the sorted records: {shown}")
 
 
 def no_data(s, make):
@@ -268,10 +328,9 @@ def big5_folder(folder, exe_name):
     def run(s):
         box = s.sandbox(folder=folder, exe_name=exe_name)
         packet(s, box)
-        values = s.keyintimes(box.data)
         before = box.state()
         p = s.start(box)
-        window, edit = expect_loaded(s, p, values[0])
+        window, edit, _ = expect_loaded(s, p, box.data)
         finish(s, p, window, before)
     return run
 
@@ -285,12 +344,11 @@ CASES["big5_folder_and_name"] = big5_folder("許功", "功Quillmark")
 def second_copy(s):
     box = s.sandbox()
     packet(s, box)
-    values = s.keyintimes(box.data)
     before = box.state()
     first = s.start(box)
-    first_window, _ = expect_loaded(s, first, values[0])
+    first_window, _, _ = expect_loaded(s, first, box.data)
     second = s.start(box)
-    second_window, _ = expect_loaded(s, second, values[0])
+    second_window, _, _ = expect_loaded(s, second, box.data)
     s.screenshot("both")
     for p, window in ((second, second_window), (first, first_window)):
         rc = s.close_and_wait(p, window)
@@ -333,7 +391,7 @@ def strace_no_writes(s):
     trace_file = s.logs / "trace.txt"
     before = box.state()
     p = s.start(box, prefix=["strace", "-f", "-qq", "-y", "-o", str(trace_file), "-e", f"trace={TRACED}"])
-    window, edit = expect_loaded(s, p, values[0])
+    window, edit, _ = expect_loaded(s, p, box.data)
     # Some use: a key in the grid, a title click, typing a search.
     s.keys(window, "Down")
     wait_equal("the edit after Down in the grid", edit.text, values[1], p)

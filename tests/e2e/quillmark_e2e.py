@@ -250,17 +250,24 @@ class Session:
         subprocess.run([str(self.cdstool)] + args, check=True, stdin=subprocess.DEVNULL)
         return path
 
-    def keyintimes(self, packet):
-        """The KEYINTIME value of every record of a packet, in stored order."""
+    def dump(self, packet):
+        """A packet as cdstool dumps it: its fields as (name, kind) and its
+        records as lists of texts, in stored order."""
         dump = subprocess.run([str(self.cdstool), "dump", str(packet)], check=True, capture_output=True,
                               text=True).stdout.splitlines()
-        names = []
+        fields = []
         for i, line in enumerate(dump[1:], 1):
             if line.startswith("records "):
-                column = names.index("KEYINTIME")
-                return [row.split("\t")[column] for row in dump[i + 1:]]
-            names.append(line.split("\t")[0])
+                return fields, [row.split("\t") for row in dump[i + 1:]]
+            name, kind = line.split("\t")[:2]
+            fields.append((name, kind))
         raise AssertionError(f"no records in the dump of {packet}")
+
+    def keyintimes(self, packet):
+        """The KEYINTIME value of every record of a packet, in stored order."""
+        fields, records = self.dump(packet)
+        column = [name for name, _ in fields].index("KEYINTIME")
+        return [record[column] for record in records]
 
     def sandbox(self, folder="app", exe_name="Quillmark", engine=True):
         return Sandbox(self, folder, exe_name, engine)
@@ -330,8 +337,8 @@ class Session:
                        check=True, env=self.env)
 
     def dark_pixels(self, window, left, top, width, height):
-        """How many pixels of a part of a window are dark enough to be text:
-        a stand-in for reading the grid's cells until they can be read."""
+        """How many pixels of a part of a window are dark enough to be text
+        (or not yet drawn: black)."""
         w = self.x.create_resource_object("window", window["id"])
         data = w.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF).data
         # 32 bits a pixel, blue green red and an unused byte
@@ -363,6 +370,9 @@ class Session:
 
     def search_edit(self, program):
         return wait_for("the search edit", lambda: self.atspi.search_edit(program.pid), program)
+
+    def grid(self, program):
+        return wait_for("the grid's table", lambda: self.atspi.grid(program.pid), program)
 
     def close_and_wait(self, program, window):
         self.close_window(window)
@@ -557,6 +567,19 @@ class AccessibleReader:
                 continue
         return None
 
+    def grid(self, pid):
+        """The table of the main window: the grid."""
+        for top in self._top_levels(pid):
+            try:
+                if top.get_name() != MAIN_CAPTION:
+                    continue
+                for node in self._walk(top):
+                    if node.get_role() == self.Atspi.Role.TABLE:
+                        return Grid(self, node)
+            except Exception:
+                continue
+        return None
+
     def search_edit(self, pid):
         """The text entry of the main window."""
         for top in self._top_levels(pid):
@@ -569,6 +592,51 @@ class AccessibleReader:
             except Exception:
                 continue
         return None
+
+
+class Grid:
+    """The grid as the accessibility bus shows it: a table of the data rows
+    in view. The bus keeps names it has read, so every read asks afresh; a
+    read that meets the table changing under it gives None."""
+
+    def __init__(self, reader, node):
+        self.reader = reader
+        self.node = node
+
+    def _fresh(self, node):
+        node.clear_cache()
+        return node
+
+    def _read(self, how):
+        self.reader._pump()
+        self._fresh(self.node)
+        try:
+            return how(self.node)
+        except Exception:
+            return None
+
+    def headers(self):
+        return self._read(lambda t: [self._fresh(t.get_column_header(c)).get_name()
+                                     for c in range(t.get_n_columns())])
+
+    def column(self, c):
+        """The texts of one column, top row first."""
+        return self._read(lambda t: [self._fresh(t.get_accessible_at(r, c)).get_name()
+                                     for r in range(t.get_n_rows())])
+
+    def cells(self):
+        return self._read(lambda t: [[self._fresh(t.get_accessible_at(r, c)).get_name()
+                                      for c in range(t.get_n_columns())] for r in range(t.get_n_rows())])
+
+    def rows(self):
+        return self._read(lambda t: t.get_n_rows())
+
+    def current(self):
+        """The selected cells as (row, column) and the text of each: the
+        current cell, read in one go."""
+        return self._read(lambda t: [(r, c, self._fresh(t.get_accessible_at(r, c)).get_name())
+                                     for r in range(t.get_n_rows()) for c in range(t.get_n_columns())
+                                     if t.is_selected(r, c)])
 
 
 class Entry:
