@@ -390,7 +390,10 @@ def strace_no_writes(s):
     values = s.keyintimes(box.data)
     trace_file = s.logs / "trace.txt"
     before = box.state()
-    p = s.start(box, prefix=["strace", "-f", "-qq", "-y", "-o", str(trace_file), "-e", f"trace={TRACED}"])
+    # A sanitized build's leak checker cannot run while the program is traced.
+    no_leak_check = "ASAN_OPTIONS=" + ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+    p = s.start(box, prefix=["env", no_leak_check,
+                             "strace", "-f", "-qq", "-y", "-o", str(trace_file), "-e", f"trace={TRACED}"])
     window, edit, _ = expect_loaded(s, p, box.data)
     # Some use: a key in the grid, a title click, typing a search.
     s.keys(window, "Down")
