@@ -15,6 +15,8 @@ root=$(cd "$here/../../.." && pwd)
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$root" -I"$root/tests/classes")
 rtl=("$root"/rtl/*.cpp)
+# The Windows sides of the platform seams are built on Windows only.
+for i in "${!rtl[@]}"; do [[ ${rtl[$i]} == *_win32.cpp ]] && unset 'rtl[i]'; done
 classes=("$root"/classes/*.cpp "$root/tests/classes/TestComponents.cpp")
 
 # Seeds: a description using every kind of value, and dates, times and

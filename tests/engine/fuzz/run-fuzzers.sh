@@ -16,6 +16,8 @@ root=$(cd "$here/../../.." && pwd)
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" -I"$here")
 sources=("$root"/engine/*.cpp "$root"/rtl/*.cpp "$root"/tools/PacketDump.cpp)
 sources=("${sources[@]/$root\/engine\/Engine.cpp}")
+# The Windows sides of the platform seams are built on Windows only.
+for i in "${!sources[@]}"; do [[ ${sources[$i]} == *_win32.cpp ]] && unset 'sources[i]'; done
 mkdir -p "$work/obj"
 objects=()
 for src in "${sources[@]}"; do
