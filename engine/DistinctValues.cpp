@@ -3,6 +3,7 @@
 #include "engine/DistinctValues.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +16,10 @@ constexpr uint32_t SampleSize = 2048;
 constexpr uint32_t FewInSample = SampleSize / 4;
 constexpr uint32_t NoGroup = UINT32_MAX;
 
+// An empty value may have no bytes at all behind it (a null pointer).
 uint64_t Load(const char* p, size_t n) {
   uint64_t v = 0;
-  std::memcpy(&v, p, n);
+  if (n > 0) std::memcpy(&v, p, n);
   return v;
 }
 
