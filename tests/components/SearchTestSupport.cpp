@@ -4,15 +4,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "classes/TypeInfo.h"
 #include "controls/Application.h"
 #include "db/Field.h"
-#include "engine/PacketWriter.h"
-#include "tools/CsvImport.h"
+#include "support/TestWindow.h"
 #include "widgetset/qt/QtText.h"
 
 static const TRegisterClass<TSearchTestForm, TForm> SearchTestFormClass(
@@ -26,22 +22,8 @@ static const TRegisterClass<TSearchTestForm, TForm> SearchTestFormClass(
 // Laid out like the program's window: the search edit stored with the text
 // of its name, bound to DataSource1 and KEYINTIME; Edit1 stands for the grid
 // and has the focus when the window is shown.
-const char* const SearchTestFormDescription = R"(object SearchForm: TSearchTestForm
-  Left = 192
-  Top = 110
-  Width = 696
-  Height = 480
-  Caption = 'SearchForm'
-  Color = clBtnFace
-  Font.Charset = DEFAULT_CHARSET
-  Font.Color = clWindowText
-  Font.Height = -11
-  Font.Name = 'MS Sans Serif'
-  Font.Style = []
-  OldCreateOrder = False
-  PixelsPerInch = 96
-  TextHeight = 13
-  object Edit1: TEdit
+const std::string SearchTestFormDescription =
+    TestWindowDescription("SearchForm", "TSearchTestForm", R"(  object Edit1: TEdit
     Left = 8
     Top = 8
     Width = 121
@@ -70,8 +52,7 @@ const char* const SearchTestFormDescription = R"(object SearchForm: TSearchTestF
     Left = 48
     Top = 120
   end
-end
-)";
+)");
 
 std::string_view TSearchTestForm::FormDescription() const { return SearchTestFormDescription; }
 
@@ -86,19 +67,7 @@ const char* const KeyFixture =
     "it's,20240102T08:30:00000,7\n"
     "zed,20240103T08:30:00000,8\n";
 
-TTempDir::TTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-search-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  Path_ = pattern;
-}
-
-TTempDir::~TTempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(Path_, ignored);
-}
-
-SearchEditTest::SearchEditTest() : SavedSettings(FormatSettings()) {
-  FormatSettings() = TFormatSettings::Invariant();
+SearchEditTest::SearchEditTest() {
   Application->CreateForm(Form);
   SearchEdit1 = Form->SearchEdit1;
   ClientDataSet1 = Form->ClientDataSet1;
@@ -111,13 +80,10 @@ SearchEditTest::SearchEditTest() : SavedSettings(FormatSettings()) {
 SearchEditTest::~SearchEditTest() {
   Application->DestroyForms();
   ProcessEvents();
-  FormatSettings() = SavedSettings;
 }
 
 void SearchEditTest::Load(const char* csv) {
-  const std::string path = Dir.Path() + "/stubroll.cds";
-  std::ofstream(path, std::ios::binary) << engine::WriteBinaryPacket(tools::ImportCsv(csv));
-  ClientDataSet1->LoadFromFile(path);
+  LoadCsv(ClientDataSet1, Dir, csv);
 }
 
 void SearchEditTest::FocusSearchEdit() {

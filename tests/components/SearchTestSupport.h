@@ -16,7 +16,7 @@
 #include "controls/QtTestSupport.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
-#include "rtl/FormatSettings.h"
+#include "support/PacketFixture.h"
 
 class TSearchTestForm : public TForm {
  public:
@@ -33,24 +33,11 @@ class TSearchTestForm : public TForm {
 };
 
 // The description the test window is read from.
-extern const char* const SearchTestFormDescription;
+extern const std::string SearchTestFormDescription;
 
 // KEYINTIME (text), PRINTED (date and time), PRICE (money), in this order:
 //   Abc12 abd ABDX abdx ABD its it's zed
 extern const char* const KeyFixture;
-
-// A fresh directory, removed with everything in it at the end.
-class TTempDir {
- public:
-  TTempDir();
-  ~TTempDir();
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-  const std::string& Path() const { return Path_; }
-
- private:
-  std::string Path_;
-};
 
 // The window created through the application and shown, the focus in Edit1,
 // format settings pinned to year/month/day and a 24-hour clock, and every
@@ -80,7 +67,7 @@ class SearchEditTest : public ::testing::Test {
   std::string Shown() const;
 
   TTempDir Dir;
-  TFormatSettings SavedSettings;
+  TInvariantFormatSettings Settings;
   TMessageBoxWatcher Boxes;
   TSearchTestForm* Form = nullptr;
   TSearchEdit* SearchEdit1 = nullptr;

@@ -4,6 +4,7 @@
 #include "QtTestSupport.h"
 #include "classes/TypeInfo.h"
 #include "controls/Publish.h"
+#include "support/TestWindow.h"
 
 static const TRegisterClass<TTestGrid, TCustomControl> TestGridClass("TTestGrid", [](TClassBuilder<TTestGrid>& c) {
   c.Enum("Align", AlignIdents, &TTestGrid::Align, &TTestGrid::SetAlign, alNone);
@@ -61,23 +62,7 @@ void TTestMainForm::FormCreate(TObject*) {
 }
 
 std::string_view TTestMainForm::FormDescription() const {
-  return R"(object MainForm: TTestMainForm
-  Left = 192
-  Top = 110
-  Width = 696
-  Height = 480
-  Caption = 'MainForm'
-  Color = clBtnFace
-  Font.Charset = DEFAULT_CHARSET
-  Font.Color = clWindowText
-  Font.Height = -11
-  Font.Name = 'MS Sans Serif'
-  Font.Style = []
-  OldCreateOrder = False
-  OnCreate = FormCreate
-  PixelsPerInch = 96
-  TextHeight = 13
-  object Grid1: TTestGrid
+  static const std::string text = TestWindowDescription("MainForm", "TTestMainForm", R"(  object Grid1: TTestGrid
     Left = 0
     Top = 0
     Width = 688
@@ -102,8 +87,8 @@ std::string_view TTestMainForm::FormDescription() const {
       Text = 'Edit1'
     end
   end
-end
-)";
+)", "  OnCreate = FormCreate\n");
+  return text;
 }
 
 void MainFormTest::CreateMainForm() { Application->CreateForm(Form); }

@@ -7,18 +7,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 #include "controls/Application.h"
 #include "controls/QtTestSupport.h"
 #include "controls/Screen.h"
 #include "db/Field.h"
-#include "engine/PacketWriter.h"
 #include "forms/FrmQuillmark/FrmQuillmark.h"
-#include "rtl/FormatSettings.h"
-#include "tools/CsvImport.h"
+#include "support/PacketFixture.h"
 
 namespace {
 
@@ -27,10 +23,7 @@ const char* const Desc = "\xA1\xBF";
 
 class FormTest : public ::testing::Test {
  public:
-  FormTest() : Saved(FormatSettings()) {
-    FormatSettings() = TFormatSettings::Invariant();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-form-XXXXXX").string();
-    Dir = mkdtemp(pattern.data());
+  FormTest() {
     Application->CreateForm(FormQuillmark);
     Form = FormQuillmark;
     Form->Show();
@@ -39,16 +32,11 @@ class FormTest : public ::testing::Test {
   ~FormTest() override {
     Application->DestroyForms();
     ProcessEvents();
-    std::error_code ignored;
-    std::filesystem::remove_all(Dir, ignored);
-    FormatSettings() = Saved;
   }
 
   // The window reads the sample beside the test; the tests load their own.
   void Load(const std::string& csv) {
-    const std::string path = Dir + "/stubroll.cds";
-    std::ofstream(path, std::ios::binary) << engine::WriteBinaryPacket(tools::ImportCsv(csv));
-    Form->ClientDataSet1->LoadFromFile(path);
+    LoadCsv(Form->ClientDataSet1, Dir, csv);
     ProcessEvents();
   }
 
@@ -85,8 +73,8 @@ class FormTest : public ::testing::Test {
     return text;
   }
 
-  TFormatSettings Saved;
-  std::string Dir;
+  TInvariantFormatSettings Settings;
+  TTempDir Dir;
   TFormQuillmark* Form = nullptr;
 };
 

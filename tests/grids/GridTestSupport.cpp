@@ -4,15 +4,12 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
-#include <filesystem>
-#include <fstream>
 
 #include "controls/QtTestSupport.h"
 #include "classes/TypeInfo.h"
 #include "controls/Application.h"
 #include "db/Field.h"
-#include "engine/PacketWriter.h"
-#include "tools/CsvImport.h"
+#include "support/TestWindow.h"
 
 namespace {
 const TRegisterClass<TGridTestForm, TForm> GridTestFormClass("TGridTestForm", [](TClassBuilder<TGridTestForm>& c) {
@@ -30,22 +27,7 @@ void TGridTestForm::DBGrid1TitleClick(TColumn* column) {
 }
 
 std::string_view TGridTestForm::FormDescription() const {
-  return R"(object GridForm: TGridTestForm
-  Left = 192
-  Top = 110
-  Width = 696
-  Height = 480
-  Caption = 'GridForm'
-  Color = clBtnFace
-  Font.Charset = DEFAULT_CHARSET
-  Font.Color = clWindowText
-  Font.Height = -11
-  Font.Name = 'MS Sans Serif'
-  Font.Style = []
-  OldCreateOrder = False
-  PixelsPerInch = 96
-  TextHeight = 13
-  object DBGrid1: TDBGrid
+  static const std::string text = TestWindowDescription("GridForm", "TGridTestForm", R"(  object DBGrid1: TDBGrid
     Left = 0
     Top = 0
     Width = 688
@@ -88,16 +70,8 @@ std::string_view TGridTestForm::FormDescription() const {
     Left = 128
     Top = 144
   end
-end
-)";
-}
-
-std::string CsvPacket(const std::string& csv, const std::vector<std::string>& hidden) {
-  engine::PacketContents contents = tools::ImportCsv(csv);
-  for (auto& field : contents.Fields)
-    for (const std::string& name : hidden)
-      if (field.Name == name) field.Attributes |= engine::faHidden;
-  return engine::WriteBinaryPacket(contents);
+)");
+  return text;
 }
 
 std::string NumberedCsv(int count) {
@@ -106,25 +80,15 @@ std::string NumberedCsv(int count) {
   return csv;
 }
 
-GridTest::GridTest() : SavedSettings_(FormatSettings()) {
-  FormatSettings() = TFormatSettings::Invariant();
-  std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-grid-XXXXXX").string();
-  Dir_ = mkdtemp(pattern.data());
-  Application->CreateForm(Form);
-}
+GridTest::GridTest() { Application->CreateForm(Form); }
 
 GridTest::~GridTest() {
   Application->DestroyForms();
   ProcessEvents();
-  std::error_code ignored;
-  std::filesystem::remove_all(Dir_, ignored);
-  FormatSettings() = SavedSettings_;
 }
 
 void GridTest::Load(const std::string& csv, const std::vector<std::string>& hidden) {
-  const std::string path = Dir_ + "/stubroll.cds";
-  std::ofstream(path, std::ios::binary) << CsvPacket(csv, hidden);
-  Table()->LoadFromFile(path);
+  LoadCsv(Table(), Dir_, csv, hidden);
   ProcessEvents();
 }
 

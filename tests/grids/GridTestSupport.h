@@ -15,7 +15,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
 #include "grids/DBGrid.h"
-#include "rtl/FormatSettings.h"
+#include "support/PacketFixture.h"
 
 class TGridTestForm : public TForm {
  public:
@@ -36,8 +36,6 @@ class TGridTestForm : public TForm {
   std::string_view FormDescription() const override;
 };
 
-// "NAME:TYPE,..." then one line per record, as tools::ImportCsv reads it.
-std::string CsvPacket(const std::string& csv, const std::vector<std::string>& hidden = {});
 // Fields ID (i4) and NAME (string(10)); records 1..count named R1..Rn.
 std::string NumberedCsv(int count);
 
@@ -73,6 +71,6 @@ class GridTest : public ::testing::Test {
   TGridTestForm* Form = nullptr;
 
  private:
-  TFormatSettings SavedSettings_;
-  std::string Dir_;
+  TInvariantFormatSettings Settings_;
+  TTempDir Dir_;
 };
