@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """End-to-end cases of the built program, each in a session of its own: a
 private folder with its own copy of the program, X server and session bus.
-Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR
+Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR [--packets DIR]
        e2e_cases.py --list"""
 
 import argparse
@@ -11,6 +11,7 @@ import shutil
 import sys
 import time
 import traceback
+from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 from quillmark_e2e import (DATA_FILE_NAME, ENGINE_LIBRARY, MAIN_CAPTION, RTL_LIBRARY, STORED_TEXT, WOULD_BLOCK,
@@ -356,6 +357,119 @@ def second_copy(s):
     box.assert_unchanged(before)
 
 
+# ---- malformed packets ------------------------------------------------------
+
+# Packets the engine refuses, written by the engine tests' generator with the
+# engine's message for each (expected.tsv). A sanitized build runs the
+# representative table below, one or more of each kind of damage; the
+# ordinary build runs them all.
+REPRESENTATIVE_PACKETS = (
+    # cut short in every region of a binary packet
+    "CutInHeader", "CutInFieldName", "CutInTypeWord", "CutInFieldParameter", "CutInNestedFields",
+    "CutInDatasetParameter", "CutBeforeTheRows", "CutInValue", "CutInNestedRow", "CutInRowStatus",
+    "CutInNullBits", "UnchangedCellWithoutOriginal",
+    # lengths and counts past the end, counts meant to make it allocate
+    "DescriptorCountPastTheEnd", "RowCountPastTheEnd", "StringPastTheEnd", "BlobPastTheEnd",
+    "ArrayCountPastTheEnd", "NestedRowsPastTheEnd", "ManyEmptyRowsOfManyFields",
+    # unknown and mismatched type codes
+    "UnknownTypeCode", "DateOfEightBytes", "BooleanOfVariableLength", "UnknownFieldType",
+    # broken Big5 and UTF-8
+    "FieldNameCutInsideABig5Character", "FieldNameWithABadBig5TrailByte", "Utf8BrokenFieldName",
+    "Utf8LoneContinuationByte", "Big5UnderAUtf8Declaration",
+    # malformed XML and entity tricks
+    "XmlCutInsideTheRows", "MismatchedEndTag", "AttributeWithoutQuotes", "WrongRoot",
+    "BillionLaughs", "ExternalEntity", "ReferenceInFieldName",
+    # deep nesting
+    "NestingTooDeep", "XmlNestingTooDeep",
+    # values not of their field's kind
+    "BcdDigitAboveNine", "DayNumberZero", "DateTimeNotANumber", "ValueNotOfItsKind", "ImpossibleDate",
+    "ChangeLogCycle",
+)
+# The dataset stops an empty file before the engine sees it.
+DATASET_MESSAGES = {"Empty": "ClientDataSet1: Missing data provider or data packet."}
+
+
+def malformed_packets(folder, names=None):
+    """(name, file, message) of the packets in the folder, in the index's
+    order; only the named ones when names are given (each must be there)."""
+    rows = []
+    for line in (folder / "expected.tsv").read_bytes().splitlines():
+        file, message = line.split(b"\t", 1)
+        file = file.decode()
+        rows.append((file.rsplit(".", 1)[0], file, message))
+    if names is not None:
+        missing = set(names) - {name for name, _, _ in rows}
+        check(not missing, f"no such packets in {folder}: {sorted(missing)}")
+        rows = [row for row in rows if row[0] in names]
+    return rows
+
+
+def box_text(message):
+    """What the error box shows for an engine message (code page 950 bytes):
+    the text, and whether it is the whole text (bytes that are no Big5 show
+    as the program's replacement; only the part before them is compared)."""
+    if message and message[-1] > ord("."):
+        message += b"."
+    try:
+        return message.decode("cp950"), True
+    except UnicodeDecodeError as e:
+        return message[:e.start].decode("cp950"), False
+
+
+def refuse_packet(s, p, box, name, message):
+    """One start on a refused packet: the error box with the engine's message,
+    the window with the table closed, exit code 0 on closing."""
+    expected, whole = DATASET_MESSAGES.get(name, None), True
+    if expected is None:
+        expected, whole = box_text(message)
+    error = s.error_box(p)
+    texts = error["texts"]
+    check(error["caption"] == APPLICATION_TITLE, f"error box caption {error['caption']!r}")
+    check(len(texts) == 1 and (texts[0] == expected if whole else texts[0].startswith(expected)),
+          f"error box says {texts!r}, expected {expected!r}{'' if whole else ' and more'}")
+    s.dismiss(p, error)
+    window = s.main_window(p)
+    check(geometry(window) == WINDOW, f"main window at {geometry(window)}, expected {WINDOW}")
+    wait_equal("the search edit of a table that never opened", s.search_edit(p).text, STORED_TEXT, p)
+    wait_painted(s, p, window)
+    grid = s.grid(p)
+    wait_equal("the grid's titles", grid.headers, [""], p)
+    wait_equal("the grid's cells", grid.cells, [[""]], p)
+    check(str(box.data) not in p.open_files(), "the data file is still open after the failed load")
+    rc = s.close_and_wait(p, window)
+    check(rc == 0, f"exit code {rc}\n{p.output()}")
+
+
+def refuse_packets(names):
+    """Each packet in turn as the data file of one program folder, on one X
+    server and bus; every packet is tried, and the failures are listed."""
+    def run(s):
+        rows = malformed_packets(s.packets, names)
+        box = s.sandbox()
+        failures = []
+        started = time.monotonic()
+        for name, file, message in rows:
+            if box.data.exists():
+                box.data.unlink()
+            shutil.copyfile(s.packets / file, box.data)
+            before = box.state()
+            p = s.start(box)
+            try:
+                refuse_packet(s, p, box, name, message)
+                box.assert_unchanged(before)
+            except AssertionError as e:
+                failures.append(f"{name}: {e}")
+                p.kill()
+        took = time.monotonic() - started
+        print(f"{len(rows)} packets in {took:.1f} s, {took / len(rows):.2f} s each")
+        check(not failures, f"{len(failures)} of {len(rows)} packets:\n" + "\n".join(failures))
+    return run
+
+
+CASES["malformed_packets"] = refuse_packets(REPRESENTATIVE_PACKETS)
+CASES["malformed_packets_all"] = refuse_packets(None)
+
+
 # ---- nothing written -----------------------------------------------------
 
 TRACED = "open,openat,openat2,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,rmdir," \
@@ -431,10 +545,12 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--cdstool", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--packets", help="the folder of malformed packets and their expected.tsv")
     a = parser.parse_args()
     started = time.monotonic()
     try:
         with Session(a.case, a.program, a.cdstool, a.artifacts) as s:
+            s.packets = Path(a.packets) if a.packets else None
             CASES[a.case](s)
     except Exception:
         traceback.print_exc()
