@@ -361,47 +361,22 @@ def second_copy(s):
 # ---- malformed packets ------------------------------------------------------
 
 # Packets the engine refuses, written by the engine tests' generator with the
-# engine's message for each (expected.tsv). A sanitized build runs the
-# representative table below, one or more of each kind of damage; the
-# ordinary build runs them all.
-REPRESENTATIVE_PACKETS = (
-    # cut short in every region of a binary packet
-    "CutInHeader", "CutInFieldName", "CutInTypeWord", "CutInFieldParameter", "CutInNestedFields",
-    "CutInDatasetParameter", "CutBeforeTheRows", "CutInValue", "CutInNestedRow", "CutInRowStatus",
-    "CutInNullBits", "UnchangedCellWithoutOriginal",
-    # lengths and counts past the end, counts meant to make it allocate
-    "DescriptorCountPastTheEnd", "RowCountPastTheEnd", "StringPastTheEnd", "BlobPastTheEnd",
-    "ArrayCountPastTheEnd", "NestedRowsPastTheEnd", "ManyEmptyRowsOfManyFields",
-    # unknown and mismatched type codes
-    "UnknownTypeCode", "DateOfEightBytes", "BooleanOfVariableLength", "UnknownFieldType",
-    # broken Big5 and UTF-8
-    "FieldNameCutInsideABig5Character", "FieldNameWithABadBig5TrailByte", "Utf8BrokenFieldName",
-    "Utf8LoneContinuationByte", "Big5UnderAUtf8Declaration",
-    # malformed XML and entity tricks
-    "XmlCutInsideTheRows", "MismatchedEndTag", "AttributeWithoutQuotes", "WrongRoot",
-    "BillionLaughs", "ExternalEntity", "ReferenceInFieldName",
-    # deep nesting
-    "NestingTooDeep", "XmlNestingTooDeep",
-    # values not of their field's kind
-    "BcdDigitAboveNine", "DayNumberZero", "DateTimeNotANumber", "ValueNotOfItsKind", "ImpossibleDate",
-    "ChangeLogCycle",
-)
+# engine's message for each (expected.tsv): truncation in every region,
+# lengths and counts past the end, counts meant to make it allocate, unknown
+# and mismatched type codes, bad null bits, broken UTF-8 and Big5, malformed
+# XML, entity tricks, deep nesting and values not of their field's kind.
 # The dataset stops an empty file before the engine sees it.
 DATASET_MESSAGES = {"Empty": "ClientDataSet1: Missing data provider or data packet."}
 
 
-def malformed_packets(folder, names=None):
-    """(name, file, message) of the packets in the folder, in the index's
-    order; only the named ones when names are given (each must be there)."""
+def malformed_packets(folder):
+    """(name, file, message) of the packets in the folder, in the index's order."""
     rows = []
     for line in (folder / "expected.tsv").read_bytes().splitlines():
         file, message = line.split(b"\t", 1)
         file = file.decode()
         rows.append((file.rsplit(".", 1)[0], file, message))
-    if names is not None:
-        missing = set(names) - {name for name, _, _ in rows}
-        check(not missing, f"no such packets in {folder}: {sorted(missing)}")
-        rows = [row for row in rows if row[0] in names]
+    check(rows, f"no packets in {folder}")
     return rows
 
 
@@ -441,42 +416,36 @@ def refuse_packet(s, p, box, name, message):
     check(rc == 0, f"exit code {rc}\n{p.output()}")
 
 
-def refuse_packets(names):
+@case("malformed_packets")
+def malformed_packets_refused(s):
     """Each packet in turn as the data file of one program folder, on one X
     server and bus; every packet is tried, and the failures are listed."""
-    def run(s):
-        rows = malformed_packets(s.packets, names)
-        box = s.sandbox()
-        failures = []
-        started = time.monotonic()
-        for name, file, message in rows:
-            if box.data.exists():
-                box.data.unlink()
-            shutil.copyfile(s.packets / file, box.data)
-            before = box.state()
-            p = s.start(box)
-            try:
-                refuse_packet(s, p, box, name, message)
-                box.assert_unchanged(before)
-            except AssertionError as e:
-                failures.append(f"{name}: {e}")
-                p.kill()
-        took = time.monotonic() - started
-        print(f"{len(rows)} packets in {took:.1f} s, {took / len(rows):.2f} s each")
-        check(not failures, f"{len(failures)} of {len(rows)} packets:\n" + "\n".join(failures))
-    return run
-
-
-CASES["malformed_packets"] = refuse_packets(REPRESENTATIVE_PACKETS)
-CASES["malformed_packets_all"] = refuse_packets(None)
+    rows = malformed_packets(s.packets)
+    box = s.sandbox()
+    failures = []
+    started = time.monotonic()
+    for name, file, message in rows:
+        if box.data.exists():
+            box.data.unlink()
+        shutil.copyfile(s.packets / file, box.data)
+        before = box.state()
+        p = s.start(box)
+        try:
+            refuse_packet(s, p, box, name, message)
+            box.assert_unchanged(before)
+        except AssertionError as e:
+            failures.append(f"{name}: {e}")
+            p.kill()
+    took = time.monotonic() - started
+    print(f"{len(rows)} packets in {took:.1f} s, {took / len(rows):.2f} s each")
+    check(not failures, f"{len(failures)} of {len(rows)} packets:\n" + "\n".join(failures))
 
 
 # ---- a long session ---------------------------------------------------------
 
 SOAK_SEED = 1847
 SOAK_RECORDS = 100000
-# QUILLMARK_SOAK_ACTIONS changes the number of actions (a sanitized build
-# runs fewer; a long run by hand more).
+# QUILLMARK_SOAK_ACTIONS changes the number of actions, for a longer run by hand.
 SOAK_ACTIONS = int(os.environ.get("QUILLMARK_SOAK_ACTIONS", 1000))
 SOAK_BATCH = 50  # actions sent by one xdotool run; the program is checked after each batch
 GRID_KEYS = ["Down", "Up", "Next", "Prior", "ctrl+Home", "ctrl+End", "Home", "End", "Right", "Left", "Tab",
