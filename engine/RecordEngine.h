@@ -95,7 +95,9 @@ class ITable {
   virtual const std::vector<FieldDesc>& Fields() const = 0;
   virtual const std::vector<IndexDesc>& Indexes() const = 0;
 
-  // Orders. Each change keeps the current record current.
+  // Orders. Each change keeps the current record current; one that fails
+  // (EDBClient, or EOutOfMemory while the order is built) leaves the order in
+  // force and the current record as they were.
   virtual void SetDefaultOrder() = 0;
   // Ascending on the fields, case significant; sorted anew at every call.
   virtual void SetFieldOrder(const std::vector<int>& fields) = 0;
@@ -121,7 +123,8 @@ class ITable {
 
   // Searches from the first record of the order in force; on a match makes it
   // current and returns true. Throws for a key that is not a complete value
-  // of a numeric, boolean, date or time field, and for unsupported kinds.
+  // of a numeric, boolean, date or time field, for unsupported kinds, and
+  // EOutOfMemory when memory runs out; the current record stays then.
   virtual bool Locate(int field, std::string_view key, uint8_t options,
                       const TFormatSettings& fs) = 0;
 };

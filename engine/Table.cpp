@@ -6,6 +6,7 @@
 
 #include "engine/BinaryPacketReader.h"
 #include "engine/Locator.h"
+#include "engine/OutOfMemory.h"
 #include "engine/PacketError.h"
 #include "engine/PacketFormat.h"
 #include "engine/XmlPacketReader.h"
@@ -38,19 +39,28 @@ void Table::SetFieldOrder(const std::vector<int>& fields) {
     SetDefaultOrder();
     return;
   }
-  std::vector<OrderKey> keys = KeysOf(fields, {});
-  CheckOrderKeys(Contents_.Fields, keys);
-  // The order in force may be the old field order: keep the current record
-  // through the default order while its memory takes the new one.
-  Switch(nullptr);
-  if (!FieldOrder_) FieldOrder_.emplace();
-  try {
-    BuildOrder(Contents_.Store, Contents_.Fields, keys, Buffers_, *FieldOrder_);
-  } catch (...) {
-    FieldOrder_.reset();
-    throw;
-  }
-  Switch(&*FieldOrder_);
+  OutOfMemoryAsError([&] {
+    std::vector<OrderKey> keys = KeysOf(fields, {});
+    CheckOrderKeys(Contents_.Fields, keys);
+    if (FieldOrder_ && Current_ == &*FieldOrder_) {
+      // The order in force is the one to be replaced: the new one is built
+      // beside it, so that running out of memory leaves it in force.
+      Order next;
+      BuildOrder(Contents_.Store, Contents_.Fields, keys, Buffers_, next);
+      Switch(nullptr);
+      *FieldOrder_ = std::move(next);
+    } else {
+      // Out of force, the last field order lends its memory to the new one.
+      if (!FieldOrder_) FieldOrder_.emplace();
+      try {
+        BuildOrder(Contents_.Store, Contents_.Fields, keys, Buffers_, *FieldOrder_);
+      } catch (...) {
+        FieldOrder_.reset();
+        throw;
+      }
+    }
+    Switch(&*FieldOrder_);
+  });
 }
 
 const Order* Table::FindIndex(std::string_view name) const {
@@ -59,27 +69,30 @@ const Order* Table::FindIndex(std::string_view name) const {
 }
 
 bool Table::HasIndex(std::string_view name) const {
-  if (FindIndex(name)) return true;
+  if (OutOfMemoryAsError([&] { return FindIndex(name); })) return true;
   return std::any_of(Contents_.Indexes.begin(), Contents_.Indexes.end(),
                      [&](const IndexDesc& d) { return SameText(d.Name, name); });
 }
 
 void Table::SelectIndex(std::string_view name, const std::vector<int>& fields, const std::vector<int>& descFields) {
-  if (const Order* built = FindIndex(name)) {
-    Switch(built);
-    return;
-  }
-  std::vector<OrderKey> keys = KeysOf(fields, descFields);
-  if (fields.empty()) {
-    auto packetIndex = std::find_if(Contents_.Indexes.begin(), Contents_.Indexes.end(),
-                                    [&](const IndexDesc& d) { return SameText(d.Name, name); });
-    if (packetIndex == Contents_.Indexes.end()) throw EDBClient(Format(rtlconsts::SIndexNotFound, {name}));
-    keys = KeysOf(packetIndex->Fields, packetIndex->DescFields);
-  }
-  Order order;
-  BuildOrder(Contents_.Store, Contents_.Fields, keys, Buffers_, order);
-  auto [it, added] = Indexes_.emplace(AnsiUpperCase(name), std::move(order));
-  Switch(&it->second);
+  // The order in force changes only once the new one is built and kept.
+  OutOfMemoryAsError([&] {
+    if (const Order* built = FindIndex(name)) {
+      Switch(built);
+      return;
+    }
+    std::vector<OrderKey> keys = KeysOf(fields, descFields);
+    if (fields.empty()) {
+      auto packetIndex = std::find_if(Contents_.Indexes.begin(), Contents_.Indexes.end(),
+                                      [&](const IndexDesc& d) { return SameText(d.Name, name); });
+      if (packetIndex == Contents_.Indexes.end()) throw EDBClient(Format(rtlconsts::SIndexNotFound, {name}));
+      keys = KeysOf(packetIndex->Fields, packetIndex->DescFields);
+    }
+    Order order;
+    BuildOrder(Contents_.Store, Contents_.Fields, keys, Buffers_, order);
+    auto [it, added] = Indexes_.emplace(AnsiUpperCase(name), std::move(order));
+    Switch(&it->second);
+  });
 }
 
 void Table::Last() {
@@ -113,8 +126,9 @@ Value Table::GetValue(RowId row, int field) const {
 
 bool Table::Locate(int field, std::string_view key, uint8_t options, const TFormatSettings& fs) {
   if (field < 0 || size_t(field) >= Contents_.Fields.size()) throw EDBClient(rtlconsts::SFieldIndexError);
-  std::optional<uint32_t> position =
-      FindFirstMatch(Contents_.Store, Contents_.Fields[size_t(field)], size_t(field), key, options, fs, Current_);
+  std::optional<uint32_t> position = OutOfMemoryAsError([&] {
+    return FindFirstMatch(Contents_.Store, Contents_.Fields[size_t(field)], size_t(field), key, options, fs, Current_);
+  });
   if (!position) return false;
   Position_ = *position;
   return true;

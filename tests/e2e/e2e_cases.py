@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """End-to-end cases of the built program, each in a session of its own: a
 private folder with its own copy of the program, X server and session bus.
-Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR
+Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR [--packets DIR]
        e2e_cases.py --list"""
 
 import argparse
 import os
+import random
 import re
 import shutil
 import sys
 import time
 import traceback
+from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 from quillmark_e2e import (DATA_FILE_NAME, ENGINE_LIBRARY, MAIN_CAPTION, RTL_LIBRARY, STORED_TEXT, WOULD_BLOCK,
@@ -356,6 +358,223 @@ def second_copy(s):
     box.assert_unchanged(before)
 
 
+# ---- malformed packets ------------------------------------------------------
+
+# Packets the engine refuses, written by the engine tests' generator with the
+# engine's message for each (expected.tsv): truncation in every region,
+# lengths and counts past the end, counts meant to make it allocate, unknown
+# and mismatched type codes, bad null bits, broken UTF-8 and Big5, malformed
+# XML, entity tricks, deep nesting and values not of their field's kind.
+# The dataset stops an empty file before the engine sees it.
+DATASET_MESSAGES = {"Empty": "ClientDataSet1: Missing data provider or data packet."}
+
+
+def malformed_packets(folder):
+    """(name, file, message) of the packets in the folder, in the index's order."""
+    rows = []
+    for line in (folder / "expected.tsv").read_bytes().splitlines():
+        file, message = line.split(b"\t", 1)
+        file = file.decode()
+        rows.append((file.rsplit(".", 1)[0], file, message))
+    check(rows, f"no packets in {folder}")
+    return rows
+
+
+def box_text(message):
+    """What the error box shows for an engine message (code page 950 bytes):
+    the text, and whether it is the whole text (bytes that are no Big5 show
+    as the program's replacement; only the part before them is compared)."""
+    if message and message[-1] > ord("."):
+        message += b"."
+    try:
+        return message.decode("cp950"), True
+    except UnicodeDecodeError as e:
+        return message[:e.start].decode("cp950"), False
+
+
+def refuse_packet(s, p, box, name, message):
+    """One start on a refused packet: the error box with the engine's message,
+    the window with the table closed, exit code 0 on closing."""
+    expected, whole = DATASET_MESSAGES.get(name, None), True
+    if expected is None:
+        expected, whole = box_text(message)
+    error = s.error_box(p)
+    texts = error["texts"]
+    check(error["caption"] == APPLICATION_TITLE, f"error box caption {error['caption']!r}")
+    check(len(texts) == 1 and (texts[0] == expected if whole else texts[0].startswith(expected)),
+          f"error box says {texts!r}, expected {expected!r}{'' if whole else ' and more'}")
+    s.dismiss(p, error)
+    window = s.main_window(p)
+    check(geometry(window) == WINDOW, f"main window at {geometry(window)}, expected {WINDOW}")
+    wait_equal("the search edit of a table that never opened", s.search_edit(p).text, STORED_TEXT, p)
+    wait_painted(s, p, window)
+    grid = s.grid(p)
+    wait_equal("the grid's titles", grid.headers, [""], p)
+    wait_equal("the grid's cells", grid.cells, [[""]], p)
+    check(str(box.data) not in p.open_files(), "the data file is still open after the failed load")
+    rc = s.close_and_wait(p, window)
+    check(rc == 0, f"exit code {rc}\n{p.output()}")
+
+
+@case("malformed_packets")
+def malformed_packets_refused(s):
+    """Each packet in turn as the data file of one program folder, on one X
+    server and bus; every packet is tried, and the failures are listed."""
+    rows = malformed_packets(s.packets)
+    box = s.sandbox()
+    failures = []
+    started = time.monotonic()
+    for name, file, message in rows:
+        if box.data.exists():
+            box.data.unlink()
+        shutil.copyfile(s.packets / file, box.data)
+        before = box.state()
+        p = s.start(box)
+        try:
+            refuse_packet(s, p, box, name, message)
+            box.assert_unchanged(before)
+        except AssertionError as e:
+            failures.append(f"{name}: {e}")
+            p.kill()
+    took = time.monotonic() - started
+    print(f"{len(rows)} packets in {took:.1f} s, {took / len(rows):.2f} s each")
+    check(not failures, f"{len(failures)} of {len(rows)} packets:\n" + "\n".join(failures))
+
+
+# ---- a long session ---------------------------------------------------------
+
+SOAK_SEED = 1847
+SOAK_RECORDS = 100000
+# QUILLMARK_SOAK_ACTIONS changes the number of actions, for a longer run by hand.
+SOAK_ACTIONS = int(os.environ.get("QUILLMARK_SOAK_ACTIONS", 1000))
+SOAK_BATCH = 50  # actions sent by one xdotool run; the program is checked after each batch
+GRID_KEYS = ["Down", "Up", "Next", "Prior", "ctrl+Home", "ctrl+End", "Home", "End", "Right", "Left", "Tab",
+             "a", "7", "Escape"]
+WINDOW_SIZES = [(696, 480), (900, 700), (520, 360), (1000, 420)]
+SMALLEST = (min(w for w, _ in WINDOW_SIZES), min(h for _, h in WINDOW_SIZES))
+# What typing types, as key names: xdotool's type command takes the rest of
+# a command line as its text, so a batch types with key.
+TYPED = list("0123456789ab") + ["slash", "colon", "space"]
+TEXT_COLUMNS = 3  # KEYINTIME, BARCODE, PRODUCT: the edit searches text after a click on their titles
+# Resident memory at the end against after the first batch, and against
+# half way. Orders and caches fill in the first half: the descending indexes
+# of the three text columns, kept once built, the field order and the sort
+# buffers take about 4 MiB of a 100,000-record table, glyph caches some
+# more; 1,000 actions took 6.3 MiB. In the second half memory stays level: a
+# leak of 8 KiB an action over 500 actions is past the second bound.
+SOAK_GROWTH_KIB = 12 * 1024
+SOAK_SECOND_HALF_GROWTH_KIB = 4 * 1024
+
+
+def resident_kib(pid):
+    """(resident, peak resident) of a process, KiB."""
+    with open(f"/proc/{pid}/status") as f:
+        fields = dict(line.split(":", 1) for line in f)
+    return int(fields["VmRSS"].split()[0]), int(fields["VmHWM"].split()[0])
+
+
+def soak_layout(s, p, window, edit, grid):
+    """Where to click, relative to the window's top left: the titles of the
+    text columns (at the top, whatever the size) and the edit (in the bottom
+    panel: its distance from the bottom stays)."""
+    screen = s.atspi.Atspi.CoordType.SCREEN
+    titles = []
+    for c in range(TEXT_COLUMNS):
+        e = grid.node.get_column_header(c).get_extents(screen)
+        left, right = e.x - window["x"] + 4, e.x - window["x"] + e.width - 4
+        if right > left and right < SMALLEST[0] - 20:
+            titles.append((left, right, e.y - window["y"] + e.height // 2))
+    check(titles, "no title of a text column in view")
+    x, y, w, h = edit.extents()
+    return titles, (x - window["x"] + w // 2, window["height"] - (y - window["y"] + h // 2))
+
+
+def soak_batch(rnd, wid, size, titles, edit_spot, count):
+    """The xdotool commands of `count` random actions, and the window's size after them."""
+    commands = ["windowfocus", wid]
+    for _ in range(count):
+        kind = rnd.choices(["key", "cell", "title", "type", "resize"], [50, 20, 8, 18, 4])[0]
+        if kind == "key":
+            commands += ["key", "--delay", 5, rnd.choice(GRID_KEYS)]
+        elif kind == "cell":
+            commands += ["mousemove", "--window", wid, rnd.randrange(14, SMALLEST[0] - 30),
+                         rnd.randrange(24, SMALLEST[1] - 60), "click", 1]
+        elif kind == "title":
+            left, right, y = rnd.choice(titles)
+            commands += ["mousemove", "--window", wid, rnd.randrange(left, right), y, "click", 1]
+        elif kind == "type":
+            commands += ["mousemove", "--window", wid, edit_spot[0], size[1] - edit_spot[1], "click", 1,
+                         "key", "--delay", 8, "ctrl+a", *(rnd.choice(TYPED) for _ in range(rnd.randrange(1, 5)))]
+        else:
+            size = rnd.choice([other for other in WINDOW_SIZES if other != size])
+            commands += ["windowsize", wid, *size]
+    return commands, size
+
+
+@case("soak")
+def soak(s):
+    """Random keys, clicks in the grid, title clicks, typing and resizes on a
+    big table, the same ones every run, sent in batches: after each batch the
+    program is alive, its window answers through the accessibility bus, and
+    in the end its resident memory is about what it was after the first."""
+    box = s.sandbox()
+    s.make_packet(box.data, records=SOAK_RECORDS)
+    before = box.state()
+    p = s.start(box)
+    window, edit, grid = expect_loaded(s, p, box.data)
+    loaded = resident_kib(p.pid)[0]
+    sanitized = any("libasan" in name for name in p.mapped_files())
+    titles, edit_spot = soak_layout(s, p, window, edit, grid)
+    rnd = random.Random(SOAK_SEED)
+    size = (window["width"], window["height"])
+    resident, boxes, done = [], [], 0
+    texts, titles_seen = set(), set()
+    started = time.monotonic()
+    while done < SOAK_ACTIONS:
+        count = min(SOAK_BATCH, SOAK_ACTIONS - done)
+        commands, size = soak_batch(rnd, window["id"], size, titles, edit_spot, count)
+        s.xdotool(*commands)
+        done += count
+        check(p.poll() is None, f"the program ended after {done} actions\n{p.output()}")
+        # A search the edit cannot make is an error box, as it would be for a
+        # user; it is dismissed and the session goes on.
+        box_up = s.atspi.error_box(p.pid)
+        if box_up:
+            boxes.append((done, box_up["texts"]))
+            s.dismiss(p, s.error_box(p))
+        headers = wait_for(f"the window answering after {done} actions",
+                           lambda: edit.text() is not None and grid.headers(), p)
+        texts.add(edit.text())
+        titles_seen.add(tuple(headers))
+        shown = s.main_window(p)
+        check((shown["width"], shown["height"]) == size,
+              f"window size {shown['width']}x{shown['height']} after {done} actions, expected {size}")
+        resident.append(resident_kib(p.pid)[0])
+    took = time.monotonic() - started
+    peak = resident_kib(p.pid)[1]
+    print(f"{done} actions in {took:.1f} s; resident KiB after loading {loaded}, after the first batch "
+          f"{resident[0]}, at the end {resident[-1]}, peak {peak}; every batch: {resident}")
+    print(f"error boxes dismissed: {boxes or 'none'}; {len(texts)} texts of the edit and "
+          f"{len(titles_seen)} rows of titles seen")
+    # The actions reached the program: the edit followed records and
+    # searches, and titles were clicked.
+    check(len(texts) > 1, f"the edit showed only {texts}")
+    check(any(ASCENDING in t or DESCENDING in t for row in titles_seen for t in row),
+          f"no title was ever marked sorted: {titles_seen}")
+    if sanitized:
+        # Freed memory waits in the address sanitizer's quarantine, so
+        # resident memory says nothing; its leak checker, which runs at the
+        # exit, fails the exit code on a leak.
+        print("sanitized build: memory left to the leak checker")
+    else:
+        check(resident[-1] <= resident[0] + SOAK_GROWTH_KIB,
+              f"resident memory grew from {resident[0]} to {resident[-1]} KiB")
+        half = resident[(len(resident) - 1) // 2]
+        check(resident[-1] <= half + SOAK_SECOND_HALF_GROWTH_KIB,
+              f"resident memory grew from {half} KiB half way to {resident[-1]} KiB")
+    finish(s, p, shown, before)
+
+
 # ---- nothing written -----------------------------------------------------
 
 TRACED = "open,openat,openat2,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,rmdir," \
@@ -431,10 +650,12 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--cdstool", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--packets", help="the folder of malformed packets and their expected.tsv")
     a = parser.parse_args()
     started = time.monotonic()
     try:
         with Session(a.case, a.program, a.cdstool, a.artifacts) as s:
+            s.packets = Path(a.packets) if a.packets else None
             CASES[a.case](s)
     except Exception:
         traceback.print_exc()
