@@ -2,10 +2,12 @@
 #include "controls/Application.h"
 
 #include <exception>
+#include <new>
 
 #include "controls/Control.h"
 #include "controls/Form.h"
 #include "controls/WidgetSet.h"
+#include "rtl/Consts.h"
 #include "rtl/FileNames.h"
 
 // Made once and never freed, like the screen object.
@@ -51,6 +53,10 @@ void TApplication::HandleException(TObject* sender) {
     std::rethrow_exception(error);
   } catch (const Exception& e) {
     message = e.Message();
+  } catch (const std::bad_alloc&) {
+    // Memory that ran out outside the engine's own guards reads as the
+    // engine's does, not as a library's internal name.
+    message = rtlconsts::SOutOfMemory;
   } catch (const std::exception& e) {
     message = e.what();
   } catch (...) {

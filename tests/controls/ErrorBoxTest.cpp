@@ -72,6 +72,17 @@ TEST(ErrorBoxTest, ShowsErrorsOfOtherKindsByTheirText) {
   EXPECT_EQ(watcher.Boxes()[0].Text, "plain failure.");
 }
 
+TEST(ErrorBoxTest, MemoryRunningOutAnywhereReadsAsOutOfMemory) {
+  TMessageBoxWatcher watcher;
+  try {
+    throw std::bad_alloc();
+  } catch (...) {
+    Application->HandleException(nullptr);
+  }
+  ASSERT_EQ(watcher.Boxes().size(), 1u);
+  EXPECT_EQ(watcher.Boxes()[0].Text, "Out of memory.");
+}
+
 using ErrorBoxOnFormTest = MainFormTest;
 
 TEST_F(ErrorBoxOnFormTest, CancelsTheMouseCaptureFirst) {
