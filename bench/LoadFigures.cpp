@@ -70,6 +70,8 @@ long StatusKilobytes(const char* key) {
 int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds) {
   std::vector<char> buffer;
   uint64_t sink = 0;
+  // The reused buffer takes its memory once, before the rounds.
+  ReadInto(xml, buffer);
   Rounds r;
   r.Add([&](Rounds::Clock& c) {
     c.Time("read+checksum", [&] {
