@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/ClientDataSet.h"
+#include "db/EngineLoader.h"
 
 namespace bench {
 
@@ -70,6 +71,8 @@ long StatusKilobytes(const char* key) {
 int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds) {
   std::vector<char> buffer;
   uint64_t sink = 0;
+  // The reused buffer takes its memory once, before the rounds.
+  ReadInto(xml, buffer);
   Rounds r;
   r.Add([&](Rounds::Clock& c) {
     c.Time("read+checksum", [&] {
@@ -107,6 +110,9 @@ int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds)
 }
 
 int RunMemoryProbe(const std::string& file) {
+  // The engine's code is loaded first: it is the same for every table and
+  // would count for a tenth of a small file.
+  LoadRecordEngine();
   long before = StatusKilobytes("VmRSS:");
   TClientDataSet dataSet(nullptr);
   dataSet.LoadFromFile(file);
@@ -119,7 +125,8 @@ int RunMemoryProbe(const std::string& file) {
 
 Figures LoadRounds(const std::string& self, const std::string& binary,
                                           const std::string& xml, int rounds, bool reuseMemory) {
-  std::string command = reuseMemory ? "GLIBC_TUNABLES=glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=68719476736 " : "";
+  std::string command =
+      reuseMemory ? "GLIBC_TUNABLES=glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=68719476736 " : "";
   command += self + " --load-rounds " + std::to_string(rounds) + " " + binary + " " + xml;
   Figures figures;
   std::FILE* p = popen(command.c_str(), "r");

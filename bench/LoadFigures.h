@@ -14,7 +14,8 @@ namespace bench {
 
 // In the child: the interleaved load rounds, printed one figure a line.
 int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds);
-// In the child: resident and peak memory around one load, printed.
+// In the child: resident and peak memory around one load, printed; the
+// engine library is loaded before.
 int RunMemoryProbe(const std::string& file);
 
 // In the parent: runs this executable as a child. With `reuseMemory`,

@@ -251,6 +251,43 @@ TEST(StoredAndReversedOrders, KeepTheCurrentRecordAndLocateFromTheirFirstRecord)
   EXPECT_EQ(t.RecNo(), 1);
 }
 
+// In a permutation order Locate marks the matches in storage order and takes
+// the first marked record of the order; a change of order finds the
+// current record's new place by searching the permutation.
+TEST(PermutationOrders, LocateTheFirstMatchInOrderAndKeepTheCurrentRecord) {
+  Random r(9);
+  std::vector<std::string> values;
+  engine::PacketContents c = MakeContents({MakeField("KEYINTIME", FieldType::String, 19)});
+  for (uint32_t row = 0; row < Rows; ++row) {
+    values.push_back(TimeText(r.Below(40000000)));
+    c.Store.At(0).AppendBytes(values.back());
+  }
+  engine::Table t(std::move(c));
+  t.SetRecNo(4321);
+  uint32_t current = t.RowAt(t.RecNo());
+  t.SelectIndex("iKEYINTIME", {0}, {0});
+  EXPECT_EQ(t.RowAt(t.RecNo()), current);
+  std::vector<uint32_t> inOrder = OrderInForce(t);
+
+  TFormatSettings fs;
+  uint8_t options = engine::loCaseInsensitive | engine::loPartialKey;
+  // The first record of the order whose value begins with `key`, or -1.
+  auto expected = [&](const std::string& key) {
+    for (size_t p = 0; p < inOrder.size(); ++p)
+      if (values[inOrder[p]].compare(0, key.size(), key) == 0) return int(p) + 1;
+    return -1;
+  };
+  for (const std::string& key : std::vector<std::string>{"2026/03", "2026/01/2", values[17], values[inOrder.back()]}) {
+    SCOPED_TRACE(key);
+    ASSERT_NE(expected(key), -1);
+    EXPECT_TRUE(t.Locate(0, key, options, fs));
+    EXPECT_EQ(t.RecNo(), expected(key));
+  }
+  int before = t.RecNo();
+  EXPECT_FALSE(t.Locate(0, "2027", options, fs));
+  EXPECT_EQ(t.RecNo(), before);
+}
+
 // The arrays behind the store and the orders: values survive growth from
 // small blocks to large ones, shrinking, copies and moves.
 TEST(LargeArray, KeepsItsValuesThroughGrowthShrinkingCopiesAndMoves) {
