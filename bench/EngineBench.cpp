@@ -204,6 +204,7 @@ Options ParseOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--load-rounds") return RunLoadRounds(argv[3], argv[4], std::atoi(argv[2]));
   if (argc == 3 && std::string(argv[1]) == "--memory") return RunMemoryProbe(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--load-once") return RunLoadOnce(argv[2]);
   Options o = ParseOptions(argc, argv);
   mkdir(o.Data.c_str(), 0755);
   std::string self(GetExecutablePath());

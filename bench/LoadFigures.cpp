@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -107,6 +108,15 @@ int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds)
     std::printf("\n");
   }
   return sink == 0;
+}
+
+int RunLoadOnce(const std::string& file) {
+  auto start = std::chrono::steady_clock::now();
+  TClientDataSet dataSet(nullptr);
+  dataSet.LoadFromFile(file);
+  std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  std::printf("%.6f %d\n", seconds.count(), dataSet.RecordCount());
+  return 0;
 }
 
 int RunMemoryProbe(const std::string& file) {
