@@ -3,7 +3,7 @@
 //   load, binary         / read the file into a reused buffer + checksum   <= 2
 //                          (and, for information, into a fresh block)
 //   load, XML            / pugixml alone parsing the same file             <= 2
-//   memory after load    / file size                                       <= 1.2
+//   memory after load    / file size (engine library loaded before)        <= 1.2
 //   peak while loading   / (file block + finished store)                   <= 1.02
 //   ascending sort, first and later clicks / SQLite ORDER BY               <= 0.2
 //   descending, first    / SQLite ORDER BY DESC                            <= 0.2 (later: no sort)
@@ -71,11 +71,13 @@ std::string Megabytes(double bytes) {
   return buf;
 }
 
-std::string Fixed2(double v) {
+std::string Fixed(double v, int places) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
+  std::snprintf(buf, sizeof buf, "%.*f", places, v);
   return buf;
 }
+std::string Fixed2(double v) { return Fixed(v, 2); }
+std::string Fixed3(double v) { return Fixed(v, 3); }
 
 // The ascending first-click samples of every size, for the growth rows.
 std::map<uint32_t, Figures> AscendingBySize;
@@ -105,11 +107,11 @@ void ReportSize(FigureTable& table, const std::string& self, const Options& o, u
   for (auto [m, kind] : {std::pair{&binaryMemory, "binary"}, {&xmlMemory, "XML"}}) {
     if (m->FileBytes <= 0) continue;
     double after = m->AddedAfterLoad / m->FileBytes;
-    table.Value(std::string("memory after load / file, ") + kind, Fixed2(after), "<= 1.20", after <= 1.2);
+    table.Value(std::string("memory after load / file, ") + kind, Fixed3(after), "<= 1.20", after <= 1.2);
     // A third copy of the data would show as 1.3 or more; the reader's own
     // bookkeeping (a status byte per row) takes about one percent.
     double peak = m->PeakAdded / (m->FileBytes + m->AddedAfterLoad);
-    table.Value(std::string("peak / (file + store), ") + kind, Fixed2(peak) + " (" + Megabytes(m->PeakAdded) + ")",
+    table.Value(std::string("peak / (file + store), ") + kind, Fixed3(peak) + " (" + Megabytes(m->PeakAdded) + ")",
                 "<= 1.02", peak <= 1.02);
   }
 
@@ -202,6 +204,7 @@ Options ParseOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--load-rounds") return RunLoadRounds(argv[3], argv[4], std::atoi(argv[2]));
   if (argc == 3 && std::string(argv[1]) == "--memory") return RunMemoryProbe(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--load-once") return RunLoadOnce(argv[2]);
   Options o = ParseOptions(argc, argv);
   mkdir(o.Data.c_str(), 0755);
   std::string self(GetExecutablePath());

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "db/ClientDataSet.h"
+#include "db/EngineLoader.h"
 
 namespace bench {
 
@@ -70,6 +72,8 @@ long StatusKilobytes(const char* key) {
 int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds) {
   std::vector<char> buffer;
   uint64_t sink = 0;
+  // The reused buffer takes its memory once, before the rounds.
+  ReadInto(xml, buffer);
   Rounds r;
   r.Add([&](Rounds::Clock& c) {
     c.Time("read+checksum", [&] {
@@ -106,7 +110,19 @@ int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds)
   return sink == 0;
 }
 
+int RunLoadOnce(const std::string& file) {
+  auto start = std::chrono::steady_clock::now();
+  TClientDataSet dataSet(nullptr);
+  dataSet.LoadFromFile(file);
+  std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  std::printf("%.6f %d\n", seconds.count(), dataSet.RecordCount());
+  return 0;
+}
+
 int RunMemoryProbe(const std::string& file) {
+  // The engine's code is loaded first: it is the same for every table and
+  // would count for a tenth of a small file.
+  LoadRecordEngine();
   long before = StatusKilobytes("VmRSS:");
   TClientDataSet dataSet(nullptr);
   dataSet.LoadFromFile(file);
@@ -119,7 +135,8 @@ int RunMemoryProbe(const std::string& file) {
 
 Figures LoadRounds(const std::string& self, const std::string& binary,
                                           const std::string& xml, int rounds, bool reuseMemory) {
-  std::string command = reuseMemory ? "GLIBC_TUNABLES=glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=68719476736 " : "";
+  std::string command =
+      reuseMemory ? "GLIBC_TUNABLES=glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=68719476736 " : "";
   command += self + " --load-rounds " + std::to_string(rounds) + " " + binary + " " + xml;
   Figures figures;
   std::FILE* p = popen(command.c_str(), "r");

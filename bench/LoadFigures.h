@@ -14,7 +14,11 @@ namespace bench {
 
 // In the child: the interleaved load rounds, printed one figure a line.
 int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds);
-// In the child: resident and peak memory around one load, printed.
+// One load as the program's start does it, the engine library included;
+// prints its wall-clock seconds and the record count (bench/startup_bench.py).
+int RunLoadOnce(const std::string& file);
+// In the child: resident and peak memory around one load, printed; the
+// engine library is loaded before.
 int RunMemoryProbe(const std::string& file);
 
 // In the parent: runs this executable as a child. With `reuseMemory`,

@@ -104,11 +104,11 @@ Figures RunOrderRounds(const std::string& binary, const std::string& shuffled, c
     r.Add([&, column](Rounds::Clock& c) { ClickSequence(c, packet, column, round); });
     r.Add([&, column](Rounds::Clock& c) {
       int field = FieldNumber(source, column.Field);
-      std::vector<std::string_view> keys;
-      keys.reserve(size_t(source.RecordCount()));
+      std::vector<std::string_view> values;
+      values.reserve(size_t(source.RecordCount()));
       for (int recNo = 1; recNo <= source.RecordCount(); ++recNo)
-        keys.push_back(source.GetValue(source.RowAt(recNo), field).Bytes);
-      c.Time("std::sort/" + column.Label, [&] { std::sort(keys.begin(), keys.end()); });
+        values.push_back(source.GetValue(source.RowAt(recNo), field).Bytes);
+      c.Time("std::sort/" + column.Label, [&] { std::sort(values.begin(), values.end()); });
     });
     r.Add([&, column, sqlTable](Rounds::Clock& c) {
       double best[2] = {1e300, 1e300};
@@ -133,7 +133,8 @@ Figures RunOrderRounds(const std::string& binary, const std::string& shuffled, c
         c.Time(std::string("locate ") + name + (sorted ? "/sorted" : "/default"), [&] {
           found = table->Locate(lot, *key, engine::loCaseInsensitive | engine::loPartialKey, formats);
         });
-        if (found != (key == &keys.NearEnd)) std::fprintf(stderr, "engine_bench: Locate(%s) went wrong\n", key->c_str());
+        if (found != (key == &keys.NearEnd))
+          std::fprintf(stderr, "engine_bench: Locate(%s) went wrong\n", key->c_str());
         table->SetDefaultOrder();
       }
       for (auto [db, where] : {std::pair{&memory, "/mem"}, {&file, "/file"}})

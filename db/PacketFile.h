@@ -4,12 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "rtl/AnsiString.h"
 
 struct TMemoryBlock {
-  std::unique_ptr<char[]> Data;
+  // Blocks come from the C heap (aligned as the platform's reader likes).
+  struct Free {
+    void operator()(char* data) const { std::free(data); }
+  };
+  std::unique_ptr<char[], Free> Data;
   size_t Size = 0;
 };
 

@@ -1,11 +1,12 @@
 // Reading a data file whole under an exclusive lock, with the calls of Linux:
-// open, flock, pread.
+// open, flock, pread; a large file's block is asked to be backed by huge pages.
 #include "db/PacketFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <new>
+#include <cstdlib>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,21 @@ namespace {
 }
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+constexpr size_t HugePage = size_t(2) << 20;
+
+// A block for `size` bytes of the file, or null. The read is the block's first
+// touch, and on a virtual machine a fresh 4 KiB page can cost ten
+// microseconds or more to fault in: a large block starts on a 2 MiB boundary
+// and asks for transparent huge pages, so that it takes one fault per 2 MiB.
+// The advice is only advice: where huge pages are off, it changes nothing.
+char* AllocateBlock(size_t size) {
+  if (size < HugePage) return static_cast<char*>(std::malloc(size));
+  void* block = nullptr;
+  if (posix_memalign(&block, HugePage, size) != 0) return nullptr;
+  madvise(block, size & ~(HugePage - 1), MADV_HUGEPAGE);
+  return static_cast<char*>(block);
+}
 
 }  // namespace
 
@@ -63,7 +79,7 @@ TMemoryBlock TPacketFile::ReadAll() {
   TMemoryBlock block;
   if (info.st_size <= 0) return block;
   block.Size = static_cast<size_t>(info.st_size);
-  block.Data.reset(new (std::nothrow) char[block.Size]);
+  block.Data.reset(AllocateBlock(block.Size));
   if (!block.Data) throw EVariantError(rtlconsts::SVarArrayCreate);
   size_t done = 0;
   while (done < block.Size) {

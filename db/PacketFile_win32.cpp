@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
+#include <cstdlib>
 #include <string>
 
 #include "db/DBConsts.h"
@@ -62,7 +62,7 @@ TMemoryBlock TPacketFile::ReadAll() {
   if (size.QuadPart <= 0) return block;
   if (static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) throw EVariantError(rtlconsts::SVarArrayCreate);
   block.Size = static_cast<size_t>(size.QuadPart);
-  block.Data.reset(new (std::nothrow) char[block.Size]);
+  block.Data.reset(static_cast<char*>(std::malloc(block.Size)));
   if (!block.Data) throw EVariantError(rtlconsts::SVarArrayCreate);
   size_t done = 0;
   while (done < block.Size) {

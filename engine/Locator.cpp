@@ -1,9 +1,9 @@
-// Locate's key reading and record matching. The scan never allocates: a key
-// is read once into the field's own representation, then compared with
+// Locate's key reading and record matching. Nothing is allocated per
+// record: a key is read once into the field's own representation, then compared with
 // each stored value. In a permutation order the column is scanned in
-// storage order (sequential memory) and the match with the smallest
-// position wins; an order that keeps or reverses the stored order is
-// scanned from its first record.
+// storage order (sequential memory), marking the matches, and the first
+// marked row of the order wins; an order that keeps or reverses the stored
+// order is scanned from its first record.
 #include "engine/AnsiConversion.h"
 #include "engine/Locator.h"
 
@@ -21,8 +21,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t NoMatch = UINT32_MAX;
-
 struct FoldTable {
   uint8_t Map[256];
   constexpr FoldTable() : Map() {
@@ -33,7 +31,7 @@ constexpr FoldTable Fold;
 
 // First match among rows for which `matches(row)` holds.
 template <typename Matches>
-std::optional<uint32_t> Scan(uint32_t rows, const Order* order, Matches matches) {
+std::optional<uint32_t> Scan(uint32_t rows, const Order* order, LargeArray<uint64_t>& marks, Matches matches) {
   if (!order || order->Kind == Order::Shape::Stored) {
     for (uint32_t r = 0; r < rows; ++r)
       if (matches(r)) return r;
@@ -44,17 +42,27 @@ std::optional<uint32_t> Scan(uint32_t rows, const Order* order, Matches matches)
       if (matches(r)) return rows - 1 - r;
     return std::nullopt;
   }
-  uint32_t best = NoMatch;
-  const uint32_t* positions = order->Positions.data();
-  for (uint32_t r = 0; r < rows; ++r)
-    if (positions[r] < best && matches(r)) best = positions[r];
-  if (best == NoMatch) return std::nullopt;
-  return best;
+  // A permutation: the matches are marked in storage order, then the
+  // order's rows are walked to the first marked one.
+  marks.resize_for_overwrite(rows / 64 + 1);
+  std::memset(marks.data(), 0, marks.size() * sizeof(uint64_t));
+  uint32_t found = 0, last = 0;
+  for (uint32_t r = 0; r < rows; ++r) {
+    if (!matches(r)) continue;
+    marks[r >> 6] |= uint64_t(1) << (r & 63);
+    ++found;
+    last = r;
+  }
+  if (found == 0) return std::nullopt;
+  if (found == 1) return order->PositionOf(last);
+  const uint32_t* inOrder = order->Rows.data();
+  for (uint32_t p = 0;; ++p)
+    if ((marks[inOrder[p] >> 6] >> (inOrder[p] & 63)) & 1) return p;
 }
 
 template <typename Equal>
-std::optional<uint32_t> ScanFixed(const Column& c, const Order* order, Equal equal) {
-  return Scan(c.Count(), order, [&](uint32_t r) { return !c.IsNull(r) && equal(r); });
+std::optional<uint32_t> ScanFixed(const Column& c, const Order* order, LargeArray<uint64_t>& marks, Equal equal) {
+  return Scan(c.Count(), order, marks, [&](uint32_t r) { return !c.IsNull(r) && equal(r); });
 }
 
 bool HasLetters(std::string_view key) {
@@ -63,7 +71,8 @@ bool HasLetters(std::string_view key) {
   return false;
 }
 
-std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t options, const Order* order) {
+std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t options, const Order* order,
+                                 LargeArray<uint64_t>& marks) {
   bool partial = options & loPartialKey;
   bool caseInsensitive = options & loCaseInsensitive;
   if (partial && key.empty()) {
@@ -82,12 +91,12 @@ std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t 
   // value can be split and byte comparison is exact.
   if (IsAsciiText(key)) {
     if (!caseInsensitive || !HasLetters(key))
-      return Scan(c.Count(), order, [&](uint32_t r) {
+      return Scan(c.Count(), order, marks, [&](uint32_t r) {
         return sizeFits(r) && (k == 0 || std::memcmp(arena + offsets[r], key.data(), k) == 0) && !c.IsNull(r);
       });
     std::string folded(key);
     for (char& ch : folded) ch = char(Fold.Map[uint8_t(ch)]);
-    return Scan(c.Count(), order, [&](uint32_t r) {
+    return Scan(c.Count(), order, marks, [&](uint32_t r) {
       if (!sizeFits(r)) return false;
       const uint8_t* v = reinterpret_cast<const uint8_t*>(arena + offsets[r]);
       for (size_t i = 0; i < k; ++i)
@@ -95,7 +104,7 @@ std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t 
       return !c.IsNull(r);
     });
   }
-  return Scan(c.Count(), order, [&](uint32_t r) {
+  return Scan(c.Count(), order, marks, [&](uint32_t r) {
     return sizeFits(r) && Fold.Map[uint8_t(arena[offsets[r]])] == Fold.Map[uint8_t(key[0])] && !c.IsNull(r) &&
            TextMatches(std::string_view(arena + offsets[r], offsets[r + 1] - offsets[r]), key, partial,
                        caseInsensitive);
@@ -130,16 +139,17 @@ bool TextMatches(std::string_view value, std::string_view key, bool partial, boo
 
 std::optional<uint32_t> FindFirstMatch(const RecordStore& store, const FieldDesc& field, size_t fieldIndex,
                                        std::string_view key, uint8_t options, const TFormatSettings& fs,
-                                       const Order* order) {
+                                       const Order* order, LargeArray<uint64_t>& marks) {
   const Column& c = store.At(fieldIndex);
+  auto scanFixed = [&](auto equal) { return ScanFixed(c, order, marks, equal); };
   switch (field.Type) {
     case FieldType::String:
     case FieldType::WideString:
-      return FindText(c, key, options, order);
+      return FindText(c, key, options, order, marks);
     case FieldType::Int: {
       int64_t k;
       if (!TryStrToInt64(key, k)) BadKey(rtlconsts::SInvalidInteger, key);
-      return ScanFixed(c, order, [&](uint32_t r) { return c.Int(r) == k; });
+      return scanFixed([&](uint32_t r) { return c.Int(r) == k; });
     }
     case FieldType::UInt: {
       uint64_t k;
@@ -148,46 +158,46 @@ std::optional<uint32_t> FindFirstMatch(const RecordStore& store, const FieldDesc
         if (!TryStrToInt64(key, signedKey)) BadKey(rtlconsts::SInvalidInteger, key);
         return std::nullopt;  // a negative key: no unsigned value equals it
       }
-      return ScanFixed(c, order, [&](uint32_t r) { return c.UInt(r) == k; });
+      return scanFixed([&](uint32_t r) { return c.UInt(r) == k; });
     }
     case FieldType::Bool: {
       bool k;
       if (!TryStrToBool(key, k)) BadKey(rtlconsts::SInvalidBoolean, key);
-      return ScanFixed(c, order, [&](uint32_t r) { return (c.Int(r) != 0) == k; });
+      return scanFixed([&](uint32_t r) { return (c.Int(r) != 0) == k; });
     }
     case FieldType::Float: {
       double k;
       if (!TryStrToFloat(key, k, fs)) BadKey(rtlconsts::SInvalidFloat, key);
       if (field.Size == 4) k = double(float(k));
-      return ScanFixed(c, order, [&](uint32_t r) { return c.Float(r) == k; });
+      return scanFixed([&](uint32_t r) { return c.Float(r) == k; });
     }
     case FieldType::Currency: {
       TCurrency k;
       if (!TryStrToCurr(key, k, fs)) BadKey(rtlconsts::SInvalidCurrency, key);
-      return ScanFixed(c, order, [&](uint32_t r) { return CurrFromDouble(c.Float(r)) == k; });
+      return scanFixed([&](uint32_t r) { return CurrFromDouble(c.Float(r)) == k; });
     }
     case FieldType::BCD: {
       auto k = CanonicalDecimal(key, fs.DecimalSeparator, 0);
       if (!k) BadKey(rtlconsts::SInvalidBcd, key);
-      return ScanFixed(c, order, [&](uint32_t r) { return CompareDecimal(c.Bytes(r), *k) == 0; });
+      return scanFixed([&](uint32_t r) { return CompareDecimal(c.Bytes(r), *k) == 0; });
     }
     case FieldType::Date: {
       int64_t k = DayNumberFromDate(StrToDate(key, fs));
-      return ScanFixed(c, order, [&](uint32_t r) { return c.Int(r) == k; });
+      return scanFixed([&](uint32_t r) { return c.Int(r) == k; });
     }
     case FieldType::Time: {
       int64_t k = MSecsOfDay(StrToTime(key, fs));
-      return ScanFixed(c, order, [&](uint32_t r) { return c.Int(r) == k; });
+      return scanFixed([&](uint32_t r) { return c.Int(r) == k; });
     }
     case FieldType::DateTime: {
       double k = double(MsOf(StrToDateTime(key, fs)));
-      return ScanFixed(c, order, [&](uint32_t r) { return c.Float(r) == k; });
+      return scanFixed([&](uint32_t r) { return c.Float(r) == k; });
     }
     case FieldType::SQLTimeStamp: {
       TDateTime dt;
       if (!TryStrToDateTime(key, dt, fs)) throw EConvertError(rtlconsts::SCouldNotParseTimeStamp);
       double k = double(MsOf(dt));
-      return ScanFixed(c, order, [&](uint32_t r) { return c.Float(r) == k; });
+      return scanFixed([&](uint32_t r) { return c.Float(r) == k; });
     }
     case FieldType::Memo:
     case FieldType::Blob:

@@ -19,11 +19,12 @@
 namespace engine {
 
 // The position in `order` (nullptr: the default order) of the first match.
-// Throws EConvertError for a key that is not a value of the field's kind and
-// EDatabaseError for a field of a kind Locate cannot match.
+// `marks` is room for a bit per record, kept by the caller from one search
+// to the next. Throws EConvertError for a key that is not a value of the
+// field's kind and EDatabaseError for a field of a kind Locate cannot match.
 std::optional<uint32_t> FindFirstMatch(const RecordStore& store, const FieldDesc& field, size_t fieldIndex,
                                        std::string_view key, uint8_t options, const TFormatSettings& fs,
-                                       const Order* order);
+                                       const Order* order, LargeArray<uint64_t>& marks);
 
 // Text matching alone, for the rules above.
 bool TextMatches(std::string_view value, std::string_view key, bool partial, bool caseInsensitive);

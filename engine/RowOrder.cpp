@@ -227,9 +227,22 @@ void BuildOrder(const RecordStore& store, const std::vector<FieldDesc>& fields,
   } else {
     SortByCells(store, keys, order);
   }
-  if (order.Kind != Order::Shape::Permutation) return;
-  order.Positions.resize_for_overwrite(order.Rows.size());
-  for (uint32_t p = 0; p < order.Rows.size(); ++p) order.Positions[order.Rows[p]] = p;
+}
+
+uint32_t Order::PositionOf(uint32_t row) const {
+  if (Kind == Shape::Stored) return row;
+  if (Kind == Shape::Reversed) return Count - 1 - row;
+  // Blocks of a fixed size, which the compiler compares many at a time.
+  constexpr uint32_t Block = 16;
+  const uint32_t* rows = Rows.data();
+  uint32_t n = uint32_t(Rows.size()), p = 0;
+  for (; p + Block <= n; p += Block) {
+    bool here = false;
+    for (uint32_t i = 0; i < Block; ++i) here |= rows[p + i] == row;
+    if (here) break;
+  }
+  while (p < n && rows[p] != row) ++p;
+  return p;
 }
 
 }  // namespace engine

@@ -14,22 +14,22 @@
 
 namespace engine {
 
-// Most orders are a permutation, kept with its inverse. One that leaves the
-// records as they are stored, or turns them around, is kept as that alone:
-// key-in times, for one, are written in order.
+// Most orders are a permutation of the rows. One that leaves the records as
+// they are stored, or turns them around, is kept as that alone: key-in
+// times, for one, are written in order. No inverse is kept: it would cost
+// as much memory again, and finding a row's place is needed once per change
+// of order.
 struct Order {
   enum class Shape : uint8_t { Permutation, Stored, Reversed };
   Shape Kind = Shape::Permutation;
   uint32_t Count = 0;
-  LargeArray<uint32_t> Rows;       // Permutation: position -> row
-  LargeArray<uint32_t> Positions;  // Permutation: row -> position
+  LargeArray<uint32_t> Rows;  // Permutation: position -> row
 
   uint32_t RowAt(uint32_t position) const {
     return Kind == Shape::Permutation ? Rows[position] : Kind == Shape::Stored ? position : Count - 1 - position;
   }
-  uint32_t PositionOf(uint32_t row) const {
-    return Kind == Shape::Permutation ? Positions[row] : Kind == Shape::Stored ? row : Count - 1 - row;
-  }
+  // A search through the rows for a permutation.
+  uint32_t PositionOf(uint32_t row) const;
 };
 
 struct OrderKey {

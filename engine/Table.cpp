@@ -127,7 +127,8 @@ Value Table::GetValue(RowId row, int field) const {
 bool Table::Locate(int field, std::string_view key, uint8_t options, const TFormatSettings& fs) {
   if (field < 0 || size_t(field) >= Contents_.Fields.size()) throw EDBClient(rtlconsts::SFieldIndexError);
   std::optional<uint32_t> position = OutOfMemoryAsError([&] {
-    return FindFirstMatch(Contents_.Store, Contents_.Fields[size_t(field)], size_t(field), key, options, fs, Current_);
+    return FindFirstMatch(Contents_.Store, Contents_.Fields[size_t(field)], size_t(field), key, options, fs, Current_,
+                          Marks_);
   });
   if (!position) return false;
   Position_ = *position;

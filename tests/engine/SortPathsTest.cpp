@@ -141,6 +141,35 @@ std::vector<uint32_t> OrderInForce(const engine::Table& t) {
   return rows;
 }
 
+// Switches the order with `change`, from record `recNo` of the order in
+// force, and checks that the same record stays current.
+void ExpectSwitchKeepsTheRecord(engine::Table& t, uint32_t recNo, const std::function<void()>& change) {
+  t.SetRecNo(int(recNo));
+  uint32_t row = t.RowAt(t.RecNo());
+  change();
+  EXPECT_EQ(t.RowAt(t.RecNo()), row) << "from record " << recNo;
+}
+
+// Locate, exact and case-sensitive, lands on the first record of the order
+// in force that holds the value of a sample row (duplicates and nulls
+// around it); a key no record holds leaves the cursor where it was.
+template <typename T>
+void ExpectLocateFindsTheFirstInOrder(engine::Table& t, const std::vector<std::optional<T>>& values,
+                                      const std::function<std::string(const T&)>& keyOf) {
+  std::vector<uint32_t> inOrder = OrderInForce(t);
+  TFormatSettings fs;
+  for (uint32_t row : {0u, 17u, Rows / 2, Rows - 1}) {
+    if (!values[row]) continue;
+    uint32_t first = 0;
+    while (values[inOrder[first]] != values[row]) ++first;
+    EXPECT_TRUE(t.Locate(0, keyOf(*values[row]), 0, fs));
+    EXPECT_EQ(t.RecNo(), int(first) + 1) << "the value of row " << row;
+  }
+  int before = t.RecNo();
+  EXPECT_FALSE(t.Locate(0, keyOf(T()) + "99999999", 0, fs));
+  EXPECT_EQ(t.RecNo(), before);
+}
+
 class TextSortPaths : public testing::TestWithParam<TextColumn> {};
 
 TEST_P(TextSortPaths, AscendingAndDescendingEqualAStableSortOfTheBytes) {
@@ -154,12 +183,18 @@ TEST_P(TextSortPaths, AscendingAndDescendingEqualAStableSortOfTheBytes) {
   auto bytesLess = [](const std::string& a, const std::string& b) { return a < b; };
   std::vector<uint32_t> ascending = StableOrder(values, false, bytesLess);
   std::vector<uint32_t> descending = StableOrder(values, true, bytesLess);
-  for (int round = 0; round < 2; ++round) {
+  std::function<std::string(const std::string&)> keyOf = [](const std::string& v) { return v; };
+  for (uint32_t round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "first orders" : "orders again, with the buffers of the first");
-    t.SetFieldOrder({0});
+    ExpectSwitchKeepsTheRecord(t, 1 + round * 2999, [&] { t.SetFieldOrder({0}); });
     EXPECT_EQ(OrderInForce(t), ascending);
-    t.SelectIndex("iKEY" + std::to_string(round), {0}, {0});
+    ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
+    std::string index = "iKEY" + std::to_string(round);
+    ExpectSwitchKeepsTheRecord(t, Rows - round * 1234, [&] { t.SelectIndex(index, {0}, {0}); });
     EXPECT_EQ(OrderInForce(t), descending);
+    ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
+    ExpectSwitchKeepsTheRecord(t, 1 + Rows / 3 + round, [&] { t.SetDefaultOrder(); });
+    ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
   }
 }
 
@@ -215,10 +250,15 @@ TEST_P(NumberSortPaths, AscendingAndDescendingEqualAStableSortOfTheValues) {
   }
   engine::Table t(std::move(c));
   auto less = [](double a, double b) { return a < b; };  // -0 < +0 is false: one value
-  t.SetFieldOrder({0});
+  // Integer keys are read as integers; other kinds' key texts are tested elsewhere.
+  bool integers = column.Type == FieldType::Int || column.Type == FieldType::UInt;
+  std::function<std::string(const double&)> keyOf = [](const double& v) { return std::to_string(int64_t(v)); };
+  ExpectSwitchKeepsTheRecord(t, Rows / 2, [&] { t.SetFieldOrder({0}); });
   EXPECT_EQ(OrderInForce(t), StableOrder(values, false, less));
-  t.SelectIndex("iN", {0}, {0});
+  if (integers) ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
+  ExpectSwitchKeepsTheRecord(t, 1, [&] { t.SelectIndex("iN", {0}, {0}); });
   EXPECT_EQ(OrderInForce(t), StableOrder(values, true, less));
+  if (integers) ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, NumberSortPaths, testing::ValuesIn(NumberColumns),
@@ -249,6 +289,43 @@ TEST(StoredAndReversedOrders, KeepTheCurrentRecordAndLocateFromTheirFirstRecord)
   EXPECT_EQ(t.RowAt(t.RecNo()), lastOfDay);
   ASSERT_TRUE(t.Locate(0, "2026/01/01", options, fs));
   EXPECT_EQ(t.RecNo(), 1);
+}
+
+// In a permutation order Locate marks the matches in storage order and takes
+// the first marked record of the order; a change of order finds the
+// current record's new place by searching the permutation.
+TEST(PermutationOrders, LocateTheFirstMatchInOrderAndKeepTheCurrentRecord) {
+  Random r(9);
+  std::vector<std::string> values;
+  engine::PacketContents c = MakeContents({MakeField("KEYINTIME", FieldType::String, 19)});
+  for (uint32_t row = 0; row < Rows; ++row) {
+    values.push_back(TimeText(r.Below(40000000)));
+    c.Store.At(0).AppendBytes(values.back());
+  }
+  engine::Table t(std::move(c));
+  t.SetRecNo(4321);
+  uint32_t current = t.RowAt(t.RecNo());
+  t.SelectIndex("iKEYINTIME", {0}, {0});
+  EXPECT_EQ(t.RowAt(t.RecNo()), current);
+  std::vector<uint32_t> inOrder = OrderInForce(t);
+
+  TFormatSettings fs;
+  uint8_t options = engine::loCaseInsensitive | engine::loPartialKey;
+  // The first record of the order whose value begins with `key`, or -1.
+  auto expected = [&](const std::string& key) {
+    for (size_t p = 0; p < inOrder.size(); ++p)
+      if (values[inOrder[p]].compare(0, key.size(), key) == 0) return int(p) + 1;
+    return -1;
+  };
+  for (const std::string& key : std::vector<std::string>{"2026/03", "2026/01/2", values[17], values[inOrder.back()]}) {
+    SCOPED_TRACE(key);
+    ASSERT_NE(expected(key), -1);
+    EXPECT_TRUE(t.Locate(0, key, options, fs));
+    EXPECT_EQ(t.RecNo(), expected(key));
+  }
+  int before = t.RecNo();
+  EXPECT_FALSE(t.Locate(0, "2027", options, fs));
+  EXPECT_EQ(t.RecNo(), before);
 }
 
 // The arrays behind the store and the orders: values survive growth from
