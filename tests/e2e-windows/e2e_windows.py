@@ -8,6 +8,7 @@ The Wine prefix, its locale and its server are set up by scripts/test-windows.""
 
 import argparse
 import json
+import select
 import os
 import shutil
 import subprocess
@@ -66,9 +67,10 @@ class Run:
         self.xvfb.wait()
 
     # ---- Wine --------------------------------------------------------------
-    def winpath(self, path):
-        return subprocess.run(["winepath", "-w", str(path)], env=self.env, check=True, capture_output=True,
-                              text=True).stdout.strip()
+    @staticmethod
+    def winpath(path):
+        """The path as the program sees it: Wine's drive Z: is the root."""
+        return "Z:" + str(Path(path).resolve()).replace("/", "\\")
 
     def wintool(self, *args, **kw):
         return subprocess.run(["wine", str(self.bin / "wintool.exe")] + [str(a) for a in args], env=self.env,
@@ -342,7 +344,8 @@ class Held:
     def __init__(self, run, path):
         self.process = subprocess.Popen(["wine", str(run.bin / "wintool.exe"), "hold", run.winpath(path)],
                                         env=run.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        line = self.process.stdout.readline().decode().strip()
+        ready, _, _ = select.select([self.process.stdout], [], [], PATIENCE)
+        line = self.process.stdout.readline().decode().strip() if ready else "(nothing)"
         check(line == "held", f"the helper could not hold {path}: {line!r}")
 
     def release(self):
