@@ -17,8 +17,6 @@ std::wstring TWin32Edit::WideText() const {
   return text;
 }
 
-void TWin32Edit::SetColor(TColorRef color) { ApplyColor(color); }
-
 HBRUSH TWin32Edit::ControlColor(HDC dc) {
   if (!Brush_) return nullptr;
   SetTextColor(dc, TextColor_);

@@ -9,7 +9,6 @@ class TWin32Edit final : public TWin32Native<TNativeEdit> {
  public:
   TWin32Edit(HWND parent, TNativeEvents& events, TWin32WidgetSet& widgetSet);
 
-  void SetColor(TColorRef color) override;
   void SetText(const AnsiString& text) override;
   AnsiString Text() const override;
   void SetSelection(int start, int length) override;

@@ -25,7 +25,6 @@ int ByteIndexOf(std::wstring_view wide, int wideIndex) {
 HCURSOR ToSystemCursor(TCursor cursor) {
   const wchar_t* id = nullptr;
   switch (cursor) {
-    case crDefault: return nullptr;
     case crNone: return nullptr;
     case crCross: id = IDC_CROSS; break;
     case crIBeam: id = IDC_IBEAM; break;

@@ -14,7 +14,7 @@ AnsiString FromWide(std::wstring_view wide);
 int WideIndexOf(std::string_view ansi, int byteIndex);
 int ByteIndexOf(std::wstring_view wide, int wideIndex);
 
-// The system's nearest pointer shape; null for the class's own.
+// The system's nearest pointer shape; null (no pointer) for crNone.
 HCURSOR ToSystemCursor(TCursor cursor);
 
 inline RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
