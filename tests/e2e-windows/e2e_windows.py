@@ -48,12 +48,15 @@ class Run:
         self.display = ":" + self.xvfb.stdout.readline().decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.programs = []
-        # Wine's desktop process for this screen starts with the first
-        # program on it; a list asked for while the program itself is
-        # starting it may wait for good. Started here, alone.
+        # Wine's server and the processes it keeps (devices, the desktop of
+        # this screen) start with the first Wine program and keep the
+        # output it was given open for good: started here with nothing to
+        # read, so that no later read of a helper's output waits on them.
+        quiet = dict(env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p"], **quiet)
         for _ in range(3):
             try:
-                self.wintool("list")
+                subprocess.run(["wine", str(self.bin / "wintool.exe"), "list"], timeout=PATIENCE, **quiet)
                 break
             except subprocess.TimeoutExpired:
                 pass
@@ -77,8 +80,11 @@ class Run:
                               capture_output=True, timeout=PATIENCE, **kw)
 
     def windows(self):
+        # A Wine process started while another starts now and then stalls
+        # for good: a list that takes long is given up and asked again.
         try:
-            out = self.wintool("list").stdout.decode("utf-8", "replace")
+            out = subprocess.run(["wine", str(self.bin / "wintool.exe"), "list"], env=self.env, capture_output=True,
+                                 timeout=10).stdout.decode("utf-8", "replace")
         except subprocess.TimeoutExpired:
             return []  # asked again by whoever waits
         return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
@@ -134,7 +140,7 @@ class Run:
         path can lead it to its data file."""
         elsewhere = exe.parent.parent
         p = subprocess.Popen(["wine", windows_path or str(exe)], cwd=elsewhere, env=self.env,
-                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.programs.append(p)
         return p
 
@@ -275,7 +281,7 @@ def finish(run, screen, p, main, folder, before):
         rc = p.wait(timeout=PATIENCE)
     except subprocess.TimeoutExpired:
         raise AssertionError("the program did not end after its window was closed")
-    check(rc == 0, f"exit code {rc}\n{p.stdout.read().decode('utf-8', 'replace')}")
+    check(rc == 0, f"exit code {rc}")
     check(state(folder) == before, "the program's folder changed")
 
 
@@ -339,14 +345,28 @@ def data_file_is_directory(run):
 
 
 class Held:
-    """The data file held open by another process with no sharing."""
+    """The data file held open by another process with no sharing. A Wine
+    process now and then stalls while it starts: another is tried."""
 
     def __init__(self, run, path):
-        self.process = subprocess.Popen(["wine", str(run.bin / "wintool.exe"), "hold", run.winpath(path)],
-                                        env=run.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        ready, _, _ = select.select([self.process.stdout], [], [], PATIENCE)
-        line = self.process.stdout.readline().decode().strip() if ready else "(nothing)"
-        check(line == "held", f"the helper could not hold {path}: {line!r}")
+        said = b""
+        for _ in range(3):
+            self.process = subprocess.Popen(["wine", str(run.bin / "wintool.exe"), "hold", run.winpath(path)],
+                                            env=run.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            said = b""
+            deadline = time.monotonic() + PATIENCE / 3
+            while b"\n" not in said and time.monotonic() < deadline:
+                ready, _, _ = select.select([self.process.stdout], [], [], 0.5)
+                if ready:
+                    chunk = os.read(self.process.stdout.fileno(), 256)
+                    if not chunk:
+                        break
+                    said += chunk
+            if b"\n" in said:
+                break
+            self.process.kill()
+            self.process.wait()
+        check(said.strip() == b"held", f"the helper could not hold {path}: {said!r}")
 
     def release(self):
         self.process.stdin.close()
@@ -454,7 +474,8 @@ def chinese_typing(run):
     edit = main["edit"]
     run.click(edit["x"] + edit["width"] // 2, edit["y"] + edit["height"] // 2)
     wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
-    run.xdotool("key", "ctrl+a")
+    # The system's EDIT control knows no Ctrl+A: the text is selected with keys.
+    run.xdotool("key", "End", "shift+Home")
     run.wintool("chars", edit["hwnd"], *[f"{ord(c):x}" for c in "許功"])
     wait_equal("the edit after Chinese input", lambda: screen.main()["edit"]["text"], "許功", p)
     wait_equal("the current cell after Chinese input", lambda: grid_parts(screen.main()["grid"])[0], "許功蓋", p)
