@@ -1,14 +1,11 @@
-// The program's entry: the application on the Qt widget set, the main
-// window, the message loop. The program reads no command line: Qt is given
-// only the program's name, so no argument can change what it does.
+// The program's entry: the application on the platform's widget set, the
+// main window, the message loop. The program reads no command line.
+#include "app/PlatformWidgetSet.h"
 #include "controls/Application.h"
 #include "forms/FrmQuillmark/FrmQuillmark.h"
-#include "widgetset/qt/QtWidgetSet.h"
 
 int main(int, char** argv) {
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
-  auto widgetSet = InstallQtWidgetSet(qtArgc, qtArgv);
+  auto widgetSet = InstallPlatformWidgetSet(argv[0]);
   Application->Initialize();
   Application->CreateForm(FormQuillmark);
   Application->Run();

@@ -1,0 +1,141 @@
+// wintool: what the end-to-end tests need from inside Wine. Lists windows
+// with their class, text and rectangle; posts characters and close
+// requests; holds a file open with no sharing; tells the system's text for
+// an error code. Output is UTF-8, one JSON object a line.
+//
+//   wintool list                    every top-level window and its children
+//   wintool chars HWND HEX...       posts WM_CHAR for each UTF-16 unit given in hex
+//   wintool close HWND              posts WM_CLOSE
+//   wintool hold PATH               opens PATH with no sharing, prints "held", waits for stdin to close
+//   wintool errortext CODE          the system's text for a Win32 error code
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::string Json(const std::wstring& text) {
+  std::string out = "\"";
+  for (unsigned char c : Utf8(text)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// The text a window answers with, asked of it as another program would
+// ask: GetWindowText would read only the caption kept by the system.
+std::wstring TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return {};
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                           2000, &copied))
+    return {};
+  text.resize(copied);
+  return text;
+}
+
+void Print(HWND window, HWND top) {
+  wchar_t className[256] = L"";
+  GetClassNameW(window, className, 256);
+  RECT r{};
+  GetWindowRect(window, &r);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  std::printf("{\"hwnd\": %llu, \"top\": %llu, \"pid\": %lu, \"class\": %s, \"text\": %s, \"x\": %ld, \"y\": %ld, "
+              "\"width\": %ld, \"height\": %ld, \"visible\": %s, \"enabled\": %s, \"focused\": %s}\n",
+              static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)),
+              static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(top)), pid, Json(className).c_str(),
+              Json(TextOf(window)).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+              IsWindowVisible(window) ? "true" : "false", IsWindowEnabled(window) ? "true" : "false",
+              [&] {
+                GUITHREADINFO info{};
+                info.cbSize = sizeof info;
+                return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus == window;
+              }() ? "true" : "false");
+}
+
+BOOL CALLBACK PrintChild(HWND window, LPARAM top) {
+  Print(window, reinterpret_cast<HWND>(top));
+  return TRUE;
+}
+
+BOOL CALLBACK PrintTop(HWND window, LPARAM) {
+  if (!IsWindowVisible(window)) return TRUE;
+  Print(window, window);
+  EnumChildWindows(window, PrintChild, reinterpret_cast<LPARAM>(window));
+  return TRUE;
+}
+
+HWND ParseWindow(const wchar_t* text) {
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(text, nullptr, 10)));
+}
+
+int Hold(const wchar_t* path) {
+  const HANDLE file = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    std::printf("error %lu\n", GetLastError());
+    return 1;
+  }
+  std::printf("held\n");
+  std::fflush(stdout);
+  // Until whoever started us closes our input.
+  char buffer[64];
+  DWORD read = 0;
+  while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+  }
+  CloseHandle(file);
+  return 0;
+}
+
+int ErrorText(DWORD code) {
+  wchar_t* text = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::printf("%s\n", Json(text ? text : L"").c_str());
+  LocalFree(text);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argc < 2) return 2;
+  const std::wstring command = argv[1];
+  if (command == L"list") {
+    EnumWindows(PrintTop, 0);
+    return 0;
+  }
+  if (command == L"chars" && argc >= 3) {
+    const HWND window = ParseWindow(argv[2]);
+    for (int i = 3; i < argc; ++i) PostMessageW(window, WM_CHAR, std::wcstoul(argv[i], nullptr, 16), 1);
+    return 0;
+  }
+  if (command == L"close" && argc == 3) return PostMessageW(ParseWindow(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
+  if (command == L"hold" && argc == 3) return Hold(argv[2]);
+  if (command == L"errortext" && argc == 3) return ErrorText(std::wcstoul(argv[2], nullptr, 10));
+  return 2;
+}

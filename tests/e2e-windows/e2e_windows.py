@@ -1,0 +1,553 @@
+#!/usr/bin/python3
+"""End-to-end cases of the Windows program under Wine, each in a folder of
+its own with its own copy of the program, on one virtual X screen for the
+run. Windows are read and characters posted by our helper inside Wine
+(wintool); ASCII keys and clicks go through xdotool.
+Usage: e2e_windows.py --build BUILD_WINDOWS --cdstool HOST_CDSTOOL [CASE...]
+The Wine prefix, its locale and its server are set up by scripts/test-windows."""
+
+import argparse
+import json
+import select
+import os
+import shutil
+import subprocess
+import sys
+import time
+import traceback
+from pathlib import Path
+
+DATA_FILE_NAME = "stubroll.cds"
+MAIN_CAPTION = "FormQuillmark"
+STORED_TEXT = "SearchEdit1"  # the edit's text until its first binding
+APPLICATION_TITLE = "Quillmark"  # the executable's name: the caption of every error box
+WINDOW = dict(x=192, y=110, width=696, height=480)
+CLOSED_TABLE = "ClientDataSet1: Cannot perform this operation on a closed dataset."
+ASCENDING, DESCENDING = "\u25b2", "\u25bc"
+ERROR_SHARING_VIOLATION = 32
+PATIENCE = float(os.environ.get("QUILLMARK_E2E_PATIENCE", 60))
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+class Run:
+    """What every case shares: the build, the X screen, the Wine helper."""
+
+    def __init__(self, build, cdstool):
+        self.build = build
+        self.bin = build / "bin"
+        self.cdstool = cdstool
+        self.root = build / "e2e"
+        shutil.rmtree(self.root, ignore_errors=True)
+        self.root.mkdir(parents=True)
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.display = ":" + self.xvfb.stdout.readline().decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.programs = []
+        # Wine's server and the processes it keeps (devices, the desktop of
+        # this screen) start with the first Wine program and keep the
+        # output it was given open for good: started here with nothing to
+        # read, so that no later read of a helper's output waits on them.
+        quiet = dict(env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p"], **quiet)
+        for _ in range(3):
+            try:
+                subprocess.run(["wine", str(self.bin / "wintool.exe"), "list"], timeout=PATIENCE, **quiet)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+
+    def close(self):
+        for p in self.programs:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+    # ---- Wine --------------------------------------------------------------
+    @staticmethod
+    def winpath(path):
+        """The path as the program sees it: Wine's drive Z: is the root."""
+        return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+    def wintool(self, *args, **kw):
+        return subprocess.run(["wine", str(self.bin / "wintool.exe")] + [str(a) for a in args], env=self.env,
+                              capture_output=True, timeout=PATIENCE, **kw)
+
+    def windows(self):
+        # A Wine process started while another starts now and then stalls
+        # for good: a list that takes long is given up and asked again.
+        try:
+            out = subprocess.run(["wine", str(self.bin / "wintool.exe"), "list"], env=self.env, capture_output=True,
+                                 timeout=10).stdout.decode("utf-8", "replace")
+        except subprocess.TimeoutExpired:
+            return []  # asked again by whoever waits
+        return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+
+    def system_text(self, code):
+        text = json.loads(self.wintool("errortext", code).stdout.decode("utf-8"))
+        return text.rstrip(". \t\r\n")
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True, timeout=PATIENCE)
+
+    def click(self, x, y):
+        # Not --sync: it waits for a move, and there is none when the pointer
+        # is there already.
+        self.xdotool("mousemove", x, y, "sleep", "0.2", "click", 1)
+
+    # ---- the program -------------------------------------------------------
+    def sandbox(self, name, folder="app", exe_name="Quillmark", engine=True):
+        d = self.root / name / folder
+        d.mkdir(parents=True)
+        shutil.copy2(self.bin / "Quillmark.exe", d / (exe_name + ".exe"))
+        shutil.copy2(self.bin / "libquillmark_rtl.dll", d)
+        if engine:
+            shutil.copy2(self.bin / "quillmark_engine.dll", d)
+        return d
+
+    def make_packet(self, path, records=None, csv=None):
+        if records is not None:
+            args = ["gen", str(records), str(path)]
+        else:
+            source = path.parent.parent / (path.name + ".csv")
+            source.write_text(csv, encoding="utf-8")
+            args = ["convert", str(source), str(path)]
+        subprocess.run([str(self.cdstool)] + args, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+
+    def dump(self, packet):
+        lines = subprocess.run([str(self.cdstool), "dump", str(packet)], check=True, capture_output=True,
+                               text=True).stdout.splitlines()
+        fields = []
+        for i, line in enumerate(lines[1:], 1):
+            if line.startswith("records "):
+                return fields, [row.split("\t") for row in lines[i + 1:]]
+            fields.append(tuple(line.split("\t")[:2]))
+        raise AssertionError(f"no records in the dump of {packet}")
+
+    def keyintimes(self, packet):
+        fields, records = self.dump(packet)
+        column = [name for name, _ in fields].index("KEYINTIME")
+        return [r[column] for r in records]
+
+    def start(self, exe, windows_path=None):
+        """Starts the program from another folder, so that only its own
+        path can lead it to its data file."""
+        elsewhere = exe.parent.parent
+        p = subprocess.Popen(["wine", windows_path or str(exe)], cwd=elsewhere, env=self.env,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.programs.append(p)
+        return p
+
+
+def state(path):
+    """What must not change: every file's bytes, size and modification time."""
+    files = {}
+    for f in sorted(path.rglob("*")):
+        st = f.lstat()
+        files[str(f)] = (f.is_dir(), st.st_size, st.st_mtime_ns, None if f.is_dir() else f.read_bytes())
+    return files
+
+
+def wait_for(what, probe, p=None, describe=None):
+    deadline = time.monotonic() + PATIENCE
+    while True:
+        value = probe()
+        if value:
+            return value
+        if p is not None and p.poll() is not None:
+            raise AssertionError(f"the program ended (exit code {p.returncode}) while waiting for {what}")
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}" + (f"; {describe()}" if describe else ""))
+        time.sleep(0.2)
+
+
+def wait_equal(what, read, expected, p=None):
+    seen = []
+
+    def probe():
+        seen[:] = [read()]
+        return seen[0] == expected
+
+    wait_for(what, probe, p, describe=lambda: f"last seen {seen[0]!r}, expected {expected!r}")
+
+
+# ---- reading the program's windows --------------------------------------
+
+class Screen:
+    """The program's windows as the helper lists them, read anew each time."""
+
+    def __init__(self, run):
+        self.run = run
+
+    def tops(self):
+        ws = self.run.windows()
+        return [w for w in ws if w["hwnd"] == w["top"]], ws
+
+    def main(self):
+        tops, all_ = self.tops()
+        main = next((w for w in tops if w["class"] == "QuillmarkWindow" and w["text"] == MAIN_CAPTION), None)
+        if not main:
+            return None
+        children = [w for w in all_ if w["top"] == main["hwnd"] and w["hwnd"] != main["hwnd"]]
+        main["edit"] = next((w for w in children if w["class"].lower() == "edit"), None)
+        main["grid"] = next((w for w in children if w["class"] == "QuillmarkPaintBox" and "\r\n" in w["text"]), None)
+        return main
+
+    def error_box(self):
+        tops, all_ = self.tops()
+        box = next((w for w in tops if w["class"] == "#32770"), None)
+        if not box:
+            return None
+        children = [w for w in all_ if w["top"] == box["hwnd"] and w["hwnd"] != box["hwnd"]]
+        box["texts"] = [w["text"] for w in children if w["class"].lower() == "static" and w["text"]]
+        box["buttons"] = [w for w in children if w["class"].lower() == "button"]
+        return box
+
+
+def grid_parts(grid):
+    """The grid's text: its current cell, then its titles and the current
+    row's cells, each cell after a tab."""
+    current, titles, row = (grid["text"].split("\r\n") + ["", ""])[:3]
+    return current, titles.split("\t")[1:], row.split("\t")[1:]
+
+
+def geometry(w):
+    return {k: w[k] for k in ("x", "y", "width", "height")}
+
+
+# ---- what every road shows ----------------------------------------------
+
+def expect_error_box(screen, p, text):
+    box = wait_for("an error box", screen.error_box, p,
+                   describe=lambda: f"windows {[(w['class'], w['text']) for w in screen.run.windows()]}")
+    check(box["text"] == APPLICATION_TITLE, f"error box caption {box['text']!r}")
+    check(box["texts"] == [text], f"error box says {box['texts']!r}, expected {[text]!r}")
+    check(len(box["buttons"]) == 1, f"error box buttons {[b['text'] for b in box['buttons']]}")
+    check(screen.main() is None, "the main window is shown beside the error box")
+    return box
+
+
+def dismiss(screen, p, box):
+    button = box["buttons"][0]
+    screen.run.click(button["x"] + button["width"] // 2, button["y"] + button["height"] // 2)
+    wait_for("the error box gone", lambda: screen.error_box() is None, p)
+
+
+def expect_main(screen, p):
+    def shown():
+        box = screen.error_box()
+        if box:
+            raise AssertionError(f"an error box came up: {box['texts']}")
+        main = screen.main()
+        return main if main and main["edit"] and main["grid"] else None
+
+    main = wait_for("the main window", shown, p)
+    check(geometry(main) == WINDOW, f"main window at {geometry(main)}, expected {WINDOW}")
+    return main
+
+
+def expect_loaded(run, screen, p, packet):
+    fields, records = run.dump(packet)
+    names = [name for name, _ in fields]
+    first = records[0][names.index("KEYINTIME")]
+    expect_main(screen, p)
+    wait_equal("the search edit after loading", lambda: screen.main()["edit"]["text"], first, p)
+    wait_equal("the grid's titles", lambda: grid_parts(screen.main()["grid"])[1], names, p)
+    wait_equal("the grid's current cell", lambda: grid_parts(screen.main()["grid"])[0], first, p)
+    comparable = [i for i, (_, kind) in enumerate(fields) if kind in ("String", "Int")]
+    row = grid_parts(screen.main()["grid"])[2]
+    check([row[i] for i in comparable] == [records[0][i] for i in comparable],
+          f"the current row shows {row}, the record is {records[0]}")
+    return screen.main()
+
+
+def x_window_geometry(run):
+    """The X window of the main window, as the X server has it."""
+    out = subprocess.run(["xdotool", "search", "--name", f"^{MAIN_CAPTION}$", "getwindowgeometry", "--shell"],
+                         env=run.env, capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return {k: int(values.get(K, -1)) for k, K in (("x", "X"), ("y", "Y"), ("width", "WIDTH"), ("height", "HEIGHT"))}
+
+
+def finish(run, screen, p, main, folder, before):
+    run.wintool("close", main["hwnd"])
+    try:
+        rc = p.wait(timeout=PATIENCE)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the program did not end after its window was closed")
+    check(rc == 0, f"exit code {rc}")
+    check(state(folder) == before, "the program's folder changed")
+
+
+def expect_closed_table(run, screen, p, typing_error):
+    """After a failed load: the window in its place, the edit with its
+    stored text, and typing into it searching a table that cannot search:
+    the error box again, the typed text kept."""
+    main = expect_main(screen, p)
+    wait_equal("the search edit of a table that never opened", lambda: screen.main()["edit"]["text"], STORED_TEXT, p)
+    edit = main["edit"]
+    run.click(edit["x"] + edit["width"] // 2, edit["y"] + edit["height"] // 2)
+    wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
+    run.xdotool("key", "End")
+    run.xdotool("type", "2")
+    box = expect_error_box_beside_main(screen, p, typing_error)
+    dismiss(screen, p, box)
+    wait_equal("the edit after the search error", lambda: screen.main()["edit"]["text"], STORED_TEXT + "2", p)
+    return screen.main()
+
+
+def expect_error_box_beside_main(screen, p, text):
+    box = wait_for("an error box", screen.error_box, p)
+    check(box["text"] == APPLICATION_TITLE, f"error box caption {box['text']!r}")
+    check(box["texts"] == [text], f"error box says {box['texts']!r}, expected {[text]!r}")
+    return box
+
+
+# ---- cases ------------------------------------------------------------------
+
+CASES = {}
+
+
+def case(name):
+    def register(fn):
+        CASES[name] = fn
+        return fn
+    return register
+
+
+def no_data(run, name, make):
+    folder = run.sandbox(name)
+    make(folder)
+    before = state(folder)
+    p = run.start(folder / "Quillmark.exe")
+    try:
+        rc = p.wait(timeout=PATIENCE)
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"the program did not end on its own; windows: {Screen(run).tops()[0]}")
+    check(rc == 0, f"exit code {rc}")
+    check(state(folder) == before, "the program's folder changed")
+
+
+@case("no_data_file")
+def no_data_file(run):
+    no_data(run, "no_data_file", lambda folder: None)
+
+
+@case("data_file_is_directory")
+def data_file_is_directory(run):
+    no_data(run, "data_file_is_directory", lambda folder: (folder / DATA_FILE_NAME).mkdir())
+
+
+class Held:
+    """The data file held open by another process with no sharing. A Wine
+    process now and then stalls while it starts: another is tried."""
+
+    def __init__(self, run, path):
+        said = b""
+        for _ in range(3):
+            self.process = subprocess.Popen(["wine", str(run.bin / "wintool.exe"), "hold", run.winpath(path)],
+                                            env=run.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            said = b""
+            deadline = time.monotonic() + PATIENCE / 3
+            while b"\n" not in said and time.monotonic() < deadline:
+                ready, _, _ = select.select([self.process.stdout], [], [], 0.5)
+                if ready:
+                    chunk = os.read(self.process.stdout.fileno(), 256)
+                    if not chunk:
+                        break
+                    said += chunk
+            if b"\n" in said:
+                break
+            self.process.kill()
+            self.process.wait()
+        check(said.strip() == b"held", f"the helper could not hold {path}: {said!r}")
+
+    def release(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=PATIENCE)
+
+
+LOAD_FAILURES = {
+    "empty_file": (lambda run, f: (f / DATA_FILE_NAME).write_bytes(b""),
+                   lambda run, f: "ClientDataSet1: Missing data provider or data packet."),
+    "held_file": (lambda run, f: (run.make_packet(f / DATA_FILE_NAME, records=40), Held(run, f / DATA_FILE_NAME))[1],
+                  lambda run, f: f'Cannot open file "{run.winpath(f / DATA_FILE_NAME)}". '
+                                 f'{run.system_text(ERROR_SHARING_VIOLATION)}.'),
+    "garbage_packet": (lambda run, f: (f / DATA_FILE_NAME).write_bytes(b"\x01\x02 this is no packet"),
+                       lambda run, f: "Invalid data packet: neither a binary packet (96 19 E0 BD) "
+                                      "nor an XML packet ('<')"),
+    "missing_engine": (lambda run, f: run.make_packet(f / DATA_FILE_NAME, records=40),
+                       lambda run, f: "Error loading MIDAS.DLL."),
+}
+
+
+def load_failure(name):
+    prepare, text = LOAD_FAILURES[name]
+
+    def run_case(run):
+        folder = run.sandbox("load_error_" + name, engine=name != "missing_engine")
+        held = prepare(run, folder)
+        try:
+            before = state(folder)
+            screen = Screen(run)
+            p = run.start(folder / "Quillmark.exe")
+            box = expect_error_box(screen, p, text(run, folder))
+            dismiss(screen, p, box)
+            main = expect_closed_table(run, screen, p, CLOSED_TABLE)
+            finish(run, screen, p, main, folder, before)
+        finally:
+            if isinstance(held, Held):
+                held.release()
+    return run_case
+
+
+for _name in LOAD_FAILURES:
+    CASES["load_error_" + _name] = load_failure(_name)
+
+
+@case("no_keyintime")
+def no_keyintime(run):
+    folder = run.sandbox("no_keyintime")
+    run.make_packet(folder / DATA_FILE_NAME, csv="NAME:string(10),QTY:i4\nabc,1\nxyz,2\n")
+    before = state(folder)
+    screen = Screen(run)
+    p = run.start(folder / "Quillmark.exe")
+    box = expect_error_box(screen, p, "SearchEdit1: Field 'KEYINTIME' not found.")
+    dismiss(screen, p, box)
+    main = expect_closed_table(run, screen, p, "ClientDataSet1: Field 'KEYINTIME' not found.")
+    finish(run, screen, p, main, folder, before)
+
+
+@case("normal_start")
+def normal_start(run):
+    folder = run.sandbox("normal_start")
+    shutil.copy2(run.bin / DATA_FILE_NAME, folder / DATA_FILE_NAME)  # the sample that comes with the program
+    values = run.keyintimes(folder / DATA_FILE_NAME)
+    before = state(folder)
+    screen = Screen(run)
+    p = run.start(folder / "Quillmark.exe")
+    main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+    # Undecorated, the X window is exactly the window's outer frame.
+    check(x_window_geometry(run) == WINDOW, f"X window at {x_window_geometry(run)}, expected {WINDOW}")
+
+    # A click on the first data column's title sorts by it and puts the
+    # focus in the edit; a second click sorts the other way.
+    names = grid_parts(main["grid"])[1]
+    grid = main["grid"]
+    for marker in (ASCENDING, DESCENDING):
+        run.click(grid["x"] + 2 + 12 + 40, grid["y"] + 2 + 8)
+        wait_equal(f"the titles after a click on the first ({marker})", lambda: grid_parts(screen.main()["grid"])[1],
+                   [marker + names[0]] + names[1:], p)
+        wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
+    in_order = sorted(values, reverse=True)
+    wait_equal("the current cell after sorting", lambda: grid_parts(screen.main()["grid"])[0],
+               screen.main()["edit"]["text"], p)
+
+    # Typing a prefix (its whole text selected, typing replaces it) makes the
+    # first record of the order in force with it current.
+    prefix = values[len(values) // 2][:16]
+    found = next(v for v in in_order if v.lower().startswith(prefix.lower()))
+    run.xdotool("key", "ctrl+a")
+    run.xdotool("type", "--delay", "30", prefix)
+    wait_equal("the edit while typing", lambda: screen.main()["edit"]["text"], prefix, p)
+    wait_equal("the current cell after typing", lambda: grid_parts(screen.main()["grid"])[0], found, p)
+    finish(run, screen, p, screen.main(), folder, before)
+
+
+@case("chinese_typing")
+def chinese_typing(run):
+    """Characters a keyboard layout of the desktop types: posted as the input
+    method hands them to the edit, searched as Big5 text."""
+    folder = run.sandbox("chinese_typing")
+    run.make_packet(folder / DATA_FILE_NAME,
+                    csv="KEYINTIME:string(19),NAME:string(20)\nA1,甲\n許功蓋,乙\n許功蓋二,丙\n許多,丁\n")
+    before = state(folder)
+    screen = Screen(run)
+    p = run.start(folder / "Quillmark.exe")
+    main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+    edit = main["edit"]
+    run.click(edit["x"] + edit["width"] // 2, edit["y"] + edit["height"] // 2)
+    wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
+    # The system's EDIT control knows no Ctrl+A: the text is selected with keys.
+    run.xdotool("key", "End", "shift+Home")
+    run.wintool("chars", edit["hwnd"], *[f"{ord(c):x}" for c in "許功"])
+    wait_equal("the edit after Chinese input", lambda: screen.main()["edit"]["text"], "許功", p)
+    wait_equal("the current cell after Chinese input", lambda: grid_parts(screen.main()["grid"])[0], "許功蓋", p)
+    wait_equal("the current row", lambda: grid_parts(screen.main()["grid"])[2], ["許功蓋", "乙"], p)
+    finish(run, screen, p, screen.main(), folder, before)
+
+
+def big5_folder(name, folder_name, exe_name):
+    def run_case(run):
+        folder = run.sandbox(name, folder=folder_name, exe_name=exe_name)
+        run.make_packet(folder / DATA_FILE_NAME, records=40)
+        before = state(folder)
+        screen = Screen(run)
+        p = run.start(folder / (exe_name + ".exe"))
+        main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+        finish(run, screen, p, main, folder, before)
+    return run_case
+
+
+# "許" is A5 5C in code page 950: its second byte is a backslash.
+CASES["big5_folder"] = big5_folder("big5_folder", "許", "Quillmark")
+CASES["big5_folder_and_name"] = big5_folder("big5_folder_and_name", "許功", "功Quillmark")
+
+
+@case("drive_letter_path")
+def drive_letter_path(run):
+    """The program at the root of a drive of its own: its folder is "Q:\\"."""
+    folder = run.sandbox("drive_letter_path")
+    run.make_packet(folder / DATA_FILE_NAME, records=40)
+    drive = Path(os.environ["WINEPREFIX"]) / "dosdevices" / "q:"
+    if drive.is_symlink():
+        drive.unlink()
+    drive.symlink_to(folder)
+    try:
+        before = state(folder)
+        screen = Screen(run)
+        p = run.start(folder / "Quillmark.exe", windows_path="Q:\\Quillmark.exe")
+        main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+        finish(run, screen, p, main, folder, before)
+    finally:
+        drive.unlink()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", type=Path, required=True)
+    parser.add_argument("--cdstool", type=Path, required=True)
+    parser.add_argument("cases", nargs="*")
+    args = parser.parse_args()
+    names = args.cases or list(CASES)
+    run = Run(args.build.resolve(), args.cdstool.resolve())
+    failed = []
+    try:
+        for name in names:
+            started = time.monotonic()
+            try:
+                CASES[name](run)
+                print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
+            except Exception:
+                failed.append(name)
+                print(f"FAIL {name}\n{traceback.format_exc()}", flush=True)
+            finally:
+                for p in run.programs:
+                    if p.poll() is None:
+                        p.kill()
+                        p.wait()
+                run.programs.clear()
+    finally:
+        run.close()
+    print(f"{len(names) - len(failed)} of {len(names)} cases passed" + (f"; failed: {' '.join(failed)}" if failed else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

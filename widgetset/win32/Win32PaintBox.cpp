@@ -1,0 +1,176 @@
+// TWin32PaintBox: painting, input, scroll bars and the text of a painted control.
+#include "widgetset/win32/Win32PaintBox.h"
+
+#include <algorithm>
+
+#include "widgetset/win32/Win32Canvas.h"
+#include "widgetset/win32/Win32Input.h"
+#include "widgetset/win32/Win32Text.h"
+#include "widgetset/win32/Win32WidgetSet.h"
+
+TWin32PaintBox::TWin32PaintBox(HWND parent, TNativeEvents& events, TWin32WidgetSet& widgetSet)
+    : TWin32Native(events, widgetSet) {
+  const HWND box = CreateWindowExW(0, TWin32WidgetSet::PaintBoxClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                   0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  Attach(box, false);
+}
+
+TWin32PaintBox::~TWin32PaintBox() {
+  if (BufferDC_) DeleteDC(BufferDC_);
+  if (Buffer_) DeleteObject(Buffer_);
+}
+
+void TWin32PaintBox::SetBorder(TNativeBorder border) { ApplyExStyle(WS_EX_CLIENTEDGE, border == TNativeBorder::Sunken); }
+
+void TWin32PaintBox::SetScrollBar(TScrollBarKind kind, bool visible, int min, int max, int pageSize, int position) {
+  const int bar = kind == TScrollBarKind::sbVertical ? SB_VERT : SB_HORZ;
+  Positions_[static_cast<int>(kind)] = position;
+  if (!visible) {
+    ShowScrollBar(Handle(), bar, FALSE);
+    return;
+  }
+  // The system's bar means by its range what ours does: the thumb's
+  // position runs from min to max - pageSize + 1.
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  info.nMin = min;
+  info.nMax = std::max(min, max);
+  info.nPage = static_cast<UINT>(std::max(pageSize, 1));
+  info.nPos = position;
+  ShowScrollBar(Handle(), bar, TRUE);
+  SetScrollInfo(Handle(), bar, &info, TRUE);
+}
+
+void TWin32PaintBox::InvalidateRect(const TRect& rect) {
+  const RECT r = ToRECT(rect);
+  ::InvalidateRect(Handle(), &r, FALSE);
+}
+
+void TWin32PaintBox::Scrolled(TScrollBarKind kind, WORD request) {
+  const int position = Positions_[static_cast<int>(kind)];
+  auto report = [&](TScrollCode code, int at) { Events().NativeScroll(kind, code, at); };
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  switch (request) {
+    case SB_LINEUP: report(TScrollCode::scLineUp, position); break;
+    case SB_LINEDOWN: report(TScrollCode::scLineDown, position); break;
+    case SB_PAGEUP: report(TScrollCode::scPageUp, position); break;
+    case SB_PAGEDOWN: report(TScrollCode::scPageDown, position); break;
+    case SB_TOP: report(TScrollCode::scTop, position); break;
+    case SB_BOTTOM: report(TScrollCode::scBottom, position); break;
+    case SB_THUMBTRACK:
+      // The track position is the whole 32-bit value; the message's is cut to 16.
+      GetScrollInfo(Handle(), kind == TScrollBarKind::sbVertical ? SB_VERT : SB_HORZ, &info);
+      report(TScrollCode::scTrack, info.nTrackPos);
+      return;
+    case SB_THUMBPOSITION:
+      GetScrollInfo(Handle(), kind == TScrollBarKind::sbVertical ? SB_VERT : SB_HORZ, &info);
+      report(TScrollCode::scPosition, info.nTrackPos);
+      break;
+    default: return;
+  }
+  // The bar shows the position our code gave it, which the report may
+  // have changed, not where the user left the thumb.
+  SetScrollPos(Handle(), kind == TScrollBarKind::sbVertical ? SB_VERT : SB_HORZ,
+               Positions_[static_cast<int>(kind)], TRUE);
+}
+
+void TWin32PaintBox::Paint() {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(Handle(), &ps);
+  const TRect area = FromRECT(ps.rcPaint);
+  if (!area.IsEmpty()) {
+    const TSize client = ClientArea();
+    if (!BufferDC_ || client.Width > BufferSize_.Width || client.Height > BufferSize_.Height) {
+      if (Buffer_) DeleteObject(Buffer_);
+      if (!BufferDC_) BufferDC_ = CreateCompatibleDC(dc);
+      BufferSize_ = {std::max(client.Width, BufferSize_.Width), std::max(client.Height, BufferSize_.Height)};
+      Buffer_ = CreateCompatibleBitmap(dc, BufferSize_.Width, BufferSize_.Height);
+      SelectObject(BufferDC_, Buffer_);
+    }
+    const RECT r = ps.rcPaint;
+    FillRect(BufferDC_, &r, Brush_ ? Brush_ : GetSysColorBrush(COLOR_BTNFACE));
+    {
+      TWin32Canvas canvas(BufferDC_, area, WidgetSet());
+      Events().NativePaint(canvas);
+    }
+    SelectClipRgn(BufferDC_, nullptr);
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, BufferDC_, r.left, r.top, SRCCOPY);
+  }
+  EndPaint(Handle(), &ps);
+}
+
+std::wstring TWin32PaintBox::ShownText() const {
+  if (!Table_) return {};
+  AnsiString text;
+  int row = -1, column = -1;
+  const bool current = Table_->AccessibleCurrentCell(row, column);
+  if (current) text += Table_->AccessibleCellText(row, column);
+  text += "\r\n";
+  for (int c = 0; c < Table_->AccessibleColumnCount(); ++c) text += "\t" + Table_->AccessibleColumnHeader(c);
+  text += "\r\n";
+  if (current)
+    for (int c = 0; c < Table_->AccessibleColumnCount(); ++c) text += "\t" + Table_->AccessibleCellText(row, c);
+  return ToWide(text);
+}
+
+LRESULT TWin32PaintBox::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
+  switch (msg) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+      Events().NativeResized(LOWORD(l), HIWORD(l));
+      return 0;
+    case WM_VSCROLL:
+      Scrolled(TScrollBarKind::sbVertical, LOWORD(w));
+      return 0;
+    case WM_HSCROLL:
+      Scrolled(TScrollBarKind::sbHorizontal, LOWORD(w));
+      return 0;
+    case WM_SETFOCUS:
+      Events().NativeFocusIn(TMouseFocusScope::Cause());
+      return 0;
+    case WM_KILLFOCUS:
+      Events().NativeFocusOut();
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (DeliverKeyDown(Events(), w)) return 0;
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      DeliverKeyUp(Events(), w);
+      break;
+    case WM_CHAR: {
+      const AnsiString typed = TypedCharacters(w, PendingHigh_);
+      if (!typed.empty()) Events().NativeKeyPress(typed);
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      DeliverWheel(Events(), Handle(), w, l);
+      return 0;
+    case WM_GETTEXTLENGTH:
+      if (Table_) return static_cast<LRESULT>(ShownText().size());
+      break;
+    case WM_GETTEXT:
+      if (Table_) {
+        if (w == 0) return 0;
+        const std::wstring text = ShownText();
+        const size_t n = std::min(text.size(), static_cast<size_t>(w) - 1);
+        auto* out = reinterpret_cast<wchar_t*>(l);
+        std::copy_n(text.data(), n, out);
+        out[n] = L'\0';
+        return static_cast<LRESULT>(n);
+      }
+      break;
+    default:
+      if (DeliverMouse(Events(), Handle(), msg, w, l)) return 0;
+      break;
+  }
+  return TWin32Handle::HandleMessage(msg, w, l);
+}

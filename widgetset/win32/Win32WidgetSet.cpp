@@ -1,0 +1,211 @@
+// TWin32WidgetSet: native controls, metrics, the error box, the message
+// loop, posted calls, timers and the clipboard on the Win32 API.
+#include "widgetset/win32/Win32WidgetSet.h"
+
+#include <algorithm>
+
+#include "controls/Application.h"
+#include "widgetset/win32/Win32Edit.h"
+#include "widgetset/win32/Win32Font.h"
+#include "widgetset/win32/Win32Input.h"
+#include "widgetset/win32/Win32PaintBox.h"
+#include "widgetset/win32/Win32Text.h"
+#include "widgetset/win32/Win32Window.h"
+
+namespace {
+constexpr const wchar_t* PosterClass = L"QuillmarkPoster";
+constexpr size_t KeptFonts = 16;
+
+void RegisterWindowClass(const wchar_t* name, WNDPROC proc, UINT style) {
+  WNDCLASSEXW c{};
+  c.cbSize = sizeof c;
+  c.style = style;
+  c.lpfnWndProc = proc;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  c.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  c.lpszClassName = name;
+  RegisterClassExW(&c);
+}
+
+HWND HandleOf(TNativeControl& control) { return dynamic_cast<TWin32Handle&>(control).Handle(); }
+}  // namespace
+
+TWin32WidgetSet::TWin32WidgetSet() {
+  // The program scales its forms to the screen's resolution itself; the
+  // system must not scale them again as pictures.
+  SetProcessDPIAware();
+  RegisterWindowClass(WindowClass, &TWin32Handle::WindowProc, CS_DBLCLKS);
+  RegisterWindowClass(PaintBoxClass, &TWin32Handle::WindowProc, CS_DBLCLKS);
+  RegisterWindowClass(PosterClass, &TWin32WidgetSet::PosterProc, 0);
+  Poster_ = CreateWindowExW(0, PosterClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                            nullptr);
+  SetWindowLongPtrW(Poster_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TWin32WidgetSet::~TWin32WidgetSet() {
+  for (const auto& [id, tick] : Timers_) ::KillTimer(Poster_, static_cast<UINT_PTR>(id));
+  DestroyWindow(Poster_);
+}
+
+std::unique_ptr<TNativeWindow> TWin32WidgetSet::CreateWindow(TNativeEvents& events) {
+  return std::make_unique<TWin32Window>(events, *this);
+}
+
+std::unique_ptr<TNativeEdit> TWin32WidgetSet::CreateEdit(TNativeControl& parent, TNativeEvents& events) {
+  return std::make_unique<TWin32Edit>(HandleOf(parent), events, *this);
+}
+
+std::unique_ptr<TNativePaintBox> TWin32WidgetSet::CreatePaintBox(TNativeControl& parent, TNativeEvents& events) {
+  return std::make_unique<TWin32PaintBox>(HandleOf(parent), events, *this);
+}
+
+std::shared_ptr<TNativeFont> TWin32WidgetSet::KeptFont(const TFontDesc& font) {
+  auto kept = std::find_if(Fonts_.begin(), Fonts_.end(), [&](const auto& f) { return f->Desc() == font; });
+  if (kept != Fonts_.end()) {
+    std::rotate(Fonts_.begin(), kept, kept + 1);
+  } else {
+    if (Fonts_.size() >= KeptFonts) Fonts_.pop_back();
+    Fonts_.insert(Fonts_.begin(), std::make_shared<TWin32Font>(font));
+  }
+  return Fonts_.front();
+}
+
+TTextMetrics TWin32WidgetSet::FontMetrics(const TFontDesc& font) { return KeptFont(font)->Metrics(); }
+
+int TWin32WidgetSet::TextWidth(const TFontDesc& font, std::string_view text) {
+  return KeptFont(font)->TextWidth(text);
+}
+
+int TWin32WidgetSet::ScreenPixelsPerInch() {
+  const HDC screen = GetDC(nullptr);
+  const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return pixelsPerInch > 0 ? pixelsPerInch : 96;
+}
+
+TSize TWin32WidgetSet::ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+void TWin32WidgetSet::ReleaseCapture() { ::ReleaseCapture(); }
+
+void TWin32WidgetSet::MessageBox(const AnsiString& text, const AnsiString& caption, TMessageBoxIcon icon) {
+  const HWND active = GetActiveWindow();
+  const HWND focus = GetFocus();
+  // Task-modal: every window of the program waits for the box.
+  const UINT style = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND | (icon == TMessageBoxIcon::Stop ? MB_ICONSTOP : 0);
+  MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(caption).c_str(), style);
+  if (active && IsWindow(active)) SetActiveWindow(active);
+  if (focus && IsWindow(focus)) SetFocus(focus);
+}
+
+void TWin32WidgetSet::Dispatch(MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) {
+    DispatchMessageW(&msg);
+    return;
+  }
+  ForgetKeyTaken();
+  DispatchMessageW(&msg);
+  if (!KeyWasTaken()) TranslateMessage(&msg);
+}
+
+void TWin32WidgetSet::RunLoop() {
+  if (QuitPending_) {
+    QuitPending_ = false;
+    return;
+  }
+  ++LoopDepth_;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    Dispatch(msg);
+    if (QuitTaken_) break;
+  }
+  QuitTaken_ = false;
+  --LoopDepth_;
+}
+
+void TWin32WidgetSet::PostQuit() { PostMessageW(Poster_, WM_QUILLMARK_QUIT, 0, 0); }
+
+void TWin32WidgetSet::PostCall(std::function<void()> call) {
+  Calls_.push_back(std::move(call));
+  PostMessageW(Poster_, WM_QUILLMARK_CALL, 0, 0);
+}
+
+void TWin32WidgetSet::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // Left for the loop that waits for it.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    Dispatch(msg);
+  }
+}
+
+int TWin32WidgetSet::SetTimer(int milliseconds, std::function<void()> tick) {
+  const int id = ++LastTimerId_;
+  Timers_[id] = std::move(tick);
+  ::SetTimer(Poster_, static_cast<UINT_PTR>(id), static_cast<UINT>(std::max(milliseconds, 1)), nullptr);
+  return id;
+}
+
+void TWin32WidgetSet::KillTimer(int id) {
+  if (Timers_.erase(id)) ::KillTimer(Poster_, static_cast<UINT_PTR>(id));
+}
+
+void TWin32WidgetSet::SetClipboardText(const AnsiString& text) {
+  const std::wstring wide = ToWide(text);
+  if (!OpenClipboard(Poster_)) return;
+  EmptyClipboard();
+  const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    std::copy_n(wide.c_str(), wide.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+  }
+  CloseClipboard();
+}
+
+// The desktop shows each window by its own caption; the title names the
+// program's hidden window, as the system's task lists may show it.
+void TWin32WidgetSet::SetApplicationTitle(const AnsiString& title) {
+  SetWindowTextW(Poster_, ToWide(title).c_str());
+}
+
+LRESULT CALLBACK TWin32WidgetSet::PosterProc(HWND window, UINT msg, WPARAM w, LPARAM l) {
+  if (auto* self = reinterpret_cast<TWin32WidgetSet*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+    return self->Posted(msg, w, l);
+  return DefWindowProcW(window, msg, w, l);
+}
+
+LRESULT TWin32WidgetSet::Posted(UINT msg, WPARAM w, LPARAM l) {
+  switch (msg) {
+    case WM_QUILLMARK_QUIT:
+      if (LoopDepth_ > 0) QuitTaken_ = true;
+      else QuitPending_ = true;
+      return 0;
+    case WM_QUILLMARK_CALL: {
+      if (Calls_.empty()) return 0;
+      const std::function<void()> call = std::move(Calls_.front());
+      Calls_.pop_front();
+      call();
+      return 0;
+    }
+    case WM_TIMER: {
+      const auto timer = Timers_.find(static_cast<int>(w));
+      if (timer == Timers_.end()) return 0;
+      // Copied: the tick may kill its own timer.
+      const std::function<void()> tick = timer->second;
+      tick();
+      return 0;
+    }
+    default: return DefWindowProcW(Poster_, msg, w, l);
+  }
+}
+
+TWin32WidgetSetInstallation::TWin32WidgetSetInstallation() { InstallWidgetSet(std::make_unique<TWin32WidgetSet>()); }
+
+TWin32WidgetSetInstallation::~TWin32WidgetSetInstallation() {
+  Application->DestroyForms();
+  InstallWidgetSet(nullptr);
+}

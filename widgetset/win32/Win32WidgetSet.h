@@ -1,0 +1,71 @@
+// The Win32 implementation of the widget set.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "widgetset/win32/Win32Api.h"
+
+class TWin32WidgetSet final : public TWidgetSet {
+ public:
+  static constexpr const wchar_t* WindowClass = L"QuillmarkWindow";
+  static constexpr const wchar_t* PaintBoxClass = L"QuillmarkPaintBox";
+
+  TWin32WidgetSet();
+  ~TWin32WidgetSet() override;
+
+  std::unique_ptr<TNativeWindow> CreateWindow(TNativeEvents& events) override;
+  std::unique_ptr<TNativeEdit> CreateEdit(TNativeControl& parent, TNativeEvents& events) override;
+  std::unique_ptr<TNativePaintBox> CreatePaintBox(TNativeControl& parent, TNativeEvents& events) override;
+
+  TTextMetrics FontMetrics(const TFontDesc& font) override;
+  int TextWidth(const TFontDesc& font, std::string_view text) override;
+  std::shared_ptr<TNativeFont> CreateFont(const TFontDesc& font) override { return KeptFont(font); }
+  int ScreenPixelsPerInch() override;
+  TSize ScreenSize() override;
+  void ReleaseCapture() override;
+  void MessageBox(const AnsiString& text, const AnsiString& caption, TMessageBoxIcon icon) override;
+  void RunLoop() override;
+  void PostQuit() override;
+  void PostCall(std::function<void()> call) override;
+  void ProcessMessages() override;
+  int SetTimer(int milliseconds, std::function<void()> tick) override;
+  void KillTimer(int id) override;
+  void SetClipboardText(const AnsiString& text) override;
+  void SetApplicationTitle(const AnsiString& title) override;
+
+  // The font made for a description, made once and shared while it is in use.
+  std::shared_ptr<TNativeFont> KeptFont(const TFontDesc& font);
+
+ private:
+  static LRESULT CALLBACK PosterProc(HWND window, UINT msg, WPARAM w, LPARAM l);
+  LRESULT Posted(UINT msg, WPARAM w, LPARAM l);
+  // One message from the queue: a key going down is turned into the
+  // characters it types only when our code did not take it.
+  void Dispatch(MSG& msg);
+
+  // Receives posted calls, quit requests and timers, so that they are taken
+  // in their turn among the messages queued before them, in any loop.
+  HWND Poster_ = nullptr;
+  std::deque<std::function<void()>> Calls_;
+  std::map<int, std::function<void()>> Timers_;
+  int LastTimerId_ = 0;
+  int LoopDepth_ = 0;        // RunLoops under way
+  bool QuitTaken_ = false;   // the innermost RunLoop ends after this message
+  bool QuitPending_ = false; // a quit request was taken outside RunLoop
+  // Fonts lately asked for, the latest first.
+  std::vector<std::shared_ptr<TNativeFont>> Fonts_;
+};
+
+// Installs the Win32 widget set for the program's lifetime. Destroying the
+// result destroys the application's forms, then the widget set.
+class TWin32WidgetSetInstallation {
+ public:
+  TWin32WidgetSetInstallation();
+  ~TWin32WidgetSetInstallation();
+  TWin32WidgetSetInstallation(const TWin32WidgetSetInstallation&) = delete;
+  TWin32WidgetSetInstallation& operator=(const TWin32WidgetSetInstallation&) = delete;
+};
