@@ -546,9 +546,11 @@ def soak(s):
                            lambda: edit.text() is not None and grid.headers(), p)
         texts.add(edit.text())
         titles_seen.add(tuple(headers))
-        shown = s.main_window(p)
-        check((shown["width"], shown["height"]) == size,
-              f"window size {shown['width']}x{shown['height']} after {done} actions, expected {size}")
+        # Resizes sent in one batch reach the window one after another: on
+        # a loaded machine it may still be passing through them.
+        shown = wait_for(f"the window at {size[0]}x{size[1]} after {done} actions",
+                         lambda: next((w for w in [s.main_window(p)] if (w["width"], w["height"]) == size), None),
+                         p, describe=lambda: f"{s.main_window(p)}")
         resident.append(resident_kib(p.pid)[0])
     took = time.monotonic() - started
     peak = resident_kib(p.pid)[1]
