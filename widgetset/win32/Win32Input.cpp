@@ -97,6 +97,28 @@ void DeliverWheel(TNativeEvents& events, HWND window, WPARAM w, LPARAM l) {
   events.NativeMouseWheel(MouseShiftState(GET_KEYSTATE_WPARAM(w)), GET_WHEEL_DELTA_WPARAM(w), at.x, at.y);
 }
 
+bool DeliverInput(TNativeEvents& events, HWND window, UINT msg, WPARAM w, LPARAM l, wchar_t& pendingHigh) {
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      return DeliverKeyDown(events, w);
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      DeliverKeyUp(events, w);
+      return false;
+    case WM_CHAR: {
+      const AnsiString typed = TypedCharacters(w, pendingHigh);
+      if (!typed.empty()) events.NativeKeyPress(typed);
+      return true;
+    }
+    case WM_MOUSEWHEEL:
+      DeliverWheel(events, window, w, l);
+      return true;
+    default:
+      return DeliverMouse(events, window, msg, w, l);
+  }
+}
+
 TMouseFocusScope::TMouseFocusScope() { ++MouseFocusDepth; }
 TMouseFocusScope::~TMouseFocusScope() { --MouseFocusDepth; }
 TFocusCause TMouseFocusScope::Cause() { return MouseFocusDepth > 0 ? TFocusCause::fcMouse : TFocusCause::fcOther; }

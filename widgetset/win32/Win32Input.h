@@ -29,6 +29,11 @@ bool DeliverMouse(TNativeEvents& events, HWND window, UINT msg, WPARAM w, LPARAM
 // scrolls what the pointer is over, whichever window has the keyboard.
 void DeliverWheel(TNativeEvents& events, HWND window, WPARAM w, LPARAM l);
 
+// Keys, characters, the wheel and the mouse of a window our code draws:
+// true when the message is taken (the window answers 0), false when it is
+// left to the default handling. `pendingHigh` is the window's own.
+bool DeliverInput(TNativeEvents& events, HWND window, UINT msg, WPARAM w, LPARAM l, wchar_t& pendingHigh);
+
 // While a native takes the focus on a mouse press, the focus it gets is
 // reported as coming from the mouse.
 class TMouseFocusScope {

@@ -117,6 +117,7 @@ std::wstring TWin32PaintBox::ShownText() const {
 }
 
 LRESULT TWin32PaintBox::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
+  if (DeliverInput(Events(), Handle(), msg, w, l, PendingHigh_)) return 0;
   switch (msg) {
     case WM_PAINT:
       Paint();
@@ -138,22 +139,6 @@ LRESULT TWin32PaintBox::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
     case WM_KILLFOCUS:
       Events().NativeFocusOut();
       return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      if (DeliverKeyDown(Events(), w)) return 0;
-      break;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-      DeliverKeyUp(Events(), w);
-      break;
-    case WM_CHAR: {
-      const AnsiString typed = TypedCharacters(w, PendingHigh_);
-      if (!typed.empty()) Events().NativeKeyPress(typed);
-      return 0;
-    }
-    case WM_MOUSEWHEEL:
-      DeliverWheel(Events(), Handle(), w, l);
-      return 0;
     case WM_GETTEXTLENGTH:
       if (Table_) return static_cast<LRESULT>(ShownText().size());
       break;
@@ -169,7 +154,6 @@ LRESULT TWin32PaintBox::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
       }
       break;
     default:
-      if (DeliverMouse(Events(), Handle(), msg, w, l)) return 0;
       break;
   }
   return TWin32Handle::HandleMessage(msg, w, l);

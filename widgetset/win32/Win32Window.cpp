@@ -43,6 +43,7 @@ void TWin32Window::FrameMovedByUser() {
 }
 
 LRESULT TWin32Window::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
+  if (DeliverInput(Events(), Handle(), msg, w, l, PendingHigh_)) return 0;
   switch (msg) {
     case WM_SIZE:
       if (w != SIZE_MINIMIZED) Events().NativeResized(LOWORD(l), HIWORD(l));
@@ -78,24 +79,7 @@ LRESULT TWin32Window::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
       FillRect(reinterpret_cast<HDC>(w), &r, Brush_ ? Brush_ : GetSysColorBrush(COLOR_BTNFACE));
       return 1;
     }
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      if (DeliverKeyDown(Events(), w)) return 0;
-      break;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-      DeliverKeyUp(Events(), w);
-      break;
-    case WM_CHAR: {
-      const AnsiString typed = TypedCharacters(w, PendingHigh_);
-      if (!typed.empty()) Events().NativeKeyPress(typed);
-      return 0;
-    }
-    case WM_MOUSEWHEEL:
-      DeliverWheel(Events(), Handle(), w, l);
-      return 0;
     default:
-      if (DeliverMouse(Events(), Handle(), msg, w, l)) return 0;
       break;
   }
   return TWin32Handle::HandleMessage(msg, w, l);
