@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <process.h>
 #else
 #include <sys/wait.h>
@@ -39,18 +40,39 @@ class CdsTool : public testing::Test {
 
   Result Run(const std::string& arguments) const {
     std::string tool = std::string(ExtractFilePath(GetExecutablePath())) + "cdstool";
-#ifdef _WIN32
-    // cmd.exe takes the whole line in quotes when it begins with a quote.
-    std::FILE* p = _popen(("\"\"" + tool + "\" " + arguments + " 2>&1\"").c_str(), "rb");
-#else
-    std::FILE* p = popen((tool + " " + arguments + " 2>&1").c_str(), "r");
-#endif
     Result r{-1, {}};
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.Output.append(buf, n);
 #ifdef _WIN32
-    r.ExitCode = _pclose(p);
+    // The tool is started directly, without cmd.exe between: under Wine the
+    // shell now and then failed to find the program (exit 9009).
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return r;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    std::string line = "\"" + tool + ".exe\" " + arguments;
+    PROCESS_INFORMATION process{};
+    BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                  &startup, &process);
+    CloseHandle(writeEnd);
+    if (started) {
+      char buf[4096];
+      DWORD n;
+      while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n > 0) r.Output.append(buf, n);
+      WaitForSingleObject(process.hProcess, INFINITE);
+      DWORD code = 0;
+      GetExitCodeProcess(process.hProcess, &code);
+      r.ExitCode = static_cast<int>(code);
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    } else {
+      r.Output = "cannot start " + line;
+    }
+    CloseHandle(readEnd);
     // The tool's standard output is in text mode, as a console program's
     // is on Windows: each line ends in CR LF.
     std::string lines;
@@ -58,6 +80,10 @@ class CdsTool : public testing::Test {
       if (!(r.Output[i] == '\r' && i + 1 < r.Output.size() && r.Output[i + 1] == '\n')) lines += r.Output[i];
     r.Output = lines;
 #else
+    std::FILE* p = popen((tool + " " + arguments + " 2>&1").c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.Output.append(buf, n);
     int status = pclose(p);
     r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
