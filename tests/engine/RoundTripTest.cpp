@@ -5,6 +5,8 @@
 #include "EngineTestSupport.h"
 #include "engine/DayNumbers.h"
 #include "engine/PacketWriter.h"
+#include "engine/XmlPacketReader.h"
+#include "tools/PacketDump.h"
 
 namespace enginetest {
 namespace {
@@ -154,6 +156,18 @@ TEST(RoundTripTwins, XmlNamesFieldsWhoseNamesAreNoAttributeNames) {
   EXPECT_NE(xml.find("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"),
             std::string::npos);
 }
+
+// What the engine writes, every kind and both encodings, is read without the
+// parser's tree, and reads as the tree reads it.
+TEST(RoundTripXml, OwnPacketsAreReadInPlace) {
+  for (bool utf8 : {false, true}) {
+    std::string xml = engine::WriteXmlPacket(EveryKind(), utf8);
+    std::optional<PacketContents> inPlace = engine::ReadXmlPacketInPlace(xml.data(), xml.size());
+    ASSERT_TRUE(inPlace) << utf8;
+    EXPECT_EQ(tools::DumpPacket(*inPlace), tools::DumpPacket(engine::ReadXmlPacketThroughTree(xml.data(), xml.size())));
+  }
+}
+
 
 }  // namespace
 }  // namespace enginetest
