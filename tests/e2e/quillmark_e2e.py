@@ -483,7 +483,27 @@ class Program:
         try:
             return self.popen.wait(timeout=patience)
         except subprocess.TimeoutExpired:
-            raise AssertionError(f"the program did not end\n{self.output()}") from None
+            raise AssertionError(f"the program did not end\n{self.where()}\n{self.output()}") from None
+
+    def where(self):
+        """What a program that does not end is doing: its threads' states and,
+        where gdb is installed, their stacks (a lost request or a hang)."""
+        lines = []
+        for task in sorted(Path(f"/proc/{self.pid}/task").glob("*")):
+            try:
+                stat = (task / "stat").read_text().rsplit(")", 1)[1].split()
+                wchan = (task / "wchan").read_text()
+                lines.append(f"thread {task.name}: state {stat[0]}, waiting in {wchan or '-'}")
+            except OSError:
+                pass
+        if shutil.which("gdb"):
+            try:
+                r = subprocess.run(["gdb", "-p", str(self.pid), "-batch", "-nx", "-ex", "thread apply all bt 25"],
+                                   capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
+                lines += [line for line in r.stdout.splitlines() if line.startswith(("#", "Thread"))]
+            except (subprocess.TimeoutExpired, OSError):
+                lines.append("gdb did not answer")
+        return "\n".join(lines)
 
     def kill(self):
         if self.popen.poll() is None:
