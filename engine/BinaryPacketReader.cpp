@@ -555,18 +555,6 @@ void ApplyDatasetParams(const std::vector<Param>& params, size_t fieldCount, Pac
   }
 }
 
-// Text columns grow by their average so far rather than by doubling, which
-// would copy them again and again; never more than the packet has left.
-void ReserveArenas(RecordStore& store, uint32_t rowCount, size_t remaining) {
-  for (size_t f = 0; f < store.ColumnCount(); ++f) {
-    Column& c = store.At(f);
-    if (!c.IsVariable() || c.Count() == 0) continue;
-    double perRow = double(c.ArenaSize()) / c.Count();
-    size_t estimate = size_t(perRow * rowCount * 1.05) + 64;
-    c.ReserveBytes(std::min(estimate, c.ArenaSize() + remaining));
-  }
-}
-
 }  // namespace
 
 PacketContents ReadBinaryPacket(const void* data, size_t size) {
@@ -630,7 +618,7 @@ PacketContents ReadBinaryPacket(const void* data, size_t size) {
   std::sort(rowsWithOriginal.begin(), rowsWithOriginal.end());
   constexpr uint32_t SampleRows = 4096;
   for (uint32_t r = 0; r < rowCount; ++r) {
-    if (r == SampleRows && rowCount >= 2 * SampleRows) ReserveArenas(store, rowCount, in.Remaining());
+    if (r == SampleRows && rowCount >= 2 * SampleRows) store.ReserveTextLikeSoFar(rowCount, in.Remaining());
     size_t rowStart = in.Pos();
     stored.Status.push_back(in.U8("row status"));
     rows.Cells(layouts, &store.Columns(), 0, [&](size_t field) {

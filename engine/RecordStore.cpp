@@ -1,6 +1,7 @@
 // Column storage of the records.
 #include "engine/RecordStore.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/PacketError.h"
@@ -100,6 +101,15 @@ RecordStore::RecordStore(const std::vector<FieldDesc>& fields) {
 
 void RecordStore::Reserve(size_t rows) {
   for (Column& c : Columns_) c.Reserve(rows);
+}
+
+void RecordStore::ReserveTextLikeSoFar(size_t rows, size_t bytesLeft) {
+  for (Column& c : Columns_) {
+    if (!c.IsVariable() || c.Count() == 0) continue;
+    double perRow = double(c.ArenaSize()) / c.Count();
+    size_t estimate = size_t(perRow * double(rows) * 1.05) + 64;
+    c.ReserveBytes(std::min(estimate, c.ArenaSize() + bytesLeft));
+  }
 }
 
 void RecordStore::ShrinkToFit() {

@@ -163,6 +163,11 @@ class RecordStore {
   const Column& At(size_t field) const { return Columns_[field]; }
   std::vector<Column>& Columns() { return Columns_; }
   void Reserve(size_t rows);
+  // Once some rows are in: reserves room in each text column for `rows` at
+  // its average so far, never more than `bytesLeft` beyond what it holds.
+  // Growing by the average rather than by doubling keeps a column from
+  // being copied again and again, and from existing twice while it is.
+  void ReserveTextLikeSoFar(size_t rows, size_t bytesLeft);
   void ShrinkToFit();
 
   Value GetValue(uint32_t row, size_t field) const;

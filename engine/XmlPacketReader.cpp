@@ -374,7 +374,10 @@ class XmlPacket {
     std::vector<std::string_view> names(AttrNames_.begin(), AttrNames_.end());
     XmlRowScanner rows(begin, end);
     XmlRowScanner::Attribute a;
-    for (;;) {
+    constexpr size_t SampleRows = 4096;
+    for (size_t r = 0;; ++r) {
+      if (r == SampleRows && rowCount >= 2 * SampleRows)
+        Out_.Store.ReserveTextLikeSoFar(rowCount, size_t(end - rows.Position()));
       XmlRowScanner::Step step = rows.NextRow();
       if (step == XmlRowScanner::Step::End) break;
       if (step == XmlRowScanner::Step::NotPlain) return false;

@@ -63,6 +63,8 @@ class XmlRowScanner {
   // [begin, end) is the text between <ROWDATA> and </ROWDATA>.
   XmlRowScanner(const char* begin, const char* end) : At_(begin), End_(end) {}
 
+  const char* Position() const { return At_; }
+
   // Moves to the next ROW's first attribute (Row), or past the last row (End).
   Step NextRow() {
     SkipSpace();
