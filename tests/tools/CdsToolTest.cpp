@@ -56,8 +56,19 @@ class CdsTool : public testing::Test {
     startup.hStdError = writeEnd;
     std::string line = "\"" + tool + ".exe\" " + arguments;
     PROCESS_INFORMATION process{};
-    BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                  &startup, &process);
+    // Under Wine a start now and then fails right after another process
+    // ended; the start is tried again a few times before the test fails.
+    BOOL started = FALSE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+      if (attempt) Sleep(200);
+      started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                               &process);
+      if (!started) {
+        error = GetLastError();
+        std::fprintf(stderr, "starting cdstool failed with error %lu\n", static_cast<unsigned long>(error));
+      }
+    }
     CloseHandle(writeEnd);
     if (started) {
       char buf[4096];
@@ -70,7 +81,7 @@ class CdsTool : public testing::Test {
       CloseHandle(process.hThread);
       CloseHandle(process.hProcess);
     } else {
-      r.Output = "cannot start " + line;
+      r.Output = "cannot start " + line + " (error " + std::to_string(error) + ")";
     }
     CloseHandle(readEnd);
     // The tool's standard output is in text mode, as a console program's
