@@ -71,12 +71,7 @@ class XmlRowScanner {
     if (At_ == End_) return Step::End;
     if (End_ - At_ < 5 || At_[0] != '<' || At_[1] != 'R' || At_[2] != 'O' || At_[3] != 'W') return Step::NotPlain;
     At_ += 4;
-    if (*At_ == '/') {
-      if (End_ - At_ < 2 || At_[1] != '>') return Step::NotPlain;
-      At_ += 2;
-      RowEnded_ = true;
-      return Step::Row;
-    }
+    if (*At_ == '/') return TakeTagEnd() ? Step::Row : Step::NotPlain;
     if (Class(*At_) != xmlrows::Space) return Step::NotPlain;
     RowEnded_ = false;
     return Step::Row;
@@ -88,12 +83,7 @@ class XmlRowScanner {
     if (RowEnded_) return Step::End;
     SkipSpace();
     if (At_ == End_) return Step::NotPlain;
-    if (*At_ == '/') {
-      if (End_ - At_ < 2 || At_[1] != '>') return Step::NotPlain;
-      At_ += 2;
-      RowEnded_ = true;
-      return Step::End;
-    }
+    if (*At_ == '/') return TakeTagEnd() ? Step::End : Step::NotPlain;
     if (Class(*At_) != xmlrows::NameStart) return Step::NotPlain;
     const char* name = At_;
     do ++At_;
@@ -159,6 +149,14 @@ class XmlRowScanner {
       }
       At_ += 8;
     }
+  }
+
+  // At a '/': takes the "/>" that ends an empty ROW element.
+  bool TakeTagEnd() {
+    if (End_ - At_ < 2 || At_[1] != '>') return false;
+    At_ += 2;
+    RowEnded_ = true;
+    return true;
   }
 
   void SkipSpace() {
