@@ -30,26 +30,15 @@ TEST_F(LoadOutOfMemory, AtEveryAllocationTheTableStaysClosedWithTheOutOfMemoryEr
   uint64_t n = 1;
   for (;; ++n) {
     int64_t live = testsupport::LiveAllocations();
-    char message[200] = "no error";  // no allocation while memory is out
-    bool failed;
-    {
-      testsupport::FailingAllocations failing(n);
-      try {
-        ClientDataSet1->LoadFromFile(path);
-      } catch (const Exception& e) {
-        std::strncpy(message, e.what(), sizeof message - 1);
-      } catch (const std::exception& e) {
-        std::strncpy(message, "not the platform's error: ", sizeof message - 1);
-        std::strncat(message, e.what(), sizeof message - std::strlen(message) - 1);
-      }
-      failed = failing.Failed();
-    }
-    if (!failed) {
+    testsupport::FailingRun run = testsupport::RunWithFailingAllocations(n, [&] { ClientDataSet1->LoadFromFile(path); });
+    if (!run.Failed) {
       EXPECT_TRUE(ClientDataSet1->Active());
       EXPECT_EQ(ClientDataSet1->RecordCount(), 2);
       break;
     }
-    std::string text = message;
+    std::string text = !*run.Message     ? "no error"
+                       : run.PlatformError ? run.Message
+                                           : std::string("not the platform's error: ") + run.Message;
     EXPECT_TRUE(text == "Out of memory" || text == "Error creating variant or safe array")
         << "allocation " << n << " failing gave \"" << text << "\"";
     EXPECT_FALSE(ClientDataSet1->Active()) << "allocation " << n;

@@ -80,24 +80,15 @@ TEST_P(MemoryRunsOut, AtEveryAllocationTheLoadEndsInOutOfMemoryAndKeepsNothing) 
   uint64_t n = 1;
   for (;; ++n) {
     int64_t live = testsupport::LiveAllocations();
-    bool outOfMemory = false, loaded = false, failed;
-    char other[200] = "";  // no allocation while memory is out
-    {
-      testsupport::FailingAllocations failing(n);
-      try {
-        loaded = engine.OpenPacket(bytes.data(), bytes.size())->RecordCount() == records;
-      } catch (const EOutOfMemory& e) {
-        outOfMemory = std::strcmp(e.what(), "Out of memory") == 0;
-      } catch (const std::exception& e) {
-        std::strncpy(other, e.what(), sizeof other - 1);
-      }
-      failed = failing.Failed();
-    }
-    if (!failed) {
+    bool loaded = false;
+    testsupport::FailingRun run = testsupport::RunWithFailingAllocations(
+        n, [&] { loaded = engine.OpenPacket(bytes.data(), bytes.size())->RecordCount() == records; });
+    if (!run.Failed) {
       EXPECT_TRUE(loaded);
       break;
     }
-    EXPECT_TRUE(outOfMemory) << "allocation " << n << " failing gave \"" << other << "\"";
+    EXPECT_TRUE(run.OutOfMemory && std::strcmp(run.Message, "Out of memory") == 0)
+        << "allocation " << n << " failing gave \"" << run.Message << "\"";
     EXPECT_EQ(testsupport::LiveAllocations(), live) << "allocation " << n << " failing left memory behind";
     if (HasFailure()) break;
   }

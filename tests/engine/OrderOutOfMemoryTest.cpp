@@ -70,24 +70,13 @@ TEST_P(OrderOutOfMemory, AtEveryAllocationTheChangeFailsAndTheOrderInForceStays)
     change.Before(*t);
     before = OrderAndCursor(*t);
     ASSERT_NE(before, changed) << "the change changes nothing to compare";
-    bool outOfMemory = false, failed;
-    char other[200] = "";  // no allocation while memory is out
-    {
-      testsupport::FailingAllocations failing(n);
-      try {
-        change.Change(*t);
-      } catch (const EOutOfMemory& e) {
-        outOfMemory = std::strcmp(e.what(), "Out of memory") == 0;
-      } catch (const std::exception& e) {
-        std::strncpy(other, e.what(), sizeof other - 1);
-      }
-      failed = failing.Failed();
-    }
-    if (!failed) {
+    testsupport::FailingRun run = testsupport::RunWithFailingAllocations(n, [&] { change.Change(*t); });
+    if (!run.Failed) {
       EXPECT_EQ(OrderAndCursor(*t), changed) << "with memory enough from allocation " << n;
       break;
     }
-    EXPECT_TRUE(outOfMemory) << "allocation " << n << " failing gave \"" << other << "\"";
+    EXPECT_TRUE(run.OutOfMemory && std::strcmp(run.Message, "Out of memory") == 0)
+        << "allocation " << n << " failing gave \"" << run.Message << "\"";
     EXPECT_EQ(OrderAndCursor(*t), before) << "allocation " << n << " failing changed the order or the cursor";
     // The table still orders and searches.
     t->SetFieldOrder({QtyField});

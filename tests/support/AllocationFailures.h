@@ -6,6 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <exception>
+
+#include "rtl/Exceptions.h"
 
 namespace testsupport {
 
@@ -27,5 +31,34 @@ class FailingAllocations {
   // True once an allocation has been refused.
   bool Failed() const;
 };
+
+// What an action did while allocations failed from the nth on. The message
+// sits in a fixed buffer: nothing can be allocated while memory is out.
+struct FailingRun {
+  bool Failed = false;         // an allocation was refused
+  bool PlatformError = false;  // it threw one of the platform's exceptions
+  bool OutOfMemory = false;    // that exception was EOutOfMemory
+  char Message[200] = "";      // what it threw; empty when nothing
+};
+
+template <typename Action>
+FailingRun RunWithFailingAllocations(uint64_t n, Action action) {
+  FailingRun run;
+  auto keep = [&](const char* what) { std::strncpy(run.Message, what, sizeof run.Message - 1); };
+  FailingAllocations failing(n);
+  try {
+    action();
+  } catch (const EOutOfMemory& e) {
+    run.PlatformError = run.OutOfMemory = true;
+    keep(e.what());
+  } catch (const Exception& e) {
+    run.PlatformError = true;
+    keep(e.what());
+  } catch (const std::exception& e) {
+    keep(e.what());
+  }
+  run.Failed = failing.Failed();
+  return run;
+}
 
 }  // namespace testsupport
