@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "engine/AnsiConversion.h"
 #include "engine/BcdDecimal.h"
@@ -29,6 +30,8 @@ class ByteReader {
 
   size_t Pos() const { return Pos_; }
   size_t Remaining() const { return Size_ - Pos_; }
+  const uint8_t* At() const { return Data_ + Pos_; }
+  const uint8_t* End() const { return Data_ + Size_; }
   void Seek(size_t pos) { Pos_ = pos; }
 
   void Need(size_t n, std::string_view what) const {
@@ -526,6 +529,179 @@ class RowReader {
   std::string Scratch_;
 };
 
+// ---------------------------------------------------------------- plain rows
+
+// The rows of a table whose fields are all plain (whole numbers, floats of 8
+// bytes, booleans, dates and times, text and bytes kept as they are), written
+// straight into the columns' room: for such rows the general reader spends
+// more on appending value by value than on decoding. It stops at the first
+// row it cannot take as it stands (an unchanged cell, a value out of range,
+// a length past the end, a full arena), leaving that row to the general
+// reader, which reads it again and says what is wrong with it.
+class PlainRows {
+ public:
+  // Null when some field is not plain.
+  static std::optional<PlainRows> For(const std::vector<Layout>& layouts, RecordStore& store) {
+    PlainRows plain;
+    for (size_t k = 0; k < layouts.size(); ++k) {
+      const Layout& f = layouts[k];
+      Column& column = store.At(k);
+      Step s{};
+      s.Target = &column;
+      s.Size = f.Size;
+      s.Width = column.Width();
+      switch (f.Kind) {
+        case Codec::Fixed: s.Kind = Op::Copy; break;
+        case Codec::Date: s.Kind = Op::Date; break;
+        case Codec::Time: s.Kind = Op::Time; break;
+        case Codec::DateTime: s.Kind = Op::DateTime; break;
+        case Codec::Bool: s.Kind = Op::Bool; break;
+        case Codec::Text:
+        case Codec::Bytes:
+          if (f.WideMemo) return std::nullopt;
+          s.Kind = f.Kind == Codec::Text ? Op::Text : Op::Bytes;
+          s.Length = f.FixedLength ? 0 : uint8_t(f.Size);
+          break;
+        default:
+          return std::nullopt;
+      }
+      bool fixed = s.Kind != Op::Text && s.Kind != Op::Bytes;
+      if (fixed != (s.Width != 0)) return std::nullopt;
+      if (fixed && s.Kind != Op::Bool && s.Width != s.Size) return std::nullopt;
+      plain.Steps_.push_back(s);
+    }
+    plain.NullBytes_ = (layouts.size() + 3) / 4;
+    return plain;
+  }
+
+  // Reads rows from `first` up to `end`, their statuses into `status`;
+  // returns the first row it did not take, with `in` at its start.
+  uint32_t Read(ByteReader& in, uint32_t first, uint32_t end, std::vector<uint8_t>& status) {
+    for (Step& s : Steps_) {
+      Column::Place place = s.Target->PlaceRows(end);
+      s.Nulls = place.Nulls;
+      s.Fixed = place.Fixed;
+      s.Offsets = place.Offsets;
+      s.Arena = place.Arena;
+      s.ArenaCapacity = place.ArenaCapacity;
+      s.ArenaUsed = s.Width ? 0 : s.Offsets[first];
+    }
+    const uint8_t* p = in.At();
+    const uint8_t* const limit = in.End();
+    uint32_t r = first;
+    for (; r < end; ++r) {
+      const uint8_t* next = Row(p, limit, r);
+      if (!next) break;
+      status.push_back(*p);
+      p = next;
+    }
+    in.Seek(in.Pos() + size_t(p - in.At()));
+    for (Step& s : Steps_) s.Target->CommitRows(r, s.Width ? 0 : s.Offsets[r]);
+    return r;
+  }
+
+ private:
+  enum class Op : uint8_t { Copy, Date, Time, DateTime, Bool, Text, Bytes };
+  struct Step {
+    Op Kind;
+    uint8_t Width;   // the column's; 0 for text and bytes
+    uint8_t Length;  // bytes of the length prefix; 0: always Size bytes
+    uint32_t Size;
+    Column* Target;
+    uint64_t* Nulls;
+    char* Fixed;
+    uint32_t* Offsets;
+    char* Arena;
+    size_t ArenaCapacity;
+    size_t ArenaUsed;
+  };
+
+  static uint32_t LittleEndian(const uint8_t* p, unsigned bytes) {
+    uint32_t v = p[0];
+    if (bytes >= 2) v |= uint32_t(p[1]) << 8;
+    if (bytes == 4) v |= uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return v;
+  }
+
+  // Row `r` starting at `p`; where the next row starts, or null to leave
+  // this one to the general reader.
+  [[gnu::always_inline]] const uint8_t* Row(const uint8_t* p, const uint8_t* limit, uint32_t r) {
+    if (size_t(limit - p) < 1 + NullBytes_) return nullptr;
+    const uint8_t* nulls = p + 1;
+    p += 1 + NullBytes_;
+    size_t word = r >> 6;
+    uint64_t bit = uint64_t(1) << (r & 63);
+    if ((r & 63) == 0)
+      for (Step& s : Steps_) s.Nulls[word] = 0;
+    for (size_t k = 0; k < Steps_.size(); ++k) {
+      Step& s = Steps_[k];
+      unsigned bits = (nulls[k >> 2] >> ((k & 3) * 2)) & 3;
+      if (bits) {
+        if (bits & 2) return nullptr;
+        s.Nulls[word] |= bit;
+        if (s.Width) std::memset(s.Fixed + size_t(r) * s.Width, 0, s.Width);
+        else s.Offsets[r + 1] = s.Offsets[r];
+        continue;
+      }
+      if (s.Kind == Op::Text || s.Kind == Op::Bytes) {
+        uint32_t length = s.Size;
+        if (s.Length) {
+          if (size_t(limit - p) < s.Length) return nullptr;
+          length = LittleEndian(p, s.Length);
+          p += s.Length;
+          if (s.Kind == Op::Bytes && s.Length == 4 && (length & BlobNotIncluded)) return nullptr;
+        }
+        if (size_t(limit - p) < length) return nullptr;
+        std::string_view value(reinterpret_cast<const char*>(p), length);
+        p += length;
+        if (s.Kind == Op::Text) value = DropTrailingNuls(value);
+        if (s.ArenaUsed + value.size() > s.ArenaCapacity) [[unlikely]] {
+          if (s.ArenaUsed + value.size() > UINT32_MAX) return nullptr;
+          s.Arena = s.Target->GrowArena(s.ArenaUsed, value.size(), s.ArenaCapacity);
+        }
+        CopyShort(s.Arena + s.ArenaUsed, value.data(), value.size());
+        s.ArenaUsed += value.size();
+        s.Offsets[r + 1] = uint32_t(s.ArenaUsed);
+        continue;
+      }
+      if (size_t(limit - p) < s.Size) return nullptr;
+      char* slot = s.Fixed + size_t(r) * s.Width;
+      switch (s.Kind) {
+        case Op::Date:
+        case Op::Time: {
+          int32_t v;
+          std::memcpy(&v, p, 4);
+          if (s.Kind == Op::Date ? !IsDayNumber(v) : !IsMSecOfDay(v)) return nullptr;
+          std::memcpy(slot, &v, 4);
+          break;
+        }
+        case Op::DateTime: {
+          double ms;
+          std::memcpy(&ms, p, 8);
+          if (!IsDateTimeMSecs(ms)) return nullptr;
+          std::memcpy(slot, &ms, 8);
+          break;
+        }
+        case Op::Bool:
+          *slot = std::any_of(p, p + s.Size, [](uint8_t b) { return b != 0; });
+          break;
+        default:
+          switch (s.Width) {
+            case 1: std::memcpy(slot, p, 1); break;
+            case 2: std::memcpy(slot, p, 2); break;
+            case 4: std::memcpy(slot, p, 4); break;
+            default: std::memcpy(slot, p, 8); break;
+          }
+      }
+      p += s.Size;
+    }
+    return p;
+  }
+
+  std::vector<Step> Steps_;
+  size_t NullBytes_ = 0;
+};
+
 // ---------------------------------------------------------------- dataset
 
 void ApplyDatasetParams(const std::vector<Param>& params, size_t fieldCount, PacketContents& out,
@@ -558,6 +734,10 @@ void ApplyDatasetParams(const std::vector<Param>& params, size_t fieldCount, Pac
 }  // namespace
 
 PacketContents ReadBinaryPacket(const void* data, size_t size) {
+  return ReadBinaryPacket(data, size, BinaryRows::PlainWherePossible);
+}
+
+PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows) {
   ByteReader in(static_cast<const uint8_t*>(data), size);
   in.Need(HeaderSize, "the header");
   if (std::memcmp(in.Bytes(4, "signature"), Signature, 4) != 0)
@@ -616,9 +796,19 @@ PacketContents ReadBinaryPacket(const void* data, size_t size) {
   for (const ChangeLogEntry& e : stored.ChangeLog)
     if (e.Original && e.Original != e.Row) rowsWithOriginal.push_back(e.Row - 1);
   std::sort(rowsWithOriginal.begin(), rowsWithOriginal.end());
+  if (plainRows) *plainRows = 0;
+  std::optional<PlainRows> plain;
+  if (how == BinaryRows::PlainWherePossible) plain = PlainRows::For(layouts, store);
   constexpr uint32_t SampleRows = 4096;
-  for (uint32_t r = 0; r < rowCount; ++r) {
+  for (uint32_t r = 0; r < rowCount;) {
     if (r == SampleRows && rowCount >= 2 * SampleRows) store.ReserveTextLikeSoFar(rowCount, in.Remaining());
+    uint32_t stop = r < SampleRows ? std::min(rowCount, SampleRows) : rowCount;
+    if (plain) {
+      uint32_t from = r;
+      r = plain->Read(in, r, stop, stored.Status);
+      if (plainRows) *plainRows += r - from;
+    }
+    if (r == stop) continue;
     size_t rowStart = in.Pos();
     stored.Status.push_back(in.U8("row status"));
     rows.Cells(layouts, &store.Columns(), 0, [&](size_t field) {
@@ -627,6 +817,7 @@ PacketContents ReadBinaryPacket(const void* data, size_t size) {
                                                 {UIntToStr(uint64_t(r) + 1), Quoted(layouts[field].Name)}));
       stored.UnchangedCells.push_back(uint64_t(r) << 16 | field);
     });
+    ++r;
   }
 
   if (IsPlainStore(stored)) {

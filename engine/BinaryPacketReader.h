@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/PacketContents.h"
 
@@ -9,5 +10,13 @@ namespace engine {
 
 // Throws EDBClient naming the byte offset of whatever it cannot accept.
 PacketContents ReadBinaryPacket(const void* data, size_t size);
+
+// The two ways ReadBinaryPacket takes rows, apart for tests: the rows of a
+// table of plain fields written straight into the columns, each row the
+// plain way cannot take (and every row of other tables) value by value; or
+// every row value by value. Both read every packet alike. `plainRows`, when
+// given, is set to the number of rows taken the plain way.
+enum class BinaryRows { PlainWherePossible, ValueByValue };
+PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows = nullptr);
 
 }  // namespace engine

@@ -52,6 +52,7 @@ class LargeArray {
   T* data() { return Data_; }
   const T* data() const { return Data_; }
   size_t size() const { return Size_; }
+  size_t capacity() const { return Capacity_; }
   bool empty() const { return Size_ == 0; }
   T& operator[](size_t i) { return Data_[i]; }
   const T& operator[](size_t i) const { return Data_[i]; }

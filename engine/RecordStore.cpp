@@ -47,6 +47,29 @@ void Column::ShrinkToFit() {
   Arena_.shrink_to_fit();
 }
 
+Column::Place Column::PlaceRows(uint32_t rows) {
+  Nulls_.reserve(size_t(rows) / 64 + 1);
+  if (Width_) Fixed_.reserve(size_t(rows) * Width_);
+  else Offsets_.reserve(size_t(rows) + 1);
+  return {Nulls_.data(), Fixed_.data(), Offsets_.data(), Arena_.data(), Arena_.capacity()};
+}
+
+char* Column::GrowArena(size_t used, size_t more, size_t& capacity) {
+  Arena_.resize_for_overwrite(used);
+  Arena_.reserve(std::max(used + more, 2 * Arena_.capacity() + 16));
+  capacity = Arena_.capacity();
+  return Arena_.data();
+}
+
+void Column::CommitRows(uint32_t count, size_t arenaBytes) {
+  Count_ = count;
+  Nulls_.resize_for_overwrite((size_t(count) + 63) / 64);
+  if (count & 63) Nulls_.back() &= (uint64_t(1) << (count & 63)) - 1;
+  if (Width_) Fixed_.resize_for_overwrite(size_t(count) * Width_);
+  else Offsets_.resize_for_overwrite(size_t(count) + 1);
+  Arena_.resize_for_overwrite(arenaBytes);
+}
+
 uint32_t Column::NullCount() const {
   uint32_t nulls = 0;
   for (uint64_t word : Nulls_) nulls += uint32_t(std::popcount(word));

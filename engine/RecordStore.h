@@ -93,6 +93,25 @@ class Column {
   // the caller can estimate.
   void ReserveBytes(size_t bytes) { Arena_.reserve(bytes); }
   size_t ArenaSize() const { return Arena_.size(); }
+  // Writing records in place, for a reader's tight loop that would pay more
+  // for appending value by value than for decoding. PlaceRows makes room for
+  // `rows` records in all but the arena and says where they go; the loop
+  // writes null words (a word is zero before its first bit is set), fixed
+  // values and offsets there, grows the arena with GrowArena, and ends with
+  // CommitRows, which takes the first `count` records and `arenaBytes` of
+  // the arena and forgets whatever was written beyond them.
+  struct Place {
+    uint64_t* Nulls;
+    char* Fixed;
+    uint32_t* Offsets;
+    char* Arena;
+    size_t ArenaCapacity;
+  };
+  Place PlaceRows(uint32_t rows);
+  // The arena with room for `more` bytes after the first `used`, which it
+  // keeps; `capacity` is set to its new size.
+  char* GrowArena(size_t used, size_t more, size_t& capacity);
+  void CommitRows(uint32_t count, size_t arenaBytes);
   // Appends the cell `row` of a column of the same kind.
   void AppendFrom(const Column& source, uint32_t row);
 

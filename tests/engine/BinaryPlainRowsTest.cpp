@@ -1,0 +1,171 @@
+// The binary reader writes the rows of a table of plain fields straight into
+// the columns and leaves each row it cannot take that way to the value by
+// value reader. Both ways must read every packet alike, to the null bit and
+// the byte, and refuse the same packets with the same message; the plain way
+// must take every row it can, also after handing one over.
+#include "EngineTestSupport.h"
+#include "engine/BinaryPacketReader.h"
+#include "tools/PacketDump.h"
+
+namespace enginetest {
+namespace {
+
+using engine::packet::MakeTypeWord;
+
+constexpr uint32_t TwFixedString6 = MakeTypeWord(engine::packet::tcString, 6);
+constexpr uint32_t TwBool4 = 0x00030004;
+
+// Every field of every record, a null told apart from an empty value and
+// numbers by their bits, after the packet's own dump.
+std::string Exact(const engine::PacketContents& c) {
+  std::string out = tools::DumpPacket(c);
+  const engine::RecordStore& s = c.Store;
+  for (uint32_t r = 0; r < s.RowCount(); ++r) {
+    for (size_t k = 0; k < s.ColumnCount(); ++k) {
+      engine::Value v = s.GetValue(r, k);
+      if (v.IsNull) out += "|null";
+      else out += "|" + std::to_string(v.Int) + "/" + std::to_string(v.Float) + "/" + std::string(v.Bytes);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// Field k of row i is null where (i * 7 + k) % 11 == 0; texts of every
+// length class, some with trailing NULs, which text fields drop.
+std::string PlainRow(uint32_t i) {
+  auto null = [&](int k) { return (i * 7 + uint32_t(k)) % 11 == 0; };
+  std::vector<int> marks;
+  for (int k = 0; k < 10; ++k) marks.push_back(null(k) ? 1 : 0);
+  std::string row = Status(0) + NullBits(marks);
+  std::string text = std::string(i % 40, char('a' + i % 26)) + (i % 5 == 0 ? std::string(2, '\0') : "");
+  std::string bytes = std::string(i % 3, '\0') + std::to_string(i);
+  std::string fixed = std::to_string(i % 1000) + std::string(6 - std::to_string(i % 1000).size(), '\0');
+  if (!null(0)) row += char(text.size()) + text;
+  if (!null(1)) row += Le32(i * 2654435761u);
+  if (!null(2)) row += Le16(i & 0xFFFF);
+  if (!null(3)) row += Le32(730120 + i % 3000);
+  if (!null(4)) row += Le32(i * 1000 % 86400000);
+  if (!null(5)) row += F64((730120.0 + i % 3000) * 86400000.0 + i);
+  if (!null(6)) row += Le16(i % 3 == 0 ? 0 : 0x0100);
+  if (!null(7)) row += F64(i * 0.25);
+  if (!null(8)) row += Le32(uint32_t(bytes.size())) + bytes;
+  if (!null(9)) row += fixed;
+  return row;
+}
+
+BinaryFixture PlainTable(uint32_t rows) {
+  BinaryFixture p;
+  p.Descriptors = {Desc("S", TwString1),   Desc("N", TwInt32),  Desc("I", TwInt16),
+                   Desc("D", TwDate),      Desc("T", TwTime),   Desc("AT", TwDateTime),
+                   Desc("B", TwBool),      Desc("F", TwDouble), Desc("BL", TwBlob),
+                   Desc("FS", TwFixedString6)};
+  for (uint32_t i = 0; i < rows; ++i) p.Rows.push_back(PlainRow(i));
+  return p;
+}
+
+constexpr uint32_t Rows = 9000;  // past the sample after which text columns are reserved
+
+struct Case {
+  const char* Name;
+  std::string Packet;
+  int64_t PlainRows;  // -1: refused
+};
+
+// Row i with its field `field` marked unchanged, and the change log naming
+// row i - 1 as its original.
+BinaryFixture WithUnchangedCell(BinaryFixture p, uint32_t i) {
+  p.Rows[i - 1][0] = char(1);
+  std::vector<int> marks(10, 0);
+  marks[1] = 2;
+  p.Rows[i] = Status(8) + NullBits(marks) + char(1) + "x" + Le16(7) + Le32(730120) + Le32(0) +
+              F64(730120.0 * 86400000.0) + Le16(1) + F64(1.5) + Le32(1) + "b" + "fixed!";
+  std::string log = Le32(3) + Le32(i + 1) + Le32(i) + Le32(8);
+  p.DatasetParams = {Param("CHANGE_LOG", MakeTypeWord(2, 4, engine::packet::FlagArray), log)};
+  return p;
+}
+
+BinaryFixture WithRow(BinaryFixture p, uint32_t i, std::string row) {
+  p.Rows[i] = std::move(row);
+  return p;
+}
+
+std::string AllPresent() { return Status(0) + NullBits(std::vector<int>(10, 0)); }
+
+std::vector<Case> Cases() {
+  std::string truncated = PlainTable(200).Build();
+  truncated.resize(truncated.size() - PlainRow(199).size() - PlainRow(198).size() / 2);
+  BinaryFixture notPlain = PlainTable(300);
+  notPlain.Descriptors[0] = Desc("S", TwWide2);
+  for (uint32_t i = 0; i < 300; ++i) {
+    std::string row = PlainRow(i);
+    if ((i * 7) % 11 != 0) {
+      size_t length = uint8_t(row[4]);
+      row.replace(4, 1 + length, Le16(2) + std::string("a\0", 2));
+    }
+    notPlain.Rows[i] = row;
+  }
+  return {
+      {"PlainThroughout", PlainTable(Rows).Build(), Rows},
+      {"FewerRowsThanTheSample", PlainTable(100).Build(), 100},
+      {"NoRows", PlainTable(0).Build(), 0},
+      // Handed over inside a word of null bits, at its last bit and at the
+      // sample's end; the rows after each are taken plainly again.
+      {"UnchangedCellMidWord", WithUnchangedCell(PlainTable(Rows), 70).Build(), Rows - 1},
+      {"UnchangedCellAtAWordsLastBit", WithUnchangedCell(PlainTable(Rows), 127).Build(), Rows - 1},
+      {"UnchangedCellAtTheSamplesEnd", WithUnchangedCell(PlainTable(Rows), 4096).Build(), Rows - 1},
+      {"BlobLeftOut",
+       WithRow(PlainTable(Rows), 64,
+               AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(730120) + Le32(0) + F64(730120.0 * 86400000.0) +
+                   Le16(0) + F64(0) + Le32(engine::packet::BlobNotIncluded) + "fixed!")
+           .Build(),
+       Rows - 1},
+      {"ImpossibleDate",
+       WithRow(PlainTable(Rows), 5000, AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(0xFFFFFFF0u)).Build(), -1},
+      {"ImpossibleTimeInTheSample",
+       WithRow(PlainTable(Rows), 63, AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(730120) + Le32(86400000))
+           .Build(),
+       -1},
+      {"ImpossibleDateTime",
+       WithRow(PlainTable(Rows), 64,
+               AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(730120) + Le32(0) + F64(-1e300))
+           .Build(),
+       -1},
+      {"EndsInsideARow", truncated, -1},
+      {"TextLongerThanThePacket",
+       WithRow(PlainTable(200), 199, AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(730120) + Le32(0) +
+                                         F64(730120.0 * 86400000.0) + Le16(0) + F64(0) + Le32(1000) + "abc")
+           .Build(),
+       -1},
+      {"NotPlainFieldReadValueByValue", notPlain.Build(), 0},
+  };
+}
+
+class BinaryPlainRows : public testing::TestWithParam<Case> {};
+
+TEST_P(BinaryPlainRows, ReadAsValueByValueAndTakeEveryRowTheyCan) {
+  const std::string& p = GetParam().Packet;
+  std::string expected, refused;
+  try {
+    expected = Exact(engine::ReadBinaryPacket(p.data(), p.size(), engine::BinaryRows::ValueByValue));
+  } catch (const EDBClient& e) {
+    refused = e.Message();
+  }
+  uint32_t plainRows = 0;
+  try {
+    std::string plain = Exact(engine::ReadBinaryPacket(p.data(), p.size(), engine::BinaryRows::PlainWherePossible,
+                                                       &plainRows));
+    EXPECT_EQ(refused, "") << "value by value refused what the plain way read";
+    EXPECT_EQ(plain, expected);
+    EXPECT_EQ(int64_t(plainRows), GetParam().PlainRows);
+  } catch (const EDBClient& e) {
+    EXPECT_EQ(e.Message(), refused);
+    EXPECT_EQ(GetParam().PlainRows, -1) << e.Message();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryPlainRows, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace enginetest
