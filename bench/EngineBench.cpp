@@ -1,7 +1,10 @@
 // The engine's speed and memory on packets made by `cdstool gen`, each
 // figure a ratio against a baseline timed in the same interleaved rounds:
 //   load, binary         / read the file into a reused buffer + checksum   <= 2
-//                          (and, for information, into a fresh block)
+//                          (and, for information, into a fresh block, and
+//                          into a fresh block with huge pages advised; that
+//                          read against the reused one is the floor fresh
+//                          memory sets on this machine)
 //   load, XML            / pugixml alone parsing the same file             <= 2
 //   memory after load    / file size (engine library loaded before)        <= 1.2
 //   peak while loading   / (file block + finished store)                   <= 1.02
@@ -101,6 +104,11 @@ void ReportSize(FigureTable& table, const std::string& self, const Options& o, u
                 Figure(*figures, "read+checksum"), 2);
     table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "fresh read+sum",
                 Figure(*figures, "fresh read+checksum"), 0);
+    table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "fresh huge read+sum",
+                Figure(*figures, "fresh huge-page read+checksum"), 0);
+    // Where even reading into new memory passes 2, fresh memory is what costs.
+    table.Ratio(std::string("floor: fresh huge read+sum") + how, Figure(*figures, "fresh huge-page read+checksum"),
+                "read+sum", Figure(*figures, "read+checksum"), 0);
     table.Ratio(std::string("load, XML") + how, Figure(*figures, "load XML"), "pugixml",
                 Figure(*figures, "pugixml"), 2);
   }

@@ -3,12 +3,14 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -91,6 +93,22 @@ int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds)
         return block.get();
       });
       sink += Checksum(block.get(), size);
+    });
+  });
+  r.Add([&](Rounds::Clock& c) {
+    // The same into a block asked for as the program asks for its own: 2 MiB
+    // aligned, huge pages advised. Reading the file into new memory, as the
+    // program must, costs at least this.
+    c.Time("fresh huge-page read+checksum", [&] {
+      constexpr size_t HugePage = size_t(2) << 20;
+      void* block = nullptr;
+      size_t size = ReadFile(binary, [&](size_t n) {
+        if (posix_memalign(&block, HugePage, n) != 0) std::abort();
+        madvise(block, n & ~(HugePage - 1), MADV_HUGEPAGE);
+        return static_cast<char*>(block);
+      });
+      sink += Checksum(static_cast<const char*>(block), size);
+      std::free(block);
     });
   });
   r.Add([&](Rounds::Clock& c) {

@@ -1,9 +1,16 @@
-// Huge-page advice on Linux: madvise on the whole 2 MiB pieces of a block.
+// Page advice on Linux: madvise on the whole 2 MiB pieces of a block for
+// huge pages, and on its whole pages to map them ahead.
 #include "engine/HugePages.h"
 
 #include <sys/mman.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it, which changes nothing
+#endif
 
 namespace engine::largeblock {
 
@@ -18,6 +25,15 @@ void AdviseHugePages(void* block, size_t bytes) {
   uintptr_t start = (reinterpret_cast<uintptr_t>(block) + HugePage - 1) & ~(HugePage - 1);
   uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(HugePage - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+// The pages at either end are shared with neighbouring allocations of the
+// same mapping, which may be touched anyway: mapping them changes nothing.
+void MapAheadForWriting(void* block, size_t bytes) {
+  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  uintptr_t start = reinterpret_cast<uintptr_t>(block) & ~(page - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes + page - 1) & ~(page - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
 }
 
 }  // namespace engine::largeblock

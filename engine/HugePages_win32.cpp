@@ -7,4 +7,7 @@ namespace engine::largeblock {
 
 void AdviseHugePages(void*, size_t) {}
 
+// Pages are mapped at their first touch, as everywhere else on Windows.
+void MapAheadForWriting(void*, size_t) {}
+
 }  // namespace engine::largeblock

@@ -56,7 +56,7 @@ Column::Place Column::PlaceRows(uint32_t rows) {
 
 char* Column::GrowArena(size_t used, size_t more, size_t& capacity) {
   Arena_.resize_for_overwrite(used);
-  Arena_.reserve(std::max(used + more, 2 * Arena_.capacity() + 16));
+  Arena_.reserve(std::max(used + more, 2 * Arena_.capacity() + 16), used + more);
   capacity = Arena_.capacity();
   return Arena_.data();
 }
@@ -130,8 +130,9 @@ void RecordStore::ReserveTextLikeSoFar(size_t rows, size_t bytesLeft) {
   for (Column& c : Columns_) {
     if (!c.IsVariable() || c.Count() == 0) continue;
     double perRow = double(c.ArenaSize()) / c.Count();
+    size_t likely = std::min(size_t(perRow * double(rows)), c.ArenaSize() + bytesLeft);
     size_t estimate = size_t(perRow * double(rows) * 1.05) + 64;
-    c.ReserveBytes(std::min(estimate, c.ArenaSize() + bytesLeft));
+    c.ReserveBytes(std::min(estimate, c.ArenaSize() + bytesLeft), likely);
   }
 }
 

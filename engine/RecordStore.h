@@ -90,8 +90,8 @@ class Column {
     Offsets_.push_back(uint32_t(Arena_.size()));
   }
   // Room for this many arena bytes, reserved ahead of appends whose total
-  // the caller can estimate.
-  void ReserveBytes(size_t bytes) { Arena_.reserve(bytes); }
+  // the caller can estimate: `expected` of them surely, the rest in case.
+  void ReserveBytes(size_t bytes, size_t expected) { Arena_.reserve(bytes, expected); }
   size_t ArenaSize() const { return Arena_.size(); }
   // Writing records in place, for a reader's tight loop that would pay more
   // for appending value by value than for decoding. PlaceRows makes room for

@@ -83,7 +83,7 @@ engine::RecordStore Shuffle(const engine::RecordStore& store, const std::vector<
   for (size_t f = 0; f < fields.size(); ++f) {
     const engine::Column& from = store.At(f);
     engine::Column& to = shuffled.At(f);
-    if (from.IsVariable()) to.ReserveBytes(from.ArenaSize());
+    if (from.IsVariable()) to.ReserveBytes(from.ArenaSize(), from.ArenaSize());
     for (uint32_t r : rows) to.AppendFrom(from, r);
   }
   return shuffled;

@@ -26,4 +26,7 @@ void* Resize(void* block, size_t oldBytes, size_t bytes) {
 
 void Free(void* block) { testsupport::Release(block); }
 
+// Advice only: these blocks are the test allocator's, which maps nothing.
+void MapAhead(void*, size_t) {}
+
 }  // namespace engine::largeblock
