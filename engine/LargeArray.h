@@ -3,10 +3,11 @@
 // come from malloc, with transparent huge pages asked for on large ones
 // before their first touch, and the pages of room about to be written
 // mapped in one call: on a virtual machine the first touch of a fresh 4 KiB
-// page can cost tens of microseconds, and a 2 MiB page costs about the same. malloc serves large blocks as mappings of their own, which
-// realloc grows and shrinks by moving page mappings rather than values: a
-// column does not exist twice while it grows, and shrinking it to fit gives
-// the unused tail back.
+// page can cost tens of microseconds, and a 2 MiB page costs about the
+// same. malloc serves large blocks as mappings of their own, which realloc
+// grows and shrinks by moving page mappings rather than values: a column
+// does not exist twice while it grows, and shrinking it to fit gives the
+// unused tail back.
 #pragma once
 
 #include <cstddef>
