@@ -16,7 +16,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 from quillmark_e2e import (DATA_FILE_NAME, ENGINE_LIBRARY, MAIN_CAPTION, RTL_LIBRARY, STORED_TEXT, WOULD_BLOCK,
-                           MapLog, ProgramEnded, Session, hold_exclusively, system_text, wait_equal, wait_for)
+                           MapLog, Session, hold_exclusively, system_text, wait_equal, wait_for)
 
 APPLICATION_TITLE = "Quillmark"  # the executable's name: the caption of every error box
 WINDOW = dict(x=192, y=110, width=696, height=480)
@@ -547,22 +547,12 @@ def soak(s):
         texts.add(edit.text())
         titles_seen.add(tuple(headers))
         # Resizes sent in one batch reach the window one after another: on
-        # a loaded machine it may still be passing through them. Resizes sent
-        # back to back without a window manager now and then leave the window
-        # at a size none of them asked for; the last one is then sent again,
-        # said on the error output, and must take.
+        # a loaded machine it may still be passing through them. It must end
+        # at the last one, whatever it was doing when the others arrived.
         def at_size():
             return next((w for w in [s.main_window(p)] if (w["width"], w["height"]) == size), None)
-        try:
-            shown = wait_for(f"the window at {size[0]}x{size[1]} after {done} actions", at_size, p, patience=10,
-                     describe=lambda: f"{s.main_window(p)}")
-        except ProgramEnded:
-            raise
-        except AssertionError as e:
-            print(f"{e}; sending the last resize again", file=sys.stderr)
-            s.xdotool("windowsize", window["id"], *size)
-            shown = wait_for(f"the window at {size[0]}x{size[1]} after {done} actions, asked again", at_size, p,
-                     describe=lambda: f"{s.main_window(p)}")
+        shown = wait_for(f"the window at {size[0]}x{size[1]} after {done} actions", at_size, p,
+                         describe=lambda: f"{s.main_window(p)}")
         resident.append(resident_kib(p.pid)[0])
     took = time.monotonic() - started
     peak = resident_kib(p.pid)[1]

@@ -46,7 +46,7 @@ bool TQtWindow::event(QEvent* e) {
   // brings the frame is the window system's, not the user's: the outer
   // bounds our code set stand.
   if ((e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize) && !Placing_ &&
-      windowHandle() && windowHandle()->frameMargins() != Margins_) {
+      windowHandle() && NewFrame()) {
     bool handled;
     {
       QScopedValueRollback<bool> placing(Placing_, true);
@@ -57,6 +57,18 @@ bool TQtWindow::event(QEvent* e) {
   }
   if (e->type() == QEvent::WindowActivate) Events().NativeActivated();
   return QWidget::event(e);
+}
+
+bool TQtWindow::NewFrame() const {
+  // Where the client area sits inside the frame (left, top) is read as it
+  // stands; the frame's right and bottom are worked out from the client's
+  // size as last taken in, which lags behind while further sizes are on
+  // their way (sent back to back, or a resize by the user's drag), and
+  // would read as a frame of another thickness. Placing the window by such
+  // a reading would give it a size nobody asked for, so only a frame that
+  // moved the client area counts as new.
+  const QMargins now = windowHandle()->frameMargins();
+  return now.left() != Margins_.left() || now.top() != Margins_.top();
 }
 
 void TQtWindow::resizeEvent(QResizeEvent* e) {

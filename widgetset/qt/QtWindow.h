@@ -22,6 +22,8 @@ class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
   // Fits the client area so that the outer frame has the wanted size; the
   // frame's thickness is known only once the window system has framed it.
   void ApplyFrame();
+  // The window system has framed the window anew since it was placed.
+  bool NewFrame() const;
   TRect FrameBounds() const;
   void FrameMovedByUser();
 
