@@ -2,13 +2,13 @@
 // program and the server: a size set from outside takes as it was set,
 // even when the next one reaches the server while the program is still
 // taking in the one before.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +23,8 @@ using UnmanagedWindowTest = MainFormTest;
 // Resizes a window from another X client, as a user's tool or a window
 // manager would; the client's exit waits for the server to have done it.
 bool ResizeFromOutside(WId window, QSize size) {
-  const std::string command = "xdotool windowsize " + std::to_string(window) +
-                              " " + std::to_string(size.width()) + " " +
-                              std::to_string(size.height());
+  const std::string command = "xdotool windowsize " + std::to_string(window) + " " + std::to_string(size.width()) +
+                              " " + std::to_string(size.height());
   return system(command.c_str()) == 0;
 }
 
@@ -33,52 +32,45 @@ bool ResizeFromOutside(WId window, QSize size) {
 // from the server, before the widget on it has taken that in: the server
 // then holds a later size than the one being handled.
 class TNextSizeWhileResizing : public QObject {
-public:
-  TNextSizeWhileResizing(QWidget *window, QSize next)
-      : Window_(window), Next_(next) {
+ public:
+  TNextSizeWhileResizing(QWidget* window, QSize next) : Window_(window), Next_(next) {
     window->windowHandle()->installEventFilter(this);
   }
   bool Sent = false;
 
-protected:
-  bool eventFilter(QObject *, QEvent *e) override {
-    if (e->type() == QEvent::Resize && !Sent)
-      Sent = ResizeFromOutside(Window_->winId(), Next_);
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize && !Sent) Sent = ResizeFromOutside(Window_->winId(), Next_);
     return false;
   }
 
-private:
-  QWidget *Window_;
+ private:
+  QWidget* Window_;
   QSize Next_;
 };
 
-TEST_F(UnmanagedWindowTest,
-       ASizeArrivingWhileTheLastIsHandledLeavesTheWindowAtIt) {
+TEST_F(UnmanagedWindowTest, ASizeArrivingWhileTheLastIsHandledLeavesTheWindowAtIt) {
   CreateMainForm();
   Show();
-  auto *window = dynamic_cast<QWidget *>(Form->Native());
+  auto* window = dynamic_cast<QWidget*>(Form->Native());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const std::vector<std::pair<QSize, QSize>> cases = {
-      {{900, 700}, {1000, 420}}, // wider, then lower
-      {{520, 360}, {696, 480}},  // back to the stored size
-      {{1000, 420}, {520, 360}}, // smaller both ways
+      {{900, 700}, {1000, 420}},  // wider, then lower
+      {{520, 360}, {696, 480}},   // back to the stored size
+      {{1000, 420}, {520, 360}},  // smaller both ways
   };
-  for (const auto &[first, next] : cases) {
+  for (const auto& [first, next] : cases) {
     TNextSizeWhileResizing sender(window, next);
-    ASSERT_TRUE(ResizeFromOutside(window->winId(), first))
-        << "xdotool resized the window";
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return sender.Sent && window->size() == next; }, 5000))
-        << "reached " << next.width() << "x" << next.height() << "; at "
-        << window->width() << "x" << window->height();
+    ASSERT_TRUE(ResizeFromOutside(window->winId(), first)) << "xdotool resized the window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sender.Sent && window->size() == next; }, 5000))
+        << "reached " << next.width() << "x" << next.height() << "; at " << window->width() << "x" << window->height();
     // Whatever is still on its way must not take it off that size.
     QTest::qWait(300);
     EXPECT_EQ(window->size(), next);
     EXPECT_EQ(Form->BoundsRect(), Bounds(192, 110, next.width(), next.height()))
         << "the form knows its bounds, with no frame around it";
-    EXPECT_EQ(Form->Panel1->BoundsRect(),
-              Bounds(0, next.height() - 30, next.width(), 30));
+    EXPECT_EQ(Form->Panel1->BoundsRect(), Bounds(0, next.height() - 30, next.width(), 30));
   }
 }
 
-} // namespace
+}  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -85,6 +86,61 @@ TEST_F(WindowManagerTest, TheFramedWindowSitsAtTheStoredOuterBounds) {
   EXPECT_EQ(Form->ClientHeight(), window->height());
   EXPECT_LT(Form->ClientHeight(), 480) << "the caption bar takes its share of the outer height";
   EXPECT_EQ(Form->Panel1->BoundsRect(), Bounds(0, window->height() - 30, window->width(), 30));
+}
+
+// Maximizing is the window manager's: it takes the frame's borders away and
+// gives them back on restoring, and the window must neither undo the one
+// nor move on the other.
+void Maximize(TTestMainForm* form) {
+  auto* window = dynamic_cast<QWidget*>(form->Native());
+  const QSize screen = window->screen()->geometry().size();
+  window->showMaximized();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().size() == screen; }, 10000))
+      << "maximized; the frame is " << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+  QTest::qWait(500);  // anything the frame's change set off has come back by now
+  EXPECT_TRUE(window->isMaximized());
+  EXPECT_EQ(window->frameGeometry().size(), screen);
+  EXPECT_EQ(form->ClientWidth(), window->width());
+  EXPECT_EQ(form->ClientHeight(), window->height());
+  EXPECT_EQ(form->Panel1->BoundsRect(), Bounds(0, window->height() - 30, window->width(), 30));
+}
+
+TEST_F(WindowManagerTest, AMaximizedWindowStaysSoAndRestoresToItsPlace) {
+  CreateMainForm();
+  Show();
+  auto* window = dynamic_cast<QWidget*>(Form->Native());
+  const QRect stored(192, 110, 696, 480);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !window->windowHandle()->frameMargins().isNull() && window->frameGeometry() == stored; }, 10000))
+      << "framed and placed";
+  Maximize(Form);
+
+  window->showNormal();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == stored; }, 10000))
+      << "restored; the frame is at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+      << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+  QTest::qWait(500);
+  EXPECT_FALSE(window->isMaximized());
+  EXPECT_EQ(window->frameGeometry(), stored);
+  EXPECT_EQ(Form->BoundsRect(), Bounds(192, 110, 696, 480));
+}
+
+// The manager may frame and maximize a window in one go (asked to before
+// it framed it, or by a rule of its own): that first frame comes with a
+// maximized window, which is not placed by it. Where restoring then puts
+// it is the manager's choice; it is not left screen-sized, and the form
+// knows where it is.
+TEST_F(WindowManagerTest, AWindowMaximizedAsItIsFirstFramedStaysSo) {
+  CreateMainForm();
+  Show();
+  Maximize(Form);
+  auto* window = dynamic_cast<QWidget*>(Form->Native());
+  window->showNormal();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized(); }, 10000));
+  QTest::qWait(500);
+  const QRect frame = window->frameGeometry();
+  EXPECT_LT(frame.width(), window->screen()->geometry().width()) << "restored to a screen-sized window";
+  EXPECT_EQ(Form->BoundsRect(), Bounds(frame.x(), frame.y(), frame.width(), frame.height()));
 }
 
 }  // namespace

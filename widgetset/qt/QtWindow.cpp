@@ -21,6 +21,7 @@ void TQtWindow::ApplyFrame() {
   QScopedValueRollback<bool> placing(Placing_, true);
   QWindow* window = windowHandle();
   Margins_ = window ? window->frameMargins() : QMargins();
+  if (Margins_.left() > 0 || Margins_.top() > 0) Framed_ = true;
   resize(std::max(0, Frame_.Width() - Margins_.left() - Margins_.right()),
          std::max(0, Frame_.Height() - Margins_.top() - Margins_.bottom()));
   if (window) window->setFramePosition(QPoint(Frame_.Left, Frame_.Top));
@@ -60,6 +61,13 @@ bool TQtWindow::event(QEvent* e) {
 }
 
 bool TQtWindow::NewFrame() const {
+  // The window system frames the window once, when it first shows it.
+  // Later changes of the frame are its own doing, with the window's
+  // geometry to go with them (a maximized window loses its borders and
+  // gets them back when restored): placing the window again then would
+  // undo what it did. So would placing a window it has maximized (or
+  // minimized) as it first framed it.
+  if (Framed_ || !InNormalState()) return false;
   // Where the client area sits inside the frame (left, top) is read as it
   // stands; the frame's right and bottom are worked out from the client's
   // size as last taken in, which lags behind while further sizes are on
@@ -82,11 +90,17 @@ void TQtWindow::moveEvent(QMoveEvent* e) {
   if (!Placing_) FrameMovedByUser();
 }
 
+bool TQtWindow::InNormalState() const {
+  return !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
 void TQtWindow::FrameMovedByUser() {
-  // Kept, so that a frame of another thickness later keeps the window
-  // where the user put it.
-  Frame_ = FrameBounds();
-  Events().NativeFrameMoved(Frame_);
+  // Kept, so that a frame that comes later keeps the window where the user
+  // put it; a maximized window's frame is the window system's, no place to
+  // put the window back to.
+  const TRect frame = FrameBounds();
+  if (InNormalState()) Frame_ = frame;
+  Events().NativeFrameMoved(frame);
 }
 
 void TQtWindow::closeEvent(QCloseEvent* e) {

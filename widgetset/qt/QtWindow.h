@@ -22,12 +22,15 @@ class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
   // Fits the client area so that the outer frame has the wanted size; the
   // frame's thickness is known only once the window system has framed it.
   void ApplyFrame();
-  // The window system has framed the window anew since it was placed.
+  // The window system has framed the window since it was placed.
   bool NewFrame() const;
+  // Neither maximized, full screen nor minimized.
+  bool InNormalState() const;
   TRect FrameBounds() const;
   void FrameMovedByUser();
 
   TRect Frame_;
   QMargins Margins_;      // the frame's thickness when the window was last placed
   bool Placing_ = false;  // our own moves are not reported back
+  bool Framed_ = false;   // placed once inside the window system's frame
 };
