@@ -90,19 +90,30 @@ TEST_F(WindowManagerTest, TheFramedWindowSitsAtTheStoredOuterBounds) {
 
 // Maximizing is the window manager's: it takes the frame's borders away and
 // gives them back on restoring, and the window must neither undo the one
-// nor move on the other.
-void Maximize(TTestMainForm* form) {
-  auto* window = dynamic_cast<QWidget*>(form->Native());
+// nor move on the other. Qt learns of the frame's new thickness on the
+// window's next change of geometry, which may come late; what is checked
+// is the client area, and that the form knows the bounds Qt knows.
+bool FillsTheScreen(QWidget* window) {
   const QSize screen = window->screen()->geometry().size();
-  window->showMaximized();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().size() == screen; }, 10000))
-      << "maximized; the frame is " << window->frameGeometry().width() << "x" << window->frameGeometry().height();
-  QTest::qWait(500);  // anything the frame's change set off has come back by now
-  EXPECT_TRUE(window->isMaximized());
-  EXPECT_EQ(window->frameGeometry().size(), screen);
+  return window->isMaximized() && window->width() >= screen.width() - 10 && window->height() >= screen.height() - 40;
+}
+
+void ExpectTheFormToFollow(TTestMainForm* form, QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  EXPECT_EQ(form->BoundsRect(), Bounds(frame.x(), frame.y(), frame.width(), frame.height()));
   EXPECT_EQ(form->ClientWidth(), window->width());
   EXPECT_EQ(form->ClientHeight(), window->height());
   EXPECT_EQ(form->Panel1->BoundsRect(), Bounds(0, window->height() - 30, window->width(), 30));
+}
+
+void Maximize(TTestMainForm* form) {
+  auto* window = dynamic_cast<QWidget*>(form->Native());
+  window->showMaximized();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FillsTheScreen(window); }, 10000))
+      << "maximized; the client area is " << window->width() << "x" << window->height();
+  QTest::qWait(500);  // anything the frame's change set off has come back by now
+  EXPECT_TRUE(FillsTheScreen(window)) << "the client area is " << window->width() << "x" << window->height();
+  ExpectTheFormToFollow(form, window);
 }
 
 TEST_F(WindowManagerTest, AMaximizedWindowStaysSoAndRestoresToItsPlace) {
@@ -113,16 +124,16 @@ TEST_F(WindowManagerTest, AMaximizedWindowStaysSoAndRestoresToItsPlace) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return !window->windowHandle()->frameMargins().isNull() && window->frameGeometry() == stored; }, 10000))
       << "framed and placed";
+  const QRect placed = window->geometry();
   Maximize(Form);
 
   window->showNormal();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == stored; }, 10000))
-      << "restored; the frame is at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-      << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized() && window->geometry() == placed; }, 10000))
+      << "restored; the client area is at " << window->x() << "," << window->y() << " " << window->width() << "x"
+      << window->height();
   QTest::qWait(500);
-  EXPECT_FALSE(window->isMaximized());
-  EXPECT_EQ(window->frameGeometry(), stored);
-  EXPECT_EQ(Form->BoundsRect(), Bounds(192, 110, 696, 480));
+  EXPECT_EQ(window->geometry(), placed);
+  ExpectTheFormToFollow(Form, window);
 }
 
 // The manager may frame and maximize a window in one go (asked to before
@@ -138,9 +149,8 @@ TEST_F(WindowManagerTest, AWindowMaximizedAsItIsFirstFramedStaysSo) {
   window->showNormal();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized(); }, 10000));
   QTest::qWait(500);
-  const QRect frame = window->frameGeometry();
-  EXPECT_LT(frame.width(), window->screen()->geometry().width()) << "restored to a screen-sized window";
-  EXPECT_EQ(Form->BoundsRect(), Bounds(frame.x(), frame.y(), frame.width(), frame.height()));
+  EXPECT_LT(window->width(), window->screen()->geometry().width() - 100) << "restored to a screen-sized window";
+  ExpectTheFormToFollow(Form, window);
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ void TQtWindow::ApplyFrame() {
   QWindow* window = windowHandle();
   Margins_ = window ? window->frameMargins() : QMargins();
   if (Margins_.left() > 0 || Margins_.top() > 0) Framed_ = true;
-  resize(std::max(0, Frame_.Width() - Margins_.left() - Margins_.right()),
-         std::max(0, Frame_.Height() - Margins_.top() - Margins_.bottom()));
+  Placed_ = QSize(std::max(0, Frame_.Width() - Margins_.left() - Margins_.right()),
+                  std::max(0, Frame_.Height() - Margins_.top() - Margins_.bottom()));
+  resize(Placed_);
   if (window) window->setFramePosition(QPoint(Frame_.Left, Frame_.Top));
   else move(Frame_.Left, Frame_.Top);
 }
@@ -54,6 +55,10 @@ bool TQtWindow::event(QEvent* e) {
       handled = QWidget::event(e);
     }
     ApplyFrame();
+    // The form may have last heard of another frame (the maximized one the
+    // window was first framed in); the events our own placing brings are
+    // not reported.
+    Events().NativeFrameMoved(Frame_);
     return handled;
   }
   if (e->type() == QEvent::WindowActivate) Events().NativeActivated();
@@ -66,8 +71,10 @@ bool TQtWindow::NewFrame() const {
   // geometry to go with them (a maximized window loses its borders and
   // gets them back when restored): placing the window again then would
   // undo what it did. So would placing a window it has maximized (or
-  // minimized) as it first framed it.
-  if (Framed_ || !InNormalState()) return false;
+  // minimized) as it first framed it: framing alone keeps the client
+  // area's size, and word of the window's new state may come after the
+  // new size.
+  if (Framed_ || !InNormalState() || size() != Placed_) return false;
   // Where the client area sits inside the frame (left, top) is read as it
   // stands; the frame's right and bottom are worked out from the client's
   // size as last taken in, which lags behind while further sizes are on
@@ -97,9 +104,10 @@ bool TQtWindow::InNormalState() const {
 void TQtWindow::FrameMovedByUser() {
   // Kept, so that a frame that comes later keeps the window where the user
   // put it; a maximized window's frame is the window system's, no place to
-  // put the window back to.
+  // put the window back to (and until the window is framed, a new size
+  // may be a maximized one whose state is still on its way).
   const TRect frame = FrameBounds();
-  if (InNormalState()) Frame_ = frame;
+  if (InNormalState() && (Framed_ || size() == Placed_)) Frame_ = frame;
   Events().NativeFrameMoved(frame);
 }
 

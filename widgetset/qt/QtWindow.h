@@ -31,6 +31,7 @@ class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
 
   TRect Frame_;
   QMargins Margins_;      // the frame's thickness when the window was last placed
+  QSize Placed_;          // the client area's size it was given then
   bool Placing_ = false;  // our own moves are not reported back
   bool Framed_ = false;   // placed once inside the window system's frame
 };
