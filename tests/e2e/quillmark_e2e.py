@@ -170,6 +170,11 @@ class Session:
         self.logs = self.root / "logs"
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "XDG_", "DBUS_", "DISPLAY", "WAYLAND", "SESSION_MANAGER"))}
+        if "LSAN_OPTIONS" in env:
+            # Whole allocation stacks for the sanitized program, so that the
+            # leak suppressions can tell Qt's own leaks by where they were
+            # allocated; it costs the program little.
+            env["LSAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         env.update(HOME=str(self.root / "home"), XDG_RUNTIME_DIR=str(self.root / "runtime"),
                    XDG_CACHE_HOME=str(self.root / "cache"), XDG_CONFIG_HOME=str(self.root / "config"),
                    GSETTINGS_BACKEND="memory")
