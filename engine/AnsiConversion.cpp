@@ -128,18 +128,6 @@ void AppendUtf16LeAsAnsi(std::string_view bytes, std::string& out) {
   if (bytes.size() % 2) out += '?';
 }
 
-bool IsWellFormedAnsi(std::string_view s) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    uint8_t b = uint8_t(s[i]);
-    if (b == 0xFF) return false;
-    if (b < 0x81) continue;
-    if (++i == s.size()) return false;
-    uint8_t trail = uint8_t(s[i]);
-    if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE))) return false;
-  }
-  return true;
-}
-
 }  // namespace engine
 
 namespace engine {

@@ -24,11 +24,6 @@ inline bool IsAsciiText(std::string_view s) {
 bool AppendUtf8AsAnsi(std::string_view utf8, std::string& out);
 void AppendUtf16LeAsAnsi(std::string_view utf16Bytes, std::string& out);
 
-// True when every double-byte character of code page 950 text is whole: a
-// lead byte (0x81..0xFE) followed by a trail byte (0x40..0x7E, 0xA1..0xFE),
-// and no 0xFF.
-bool IsWellFormedAnsi(std::string_view ansi);
-
 }  // namespace engine
 
 namespace engine {

@@ -188,8 +188,11 @@ enum class Codec : uint8_t {
   Utf16Text,
   Bytes,
   Nested,       // u32 row count (bit 31: not included), then the rows
+  Object,       // no value and no column: its children follow it as fields
 };
 
+// One cell of a row. An object field's cell comes before its children's and
+// holds nothing; every other cell is a column at the top level.
 struct Layout {
   Codec Kind = Codec::Fixed;
   uint32_t Size = 0;
@@ -197,7 +200,7 @@ struct Layout {
   bool WideMemo = false;
   AnsiString Name;
   AnsiString What;  // "value of field 'NAME'", for errors
-  std::vector<Layout> Children;
+  std::vector<Layout> Children;  // a nested table's cells
 };
 
 struct FieldReader {
@@ -222,6 +225,12 @@ void DescribeKind(uint32_t typeWord, size_t offset, FieldDesc& field, Layout& la
     field.Type = FieldType::Nested;
     field.Size = 0;  // the size word counts the nested fields
     layout.Kind = Codec::Nested;
+    return;
+  }
+  if (code == tcSubRecord) {
+    if (var) reject();
+    field.Size = 0;  // the size word counts the object's fields
+    layout.Kind = Codec::Object;
     return;
   }
   auto fixedSize = [&](std::initializer_list<uint32_t> allowed) {
@@ -292,6 +301,8 @@ void ApplyFieldParams(const std::vector<Param>& params, FieldDesc& field, Layout
     if (p.Name == "WIDTH") {
       width = IntegerParam(p, owner);
     } else if (p.Name == "DECIMALS") {
+      // No decimal value has more places than a BCD value holds: a larger
+      // count is no writer's, and would pad every value's text without bound.
       int64_t decimals = IntegerParam(p, owner);
       if (decimals < 0 || decimals > MaxBcdPlaces)
         ThrowBinaryPacketError(p.Offset, Format("%s has %s DECIMALS", {owner, IntToStr(decimals)}));
@@ -328,48 +339,99 @@ void ApplyFieldParams(const std::vector<Param>& params, FieldDesc& field, Layout
   }
 }
 
-void ReadFieldDescriptor(FieldReader& r, int depth, FieldDesc& field, Layout& layout) {
+void ReadObjectFields(FieldReader& r, int depth, size_t offset, uint32_t children, const FieldDesc& object,
+                      uint32_t cellsLeft, std::vector<FieldDesc>* fields, std::vector<Layout>& layouts,
+                      Layout&& layout);
+void ReadNestedFields(FieldReader& r, int depth, size_t offset, uint32_t children, const AnsiString& table,
+                      Layout& layout);
+
+// Reads one field's descriptor into `layouts`, and the field into `fields`
+// unless that is null (nested levels make no columns). An object field's
+// children follow its descriptor as fields of the same level: they are read
+// here too, each named by its path ("Name.LastName"), and a hidden object
+// hides them. `cellsLeft`: the cells of the level not read yet, this
+// field's included.
+void ReadField(FieldReader& r, int depth, std::string_view prefix, uint16_t inherited, uint32_t cellsLeft,
+               std::vector<FieldDesc>* fields, std::vector<Layout>& layouts) {
   ByteReader& in = r.In;
   size_t offset = in.Pos();
   if (r.DescriptorsLeft == 0)
     ThrowBinaryPacketError(offset, "more field descriptors than the header counts");
   --r.DescriptorsLeft;
+  FieldDesc field;
+  Layout layout;
   uint8_t nameLength = in.U8("field descriptor");
-  field.Name.assign(in.Text(nameLength, "field name"));
-  // Names are what the program finds fields by: a broken double-byte
-  // character in one is damage, not text.
-  if (!IsWellFormedAnsi(field.Name)) ThrowBinaryPacketError(offset, "a field name is not well-formed Big5 text");
+  // Names are kept as their bytes, like text values: a writer working in
+  // another code page ("Caf\xE9") writes names that are no Big5 text, and
+  // they show as such text shows.
+  field.Name.assign(prefix);
+  field.Name.append(in.Text(nameLength, "field name"));
   layout.Name = field.Name;
   layout.What = Format("value of field %s", {Quoted(field.Name)});
   AnsiString what = Format("field descriptor %s", {Quoted(field.Name)});
   uint32_t typeWord = in.U32(what);
-  field.Attributes = in.U16(what);
+  field.Attributes = in.U16(what) | inherited;
   uint16_t paramCount = in.U16(what);
   DescribeKind(typeWord, offset, field, layout);
   std::vector<Param> params = ReadParams(in, paramCount, Format("field %s", {Quoted(field.Name)}));
   if (!params.empty()) ApplyFieldParams(params, field, layout);
-  if (field.Type != FieldType::Nested) return;
+  if (layout.Kind == Codec::Object) {
+    ReadObjectFields(r, depth, offset, SizeOf(typeWord), field, cellsLeft, fields, layouts, std::move(layout));
+    return;
+  }
+  if (field.Type == FieldType::Nested) ReadNestedFields(r, depth, offset, SizeOf(typeWord), field.Name, layout);
+  layouts.push_back(std::move(layout));
+  if (fields) fields->push_back(std::move(field));
+}
+
+// An object field's own cell, then its `children` fields; an object whose
+// fields the packet does not hold, or whose fields are malformed, is refused.
+void ReadObjectFields(FieldReader& r, int depth, size_t offset, uint32_t children, const FieldDesc& object,
+                      uint32_t cellsLeft, std::vector<FieldDesc>* fields, std::vector<Layout>& layouts,
+                      Layout&& layout) {
+  AnsiString name = Quoted(object.Name);
+  if (depth >= MaxNestingDepth)
+    ThrowBinaryPacketError(offset, Format("object field %s lies deeper than %s levels",
+                                          {name, IntToStr(MaxNestingDepth)}));
+  if (children == 0) ThrowBinaryPacketError(offset, Format("object field %s has no fields", {name}));
+  if (children > r.DescriptorsLeft)
+    ThrowBinaryPacketError(offset, Format("object field %s has %s fields, more than the header counts",
+                                          {name, UIntToStr(children)}));
+  layouts.push_back(std::move(layout));
+  size_t first = layouts.size();
+  AnsiString path = object.Name + ".";
+  for (uint32_t i = 0; i < children; ++i) {
+    uint32_t used = uint32_t(layouts.size() - first) + 1;
+    if (used >= cellsLeft)
+      ThrowBinaryPacketError(offset, Format("object field %s has %s fields, more than its nested table holds",
+                                            {name, UIntToStr(children)}));
+    ReadField(r, depth + 1, path, object.Attributes & faHidden, cellsLeft - used, fields, layouts);
+  }
+}
+
+// A nested table's fields, whose descriptors follow the table's own, then
+// the nested level's parameters.
+void ReadNestedFields(FieldReader& r, int depth, size_t offset, uint32_t children, const AnsiString& table,
+                      Layout& layout) {
+  ByteReader& in = r.In;
   if (depth >= MaxNestingDepth)
     ThrowBinaryPacketError(offset, Format("nested table %s lies deeper than %s levels",
-                                          {Quoted(field.Name), IntToStr(MaxNestingDepth)}));
+                                          {Quoted(table), IntToStr(MaxNestingDepth)}));
   // A nested table's size word counts its own fields.
-  uint32_t children = SizeOf(typeWord);
   if (children > r.DescriptorsLeft)
     ThrowBinaryPacketError(offset, Format("nested table %s has %s fields, more than the header counts",
-                                          {Quoted(field.Name), UIntToStr(children)}));
+                                          {Quoted(table), UIntToStr(children)}));
   // Each descriptor takes at least its name length, type word, attributes
   // and parameter count: no room is made for fields the packet cannot hold.
   constexpr size_t MinDescriptorSize = 1 + 4 + 2 + 2;
   if (children > in.Remaining() / MinDescriptorSize)
     ThrowBinaryPacketError(offset, Format("nested table %s has %s fields, more than the packet holds",
-                                          {Quoted(field.Name), UIntToStr(children)}));
-  layout.Children.resize(children);
-  for (uint32_t i = 0; i < children; ++i) {
-    FieldDesc child;
-    ReadFieldDescriptor(r, depth + 1, child, layout.Children[i]);
-  }
-  uint16_t levelParams = in.U16(Format("parameters of nested table %s", {Quoted(field.Name)}));
-  ReadParams(in, levelParams, Format("nested table %s", {Quoted(field.Name)}));
+                                          {Quoted(table), UIntToStr(children)}));
+  layout.Children.reserve(children);
+  while (layout.Children.size() < children)
+    ReadField(r, depth + 1, {}, 0, children - uint32_t(layout.Children.size()), nullptr, layout.Children);
+  uint16_t levelParams = in.U16(Format("parameters of nested table %s", {Quoted(table)}));
+  ReadParams(in, levelParams, Format("nested table %s", {Quoted(table)}));
 }
 
 // ---------------------------------------------------------------- values
@@ -425,24 +487,33 @@ class RowReader {
       case Codec::Nested:
         Nested(f, column, depth);
         return;
+      case Codec::Object:
+        return;
     }
   }
 
-  // The null bits and values of one row of `fields`; cells marked
-  // unchanged are reported to `unchanged`.
+  // The null bits and values of one row of `fields`; the columns of cells
+  // marked unchanged are reported to `unchanged`. An object field's cell
+  // holds no value and makes no column: its children's cells say what they
+  // hold.
   template <typename Unchanged>
   void Cells(const std::vector<Layout>& fields, std::vector<Column>* columns, int depth, Unchanged unchanged) {
     size_t nullBytes = (fields.size() + 3) / 4;
     const uint8_t* nulls = In_.Bytes(nullBytes, "null bits of a row");
+    size_t c = 0;
     for (size_t k = 0; k < fields.size(); ++k) {
+      const Layout& f = fields[k];
+      if (f.Kind == Codec::Object) [[unlikely]]
+        continue;
       uint8_t bits = (nulls[k / 4] >> ((k % 4) * 2)) & 3;
-      Column* column = columns ? &(*columns)[k] : nullptr;
+      Column* column = columns ? &(*columns)[c] : nullptr;
       if (bits) {
         if (column) column->AppendNull();
-        if (bits & 2) unchanged(k);
+        if (bits & 2) unchanged(c);
       } else {
-        Value(fields[k], column, depth);
+        Value(f, column, depth);
       }
+      ++c;
     }
   }
 
@@ -469,7 +540,8 @@ class RowReader {
   }
 
   // A damaged day number or millisecond count has no date or time to show:
-  // the packet is refused rather than carrying it to every display.
+  // the packet is refused rather than carrying it to every display. Writers
+  // store the dates they hold, all of years 1 to 9999.
   void Temporal(const Layout& f, Column* column) {
     size_t at = In_.Pos();
     const uint8_t* p = In_.Bytes(f.Size, f.What);
@@ -535,14 +607,17 @@ class RowReader {
 // bytes, booleans, dates and times, text and bytes kept as they are), written
 // straight into the columns' room: for such rows the general reader spends
 // more on appending value by value than on decoding. It stops at the first
-// row it cannot take as it stands (an unchanged cell, a value out of range,
-// a length past the end, a full arena), leaving that row to the general
+// row it cannot take as it stands (an unchanged cell of a row with an
+// original, a value out of range, a length past the end, a full arena), leaving that row to the general
 // reader, which reads it again and says what is wrong with it.
 class PlainRows {
  public:
-  // Null when some field is not plain.
-  static std::optional<PlainRows> For(const std::vector<Layout>& layouts, RecordStore& store) {
-    PlainRows plain;
+  // Null when some field is not plain (an object field among them).
+  // `rowsWithOriginal` (sorted) lives as long as this.
+  static std::optional<PlainRows> For(const std::vector<Layout>& layouts, RecordStore& store,
+                                      const std::vector<uint32_t>& rowsWithOriginal) {
+    if (layouts.size() != store.ColumnCount()) return std::nullopt;
+    PlainRows plain(rowsWithOriginal);
     for (size_t k = 0; k < layouts.size(); ++k) {
       const Layout& f = layouts[k];
       Column& column = store.At(k);
@@ -601,6 +676,8 @@ class PlainRows {
   }
 
  private:
+  explicit PlainRows(const std::vector<uint32_t>& rowsWithOriginal) : RowsWithOriginal_(&rowsWithOriginal) {}
+
   enum class Op : uint8_t { Copy, Date, Time, DateTime, Bool, Text, Bytes };
   struct Step {
     Op Kind;
@@ -637,7 +714,9 @@ class PlainRows {
       Step& s = Steps_[k];
       unsigned bits = (nulls[k >> 2] >> ((k & 3) * 2)) & 3;
       if (bits) {
-        if (bits & 2) return nullptr;
+        // An unchanged cell of a row with an original shows the original's
+        // value, which the general reader looks up; without one it is null.
+        if ((bits & 2) && std::binary_search(RowsWithOriginal_->begin(), RowsWithOriginal_->end(), r)) return nullptr;
         s.Nulls[word] |= bit;
         if (s.Width) std::memset(s.Fixed + size_t(r) * s.Width, 0, s.Width);
         else s.Offsets[r + 1] = s.Offsets[r];
@@ -700,23 +779,33 @@ class PlainRows {
 
   std::vector<Step> Steps_;
   size_t NullBytes_ = 0;
+  const std::vector<uint32_t>* RowsWithOriginal_;
 };
 
 // ---------------------------------------------------------------- dataset
 
-void ApplyDatasetParams(const std::vector<Param>& params, size_t fieldCount, PacketContents& out,
+// Indexes number the top level's fields as its rows hold them, object
+// fields included.
+void ApplyDatasetParams(const std::vector<Param>& params, const std::vector<Layout>& layouts, PacketContents& out,
                         StoredRows& stored) {
+  std::vector<int> columnOf;
+  int columns = 0;
+  for (const Layout& l : layouts) columnOf.push_back(l.Kind == Codec::Object ? -1 : columns++);
   for (const Param& p : params) {
     if (p.Name == DefaultOrderIndexName || p.Name == PrimaryKeyIndexName) {
       IndexDesc index;
       index.Name = p.Name;
       for (int64_t v : IntegerArrayParam(p)) {
         int64_t number = v & 0x3FFF;
-        if (v < 0 || number < 1 || size_t(number) > fieldCount)
+        if (v < 0 || number < 1 || size_t(number) > layouts.size())
           ThrowBinaryPacketError(p.Offset, Format("parameter %s names field %s of %s",
-                                                  {Quoted(p.Name), IntToStr(number), UIntToStr(fieldCount)}));
-        index.Fields.push_back(int(number - 1));
-        if (v & IndexDescending) index.DescFields.push_back(int(number - 1));
+                                                  {Quoted(p.Name), IntToStr(number), UIntToStr(layouts.size())}));
+        int column = columnOf[size_t(number - 1)];
+        if (column < 0)
+          ThrowBinaryPacketError(p.Offset, Format("parameter %s names object field %s, which holds no value",
+                                                  {Quoted(p.Name), Quoted(layouts[size_t(number - 1)].Name)}));
+        index.Fields.push_back(column);
+        if (v & IndexDescending) index.DescFields.push_back(column);
       }
       out.Indexes.push_back(std::move(index));
     } else if (p.Name == "LCID") {
@@ -757,17 +846,11 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   PacketContents out;
   std::vector<Layout> layouts;
   FieldReader fields{in, descriptorCount};
-  while (fields.DescriptorsLeft > 0) {
-    FieldDesc field;
-    Layout layout;
-    ReadFieldDescriptor(fields, 0, field, layout);
-    out.Fields.push_back(std::move(field));
-    layouts.push_back(std::move(layout));
-  }
+  while (fields.DescriptorsLeft > 0) ReadField(fields, 0, {}, 0, UINT32_MAX, &out.Fields, layouts);
   if (out.Fields.empty()) ThrowBinaryPacketError(12, "the packet describes no fields");
   StoredRows stored;
   std::vector<Param> datasetParams = ReadParams(in, in.U16("dataset parameters"), "the packet");
-  ApplyDatasetParams(datasetParams, out.Fields.size(), out, stored);
+  ApplyDatasetParams(datasetParams, layouts, out, stored);
 
   // The offset has 16 bits: when the metadata ends beyond them it holds only
   // the low bits of where the rows start, and the rows follow the metadata.
@@ -782,6 +865,9 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
     ThrowBinaryPacketError(14, Format("the header counts %s rows, more than the packet holds",
                                       {UIntToStr(rowCount)}));
 
+  // A row takes at least a quarter byte a field, a record at most eight
+  // bytes a field: what a writer wrote stays far within the limit, only a
+  // row count that lies passes it.
   size_t perRecord = RecordStore::BytesPerRecord(out.Fields);
   if (!RecordStore::FitsPacket(rowCount, perRecord, size))
     ThrowBinaryPacketError(14, Format("%s rows of %s fields would take far more memory than the packet's %s bytes",
@@ -790,15 +876,17 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   store.Reserve(rowCount);
   stored.Status.reserve(rowCount);
   RowReader rows(in);
-  // An unchanged cell shows its original's value: a row the change log gives
-  // no original has no value to show there.
+  // An unchanged cell shows its original's value. Writers also mark the
+  // cells of rows the change log gives no original (a record appended and
+  // posted without values for them, whatever else its status says): such a
+  // cell never had a value and is null.
   std::vector<uint32_t> rowsWithOriginal;
   for (const ChangeLogEntry& e : stored.ChangeLog)
     if (e.Original && e.Original != e.Row) rowsWithOriginal.push_back(e.Row - 1);
   std::sort(rowsWithOriginal.begin(), rowsWithOriginal.end());
   if (plainRows) *plainRows = 0;
   std::optional<PlainRows> plain;
-  if (how == BinaryRows::PlainWherePossible) plain = PlainRows::For(layouts, store);
+  if (how == BinaryRows::PlainWherePossible) plain = PlainRows::For(layouts, store, rowsWithOriginal);
   constexpr uint32_t SampleRows = 4096;
   for (uint32_t r = 0; r < rowCount;) {
     if (r == SampleRows && rowCount >= 2 * SampleRows) store.ReserveTextLikeSoFar(rowCount, in.Remaining());
@@ -809,13 +897,10 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
       if (plainRows) *plainRows += r - from;
     }
     if (r == stop) continue;
-    size_t rowStart = in.Pos();
     stored.Status.push_back(in.U8("row status"));
-    rows.Cells(layouts, &store.Columns(), 0, [&](size_t field) {
-      if (!std::binary_search(rowsWithOriginal.begin(), rowsWithOriginal.end(), r))
-        ThrowBinaryPacketError(rowStart, Format("row %s marks field %s unchanged but has no original row",
-                                                {UIntToStr(uint64_t(r) + 1), Quoted(layouts[field].Name)}));
-      stored.UnchangedCells.push_back(uint64_t(r) << 16 | field);
+    bool hasOriginal = std::binary_search(rowsWithOriginal.begin(), rowsWithOriginal.end(), r);
+    rows.Cells(layouts, &store.Columns(), 0, [&](size_t column) {
+      if (hasOriginal) stored.UnchangedCells.push_back(uint64_t(r) << 16 | column);
     });
     ++r;
   }

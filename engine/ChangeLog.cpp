@@ -12,11 +12,12 @@ namespace {
 
 bool IsVisible(uint8_t status) { return (status & packet::StatusHiddenMask) == 0; }
 
-// An entry naming its own row as the original links nothing: writers log a
-// master row that way when only its nested detail rows changed.
-bool IsSelfEntry(const ChangeLogEntry& e) {
-  return e.Original == e.Row && (e.Status & packet::StatusDetailUpdated);
-}
+// An entry naming its own row as the original links nothing. Writers log a
+// master row that way when only its nested detail rows changed, with the
+// "detail updated" status; without it the entry still names no other row,
+// so the row stands where it is stored. (Longer circles are refused: no row
+// in them says where the others stood.)
+bool IsSelfEntry(const ChangeLogEntry& e) { return e.Original == e.Row; }
 
 }  // namespace
 
@@ -26,7 +27,8 @@ std::vector<int64_t> OriginalLinks(const StoredRows& rows,
   std::vector<int64_t> original(n, -1);
   for (size_t k = 0; k < rows.ChangeLog.size(); ++k) {
     const ChangeLogEntry& e = rows.ChangeLog[k];
-    if (e.Row == 0 || e.Row > n || e.Original > n || (e.Original == e.Row && !IsSelfEntry(e))) {
+    // A link to a row that does not exist cannot be followed.
+    if (e.Row == 0 || e.Row > n || e.Original > n) {
       fail(Format("CHANGE_LOG entry %s names row %s (original %s) of %s stored rows",
                   {UIntToStr(k + 1), UIntToStr(e.Row), UIntToStr(e.Original), UIntToStr(n)}));
       continue;

@@ -149,18 +149,13 @@ class XmlPacket {
         break;
       case AttributeText::BadReference:
         Fail(node, Format("malformed character reference in \"%s\"", {raw}));
+      // Bytes that are no UTF-8 in a document that says it is UTF-8 cannot
+      // be decoded (XML parsers refuse such a document): a writer that
+      // writes its own code page leaves the declaration out.
       case AttributeText::BadUtf8:
         Fail(node, "a FIELD attribute is not well-formed UTF-8");
     }
     return out;
-  }
-
-  // Names are what the program finds fields by: a broken double-byte
-  // character in one is damage, not text.
-  AnsiString FieldName(pugi::xml_node node, std::string_view raw) {
-    AnsiString name = Text(node, raw);
-    if (!Utf8_ && !IsWellFormedAnsi(name)) Fail(node, "a field name is not well-formed Big5 text");
-    return name;
   }
 
   // ------------------------------------------------------------ fields
@@ -180,8 +175,13 @@ class XmlPacket {
     pugi::xml_attribute attrName = f.attribute("attrname");
     if (!attrName || !*attrName.value()) Fail(f, "FIELD without attrname");
     pugi::xml_attribute fieldName = f.attribute("fieldname");
-    field.Name = FieldName(f, fieldName ? fieldName.value() : attrName.value());
+    // Names are kept as their bytes, like text values: a writer working in
+    // another code page writes names that are no Big5 text, and they show as
+    // such text shows.
+    field.Name = Text(f, fieldName ? fieldName.value() : attrName.value());
     field.SubType = Text(f, f.attribute("SUBTYPE").value());
+    // No decimal value has more places than a BCD value holds: a larger
+    // count is no writer's, and would pad every value's text without bound.
     uint32_t decimals = Number(f, "DECIMALS");
     if (decimals > uint32_t(MaxBcdPlaces)) Fail(f, Format("field %s has %s DECIMALS", {Quoted(field.Name), UIntToStr(decimals)}));
     field.Decimals = int(decimals);
@@ -208,8 +208,9 @@ class XmlPacket {
   }
 
   // A nested table shows as one opaque field, but its fields are read as a
-  // binary packet's are: each of a known type, no deeper than the binary
-  // reader goes.
+  // binary packet's are: each of a known type (writers write no other; one
+  // we do not know could not be carried into a binary packet), no deeper
+  // than the binary reader goes (its levels are read recursively).
   void CheckNestedFields(pugi::xml_node nested, const AnsiString& name, int depth) {
     if (depth > MaxNestingDepth)
       Fail(nested, Format("nested table %s lies deeper than %s levels", {Quoted(name), IntToStr(MaxNestingDepth)}));
@@ -279,6 +280,10 @@ class XmlPacket {
     std::vector<const char*> cells(n);
     size_t rowCount = 0;
     for (pugi::xml_node row = rowData.first_child(); row; row = row.next_sibling()) ++rowCount;
+    // An empty ROW is six bytes, its record up to eight bytes a field: a
+    // million empty rows of thirty fields stay within the limit, which only
+    // keeps a packet of thousands of fields and empty rows from taking
+    // gigabytes.
     if (!RecordStore::FitsPacket(rowCount, RecordStore::BytesPerRecord(Out_.Fields), Size_))
       Fail(rowData, Format("%s rows of %s fields would take far more memory than the packet's %s bytes",
                            {UIntToStr(rowCount), UIntToStr(n), UIntToStr(Size_)}));
@@ -303,6 +308,8 @@ class XmlPacket {
           }
           field = FieldOfAttribute(row, name);
         }
+        // No writer repeats an attribute (XML forbids it), and which of the
+        // two values is the field's cannot be told.
         if (cells[field]) Fail(row, Format("ROW attribute \"%s\" appears twice", {name}));
         cells[field] = a.value();
         expected = field + 1;
@@ -332,6 +339,8 @@ class XmlPacket {
       column.AppendInt(0);
       return;
     }
+    // A missing attribute is null whatever the row's status: the XML form
+    // has no mark for a cell left unchanged.
     if (!raw.data()) {
       column.AppendNull();
       return;
@@ -343,6 +352,7 @@ class XmlPacket {
       AttributeText resolved = AppendAttributeText(raw, Utf8_, Resolved_);
       if (resolved == AttributeText::BadReference)
         Fail(row, Format("malformed character reference in field %s", {Quoted(field.Name)}));
+      // Cannot be decoded (see Text()).
       if (resolved == AttributeText::BadUtf8)
         Fail(row, Format("field %s holds text that is not well-formed UTF-8", {Quoted(field.Name)}));
       value = Resolved_;

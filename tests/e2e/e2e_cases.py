@@ -363,8 +363,9 @@ def second_copy(s):
 # Packets the engine refuses, written by the engine tests' generator with the
 # engine's message for each (expected.tsv): truncation in every region,
 # lengths and counts past the end, counts meant to make it allocate, unknown
-# and mismatched type codes, bad null bits, broken UTF-8 and Big5, malformed
-# XML, entity tricks, deep nesting and values not of their field's kind.
+# and mismatched type codes, object fields without their fields, bad change
+# logs, broken UTF-8, malformed XML, entity tricks, deep nesting and values
+# not of their field's kind.
 # The dataset stops an empty file before the engine sees it.
 DATASET_MESSAGES = {"Empty": "ClientDataSet1: Missing data provider or data packet."}
 

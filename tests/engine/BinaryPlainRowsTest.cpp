@@ -92,6 +92,26 @@ BinaryFixture WithRow(BinaryFixture p, uint32_t i, std::string row) {
 
 std::string AllPresent() { return Status(0) + NullBits(std::vector<int>(10, 0)); }
 
+// An inserted row, as writers post a record appended without values: every
+// field unchanged, or all but the first.
+std::string PostedEmpty() { return Status(4) + NullBits(std::vector<int>(10, 2)); }
+std::string PostedWithOneValue() {
+  std::vector<int> marks(10, 2);
+  marks[0] = 0;
+  return Status(4) + NullBits(marks) + char(1) + "x";
+}
+
+// The plain table behind an object field whose fields are S and N.
+BinaryFixture WithObjectField(BinaryFixture p) {
+  p.Descriptors.insert(p.Descriptors.begin(), Desc("O", 0x010C0002));
+  for (std::string& row : p.Rows) {
+    std::vector<int> marks{2};
+    for (int k = 0; k < 10; ++k) marks.push_back((uint8_t(row[1 + k / 4]) >> ((k % 4) * 2)) & 3);
+    row = row.substr(0, 1) + NullBits(marks) + row.substr(1 + 3);
+  }
+  return p;
+}
+
 std::vector<Case> Cases() {
   std::string truncated = PlainTable(200).Build();
   truncated.resize(truncated.size() - PlainRow(199).size() - PlainRow(198).size() / 2);
@@ -114,6 +134,10 @@ std::vector<Case> Cases() {
       {"UnchangedCellMidWord", WithUnchangedCell(PlainTable(Rows), 70).Build(), Rows - 1},
       {"UnchangedCellAtAWordsLastBit", WithUnchangedCell(PlainTable(Rows), 127).Build(), Rows - 1},
       {"UnchangedCellAtTheSamplesEnd", WithUnchangedCell(PlainTable(Rows), 4096).Build(), Rows - 1},
+      // Unchanged cells of rows without an original are nulls, taken plainly.
+      {"UnchangedCellsWithoutOriginal",
+       WithRow(WithRow(PlainTable(Rows), 70, PostedEmpty()), 4096, PostedWithOneValue()).Build(), Rows},
+      {"ObjectFieldReadValueByValue", WithObjectField(PlainTable(300)).Build(), 0},
       {"BlobLeftOut",
        WithRow(PlainTable(Rows), 64,
                AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(730120) + Le32(0) + F64(730120.0 * 86400000.0) +

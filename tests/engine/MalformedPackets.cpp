@@ -1,7 +1,9 @@
 // The table of damaged and hostile packets: truncation in every region,
 // counts and lengths past the end or meant to make the reader allocate,
-// unknown and mismatched types, bad null bits, broken UTF-8 and Big5,
-// malformed XML, entity tricks, deep nesting and values not of their kind.
+// unknown and mismatched types, object fields without their fields, bad
+// change logs, broken UTF-8, malformed XML, entity tricks, deep nesting and
+// values not of their kind. What writers were seen to produce reads (see
+// OtherWritersPacketsTest.cpp).
 #include "MalformedPackets.h"
 
 #include <filesystem>
@@ -17,6 +19,7 @@ namespace {
 
 using engine::packet::FlagArray;
 using engine::packet::FlagNested;
+using engine::packet::FlagPseudo;
 using engine::packet::FlagVarLength;
 using engine::packet::MakeTypeWord;
 
@@ -107,8 +110,6 @@ std::vector<MalformedPacket> BinaryPackets() {
   hugeBlob.Rows = {Status(0) + NullBits({0}) + Le32(0x7FFFFFFF)};
   BinaryFixture logOutOfRange = OneTextField({Status(4) + NullBits({0}) + Text1("B")});
   logOutOfRange.DatasetParams = {Param("CHANGE_LOG", 0x00820004, Le32(3) + Le32(5) + Le32(0) + Le32(4))};
-  BinaryFixture logSelf = OneTextField({Status(8) + NullBits({0}) + Text1("B")});
-  logSelf.DatasetParams = {Param("CHANGE_LOG", 0x00820004, Le32(3) + Le32(1) + Le32(1) + Le32(8))};
   BinaryFixture logCycle = OneTextField({Status(8) + NullBits({0}) + Text1("A"), Status(8) + NullBits({0}) + Text1("B")});
   logCycle.DatasetParams = {
       Param("CHANGE_LOG", 0x00820004, Le32(6) + Le32(1) + Le32(2) + Le32(8) + Le32(2) + Le32(1) + Le32(8))};
@@ -122,10 +123,24 @@ std::vector<MalformedPacket> BinaryPackets() {
   badStamp.Rows = {Status(0) + NullBits({0}) + Le16(2026) + Le16(13) + Le16(1) + Le16(0) + Le16(0) + Le16(0) + Le32(0)};
   BinaryFixture hugeDecimals;
   hugeDecimals.Descriptors = {Desc("A", MakeTypeWord(5, 34), 0, {Param("DECIMALS", TwInt32, Le32(0x7FFFFFFF))})};
-  BinaryFixture brokenName;
-  brokenName.Descriptors = {Desc("AB\xA4", TwInt32)};
-  BinaryFixture badTrailName;
-  badTrailName.Descriptors = {Desc("\xA4\x30", TwInt32)};
+  BinaryFixture emptyObject;
+  emptyObject.Descriptors = {Desc("Name", MakeTypeWord(12, 0, FlagPseudo))};
+  BinaryFixture objectPastHeader;
+  objectPastHeader.Descriptors = {Desc("Name", MakeTypeWord(12, 2, FlagPseudo)), Desc("Last", TwString1)};
+  BinaryFixture objectOfUnknownField;
+  objectOfUnknownField.Descriptors = {Desc("Name", MakeTypeWord(12, 2, FlagPseudo)), Desc("Last", TwString1),
+                                      Desc("First", 0x00130004)};
+  // LINES holds two fields: the object O and A; O claims A and B.
+  BinaryFixture objectPastNested;
+  objectPastNested.Descriptors = {Desc("LINES", FlagNested | MakeTypeWord(14, 2)) +
+                                  Desc("O", MakeTypeWord(12, 2, FlagPseudo)) + Desc("A", TwInt32) + Desc("B", TwInt32)};
+  objectPastNested.DescriptorCount = 4;
+  BinaryFixture orderOnObject;
+  orderOnObject.Descriptors = {Desc("Name", MakeTypeWord(12, 1, FlagPseudo)), Desc("Last", TwString1)};
+  orderOnObject.DatasetParams = {Param("DEFAULT_ORDER", MakeTypeWord(2, 2, FlagArray), Le32(1) + Le16(1))};
+  BinaryFixture deepObjects;
+  for (int i = 0; i < 17; ++i) deepObjects.Descriptors.push_back(Desc("O", MakeTypeWord(12, 1, FlagPseudo)));
+  deepObjects.Descriptors.push_back(Desc("V", TwInt32));
 
   const std::string at = "Invalid data packet at byte ";
   return {
@@ -200,17 +215,22 @@ std::vector<MalformedPacket> BinaryPackets() {
       {"DefaultOrderAsText", textOrder.Build(), at + "39: parameter 'DEFAULT_ORDER' is not a list of integers"},
       {"DecimalsBeyondAnyBcd", hugeDecimals.Build(), at + "34: field 'A' has 2147483647 DECIMALS"},
 
-      // Null bits and the change log.
-      {"UnchangedCellWithoutOriginal", OneTextField({Status(8) + NullBits({2})}).Build(),
-       at + "39: row 1 marks field 'NAME' unchanged but has no original row"},
-      {"ChangeLogNamesMissingRow", logOutOfRange.Build(), at + "39: CHANGE_LOG entry 1 names row 5 (original 0) of 1 stored rows"},
-      {"ChangeLogRowIsItsOwnOriginal", logSelf.Build(),
-       at + "39: CHANGE_LOG entry 1 names row 1 (original 1) of 1 stored rows"},
-      {"ChangeLogCycle", logCycle.Build(), at + "39: CHANGE_LOG links row 1 back to itself"},
+      // Object fields whose fields are missing or malformed.
+      {"ObjectFieldWithoutFields", emptyObject.Build(), at + "24: object field 'Name' has no fields"},
+      {"ObjectFieldsPastTheHeaderCount", objectPastHeader.Build(),
+       at + "24: object field 'Name' has 2 fields, more than the header counts"},
+      {"ObjectFieldOfAFieldOfUnknownType", objectOfUnknownField.Build(),
+       at + "50: field 'Name.First' has a type word $00130004 that the engine cannot read"},
+      {"ObjectFieldsPastItsNestedTable", objectPastNested.Build(),
+       at + "38: object field 'O' has 2 fields, more than its nested table holds"},
+      {"DefaultOrderNamesAnObjectField", orderOnObject.Build(),
+       at + "52: parameter 'DEFAULT_ORDER' names object field 'Name', which holds no value"},
+      {"ObjectsNestedTooDeep", deepObjects.Build(),
+       at + "184: object field 'O.O.O.O.O.O.O.O.O.O.O.O.O.O.O.O.O' lies deeper than 16 levels"},
 
-      // Broken Big5 in names.
-      {"FieldNameCutInsideABig5Character", brokenName.Build(), at + "24: a field name is not well-formed Big5 text"},
-      {"FieldNameWithABadBig5TrailByte", badTrailName.Build(), at + "24: a field name is not well-formed Big5 text"},
+      // The change log.
+      {"ChangeLogNamesMissingRow", logOutOfRange.Build(), at + "39: CHANGE_LOG entry 1 names row 5 (original 0) of 1 stored rows"},
+      {"ChangeLogCycle", logCycle.Build(), at + "39: CHANGE_LOG links row 1 back to itself"},
 
       // Deep nesting.
       {"NestingTooDeep", NestedChain(17), at + "184: nested table 'N' lies deeper than 16 levels"},
@@ -340,9 +360,6 @@ std::vector<MalformedPacket> XmlPackets() {
        "Invalid XML data packet at line 4: CHANGE_LOG does not hold whole triples"},
       {"DefaultOrderNamesMissingField", XmlPacket(n, "<PARAMS DEFAULT_ORDER=\"2\"/>", ""),
        "Invalid XML data packet at line 4: DEFAULT_ORDER names field 2 of 1"},
-      {"XmlChangeLogRowIsItsOwnOriginal",
-       XmlPacket(n, "<PARAMS CHANGE_LOG=\"1 1 8\"/>", "<ROW RowState=\"8\" N=\"1\"/>"),
-       "Invalid XML data packet at line 4: CHANGE_LOG entry 1 names row 1 (original 1) of 1 stored rows"},
 
       // Counts meant to make the reader allocate.
       {"ManyEmptyRowsOfManyFields", huge,
@@ -365,7 +382,7 @@ std::vector<MalformedPacket> XmlPackets() {
       {"ReferenceInFieldName", XmlPacket("<FIELD attrname=\"A\" fieldname=\"&#0;\" fieldtype=\"i4\"/>", "<PARAMS/>", ""),
        at3 + "malformed character reference in \"&#0;\""},
 
-      // Broken UTF-8 and Big5.
+      // Broken UTF-8.
       notUtf8("Utf8OverlongSolidus", "a\xC0\xAF"),
       notUtf8("Utf8LoneContinuationByte", "\x80"),
       notUtf8("Utf8EncodedSurrogate", "\xED\xA0\x80"),
@@ -373,8 +390,6 @@ std::vector<MalformedPacket> XmlPackets() {
       notUtf8("Big5UnderAUtf8Declaration", "\xA5\x5C\xA4\xD2"),
       {"Utf8BrokenFieldName", XmlPacket(Utf8, "<FIELD attrname=\"N\xFF\" fieldtype=\"i4\"/>", "<PARAMS/>", ""),
        at3 + "a FIELD attribute is not well-formed UTF-8"},
-      {"Big5FieldNameWithABadTrailByte", XmlPacket("<FIELD attrname=\"\xA4\x30\" fieldtype=\"i4\"/>", "<PARAMS/>", ""),
-       at3 + "a field name is not well-formed Big5 text"},
 
       // Deep nesting.
       {"XmlNestingTooDeep", XmlNestedChain(17), at3 + "nested table 'N' lies deeper than 16 levels"},

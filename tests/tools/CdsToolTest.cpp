@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/PacketBytes.h"
 #include "rtl/FileNames.h"
 
 namespace {
@@ -216,6 +217,29 @@ TEST_F(CdsTool, ConvertsEveryFormToEveryOtherAndBack) {
       "PRINTED:dateTime,PRICE:r8:Money,LOT:string(12),COPIES:i2\r\n2026/01/05 08:00:";
   EXPECT_EQ(Read("b.csv").substr(0, head.size()), head);
   EXPECT_NE(Read("b.csv").find(",2026-01-05 08:00:"), std::string::npos);
+}
+
+// A packet as other programs write it: an object field (Name, of Last and
+// First) and records appended without values, their cells marked unchanged
+// with no original row. The blanks dump as nulls do, in every form.
+TEST_F(CdsTool, DumpsUnchangedCellsWithoutAnOriginalAsNullsAfterXmlAndBack) {
+  using namespace enginetest;
+  auto text = [](const std::string& s) { return char(s.size()) + s; };
+  BinaryFixture p;
+  p.Descriptors = {Desc("ID", TwInt32), Desc("Name", 0x010C0002), Desc("Last", TwString1), Desc("First", TwString1)};
+  p.Rows = {Status(0) + NullBits({0, 2, 0, 0}) + Le32(1) + text("Lee") + text("Ann"),
+            Status(4) + NullBits({2, 2, 2, 2}), Status(4) + NullBits({0, 2, 2, 0}) + Le32(3) + text("Bo"),
+            Status(0) + NullBits({1, 3, 1, 1})};
+  Write("a.cds", p.Build());
+  std::string dump = Dump(Path("a.cds"));
+  EXPECT_NE(dump.find("records 4\n1\tLee\tAnn\n\t\t\n3\t\tBo\n\t\t\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\nName.Last\tString"), std::string::npos) << dump;
+  const char* steps[][2] = {{"a.cds", "b.xml"}, {"b.xml", "c.cds"}};
+  for (auto [in, out] : steps) {
+    Result r = Run("convert " + Path(in) + " " + Path(out));
+    ASSERT_EQ(r.ExitCode, 0) << in << " to " << out << ": " << r.Output;
+    EXPECT_EQ(Dump(Path(out)), dump) << out;
+  }
 }
 
 TEST_F(CdsTool, OptionsChooseTheXmlFormWhateverTheExtension) {
