@@ -6,6 +6,7 @@
 #include "DbTestSupport.h"
 #include "db/EngineLoader.h"
 #include "db/Field.h"
+#include "engine/PacketBytes.h"
 #include "engine/PacketWriter.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
@@ -97,6 +98,33 @@ TEST_F(RealEngineTest, OrdersByFieldListAndByADescendingDefinitionKeepingTheCurr
   EXPECT_EQ(WindowText(Grid, "QTY"), "12|[7]|5");
   ClientDataSet1->SetIndexName("");
   EXPECT_EQ(WindowText(Grid, "QTY"), "5|12|[7]");
+}
+
+// As another program writes it: an object field Name of Last and First,
+// and a record appended and posted without values (every cell unchanged,
+// no original). The object's fields are fields like any other; the empty
+// record shows blanks, sorts first with the nulls and matches nothing.
+TEST_F(RealEngineTest, ObjectFieldsAndRecordsPostedEmptyAreShownSortedAndSearched) {
+  using namespace enginetest;
+  auto text = [](const std::string& s) { return char(s.size()) + s; };
+  BinaryFixture p;
+  p.Descriptors = {Desc("KEYINTIME", TwString1), Desc("Name", 0x010C0002), Desc("Last", TwString1),
+                   Desc("First", TwString1)};
+  p.Rows = {Status(0) + NullBits({0, 2, 0, 0}) + text("k1") + text("Lee") + text("Ann"),
+            Status(4) + NullBits({2, 2, 2, 2}),
+            Status(4) + NullBits({0, 2, 0, 2}) + text("k3") + text("Chen")};
+  Load(p.Build());
+  ASSERT_EQ(ClientDataSet1->FieldCount(), 3);
+  EXPECT_EQ(Row(), "k1|Lee|Ann");
+  EXPECT_EQ(ClientDataSet1->Fields()[1]->FieldName(), "Name.Last");
+  ClientDataSet1->Next();
+  EXPECT_EQ(Row(), "||");
+  EXPECT_TRUE(ClientDataSet1->FieldByName("Name.Last")->IsNull());
+  ClientDataSet1->SetIndexFieldNames("Name.Last");
+  EXPECT_EQ(WindowText(Grid, "Name.Last"), "[]|Chen|Lee");
+  EXPECT_TRUE(ClientDataSet1->Locate("Name.Last", "le", {loCaseInsensitive, loPartialKey}));
+  EXPECT_EQ(Row(), "k1|Lee|Ann");
+  EXPECT_FALSE(ClientDataSet1->Locate("Name.First", "", {}));
 }
 
 TEST_F(RealEngineTest, ARejectedPacketReportsTheEnginesOwnText) {

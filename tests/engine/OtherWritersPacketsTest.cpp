@@ -208,6 +208,7 @@ TEST_P(PacketOnceRefused, ReadsAsWhatItHolds) {
   ASSERT_FALSE(c.Fields.empty());
   EXPECT_EQ(c.Fields[0].Name, GetParam().FirstField);
   EXPECT_EQ(Records(tools::DumpPacket(c)), GetParam().Records);
+  ExpectSameDumpAfterXmlAndBack(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packets, PacketOnceRefused, testing::ValuesIn(OnceRefusedPackets()),
