@@ -63,7 +63,9 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
     }
   }
   // Four characters make three bytes; a last group of two or three makes one
-  // or two, padded with "=" to four or not padded at all.
+  // or two, padded with "=" to four or not padded at all. A lone last
+  // character, or padding no encoder writes, leaves bits that make no byte:
+  // such text cannot be decoded.
   bool whole = padding ? (digits + padding) % 4 == 0 && padding <= 2 && digits % 4 >= 2 : digits % 4 != 1;
   if (!whole) return std::nullopt;
   return out;

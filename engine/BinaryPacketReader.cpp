@@ -608,8 +608,9 @@ class RowReader {
 // straight into the columns' room: for such rows the general reader spends
 // more on appending value by value than on decoding. It stops at the first
 // row it cannot take as it stands (an unchanged cell of a row with an
-// original, a value out of range, a length past the end, a full arena), leaving that row to the general
-// reader, which reads it again and says what is wrong with it.
+// original, a value out of range, a length past the end, a full arena),
+// leaving that row to the general reader, which reads it again and says
+// what is wrong with it.
 class PlainRows {
  public:
   // Null when some field is not plain (an object field among them).
@@ -716,7 +717,8 @@ class PlainRows {
       if (bits) {
         // An unchanged cell of a row with an original shows the original's
         // value, which the general reader looks up; without one it is null.
-        if ((bits & 2) && std::binary_search(RowsWithOriginal_->begin(), RowsWithOriginal_->end(), r)) return nullptr;
+        if ((bits & 2) && std::binary_search(RowsWithOriginal_->begin(), RowsWithOriginal_->end(), r))
+          return nullptr;
         s.Nulls[word] |= bit;
         if (s.Width) std::memset(s.Fixed + size_t(r) * s.Width, 0, s.Width);
         else s.Offsets[r + 1] = s.Offsets[r];

@@ -8,9 +8,13 @@
 // Field descriptor: u8 name length, name, u32 type word, u16 attributes,
 //   u16 parameter count, parameters. A nested table's descriptor is followed
 //   by its children's descriptors, then a u16 count and the level's parameters.
+//   An object field's (type code 12) size word counts its fields, whose
+//   descriptors follow its own as fields of the same level.
 // Parameter: u8 name length, name, u32 type word, value.
 // Row: u8 status, ceil(n/4) bytes of null bits (two bits a field: null,
-//   unchanged), then the values of the non-null fields in field order.
+//   unchanged), then the values of the non-null fields in field order. An
+//   unchanged cell shows the value of the row's original, if it has one; an
+//   object field's cell holds no value.
 #pragma once
 
 #include <cstddef>
@@ -65,8 +69,8 @@ constexpr uint32_t MakeTypeWord(uint32_t code, uint32_t size, uint32_t flags = 0
 inline constexpr uint8_t StatusOriginal = 1;
 inline constexpr uint8_t StatusDeleted = 2;
 inline constexpr uint8_t StatusUnused = 0x20;
-// A master row whose nested detail rows changed; its change-log entry may
-// name the row itself as its original.
+// A master row whose nested detail rows changed; its change-log entry names
+// the row itself as its original.
 inline constexpr uint8_t StatusDetailUpdated = 0x40;
 inline constexpr uint8_t StatusHiddenMask = 0x23;
 

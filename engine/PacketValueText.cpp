@@ -43,7 +43,10 @@ bool ParseWhole(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-// A decimal or exponent form; "nan" and "inf" are no numbers a writer writes.
+// A decimal or exponent form, as writers write r8 values; "nan", "inf" and
+// "+-1" are no such form. (A binary packet keeps such doubles as stored and
+// shows them; the XML writer refuses to write them, so no conversion of
+// ours leaves text this refuses.)
 bool ParseDouble(std::string_view text, double& out) {
   if (text.empty()) return false;
   const char* first = text.data();

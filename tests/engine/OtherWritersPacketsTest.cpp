@@ -101,7 +101,8 @@ std::vector<Shape> Shapes() {
       // not name row 6: row 4's unchanged DAY is row 3's, its unchanged QTY
       // is row 3's blank.
       {"InsertedAndModifiedWithAChangeLogLinkingSomeRows",
-       Stock({Row(1, {0, 0, 0}, Text1("A-old") + Le32(7) + Le32(Nov30)), Row(8, {0, 2, 0}, Text1("A-new") + Le32(Nov30 + 1)),
+       Stock({Row(1, {0, 0, 0}, Text1("A-old") + Le32(7) + Le32(Nov30)),
+              Row(8, {0, 2, 0}, Text1("A-new") + Le32(Nov30 + 1)),
               Row(13, {0, 2, 0}, Text1("C-old") + Le32(Nov30 + 2)), Row(12, {0, 2, 2}, Text1("C-new")),
               Row(12, {0, 2, 0}, Text1("D") + Le32(Nov30 + 3)), Row(13, {2, 2, 2})},
              {2, 1, 8, 3, 0, 4, 4, 3, 12, 5, 0, 12}),
