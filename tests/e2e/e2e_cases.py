@@ -700,7 +700,8 @@ def edit_selection_drawn_only_with_the_focus(s):
         wait_for(f"the selection {'drawn' if selected else 'not drawn'} {what}",
                  lambda: (drawn() > 50) == selected, p, describe=lambda: f"{drawn()} pixels in the selection's blue")
 
-    expect("at start, the focus in the grid", values[0], False, False)
+    wait_equal("the edit at start", edit.text, values[0], p)
+    check(drawn() == 0, f"a selection drawn at start, the focus in the grid: {drawn()} pixels")
     s.keys(window, "Down")
     expect("after Down in the grid", values[1], False, False)
     s.screenshot("grid-focused", window)
