@@ -7,6 +7,7 @@ Usage: e2e_windows.py --build BUILD_WINDOWS --cdstool HOST_CDSTOOL [CASE...]
 The Wine prefix, its locale and its server are set up by scripts/test-windows."""
 
 import argparse
+import contextlib
 import json
 import select
 import os
@@ -517,6 +518,42 @@ def drive_letter_path(run):
         finish(run, screen, p, main, folder, before)
     finally:
         drive.unlink()
+
+
+@contextlib.contextmanager
+def system_resolution(run, dpi):
+    """The system's screen resolution (Wine's LogPixels) for the programs
+    started meanwhile; back to Wine's 96 afterwards."""
+    key = r"HKCU\Control Panel\Desktop"
+    quiet = dict(env=run.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                 timeout=PATIENCE)
+    subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
+                   check=True, **quiet)
+    try:
+        yield
+    finally:
+        subprocess.run(["wine", "reg", "delete", key, "/v", "LogPixels", "/f"], **quiet)
+
+
+@case("resolution_144_dpi")
+def resolution_144_dpi(run):
+    """At 144 pixels per inch the window keeps its stored place and outer
+    size, pixel for pixel (the program tells the system it scales itself),
+    while the font follows the resolution and the edit with it: taller and
+    wider than its 127 x 21 at 96, by about the ratio of the resolutions."""
+    folder = run.sandbox("resolution_144_dpi")
+    run.make_packet(folder / DATA_FILE_NAME, records=40)
+    before = state(folder)
+    screen = Screen(run)
+    with system_resolution(run, 144):
+        p = run.start(folder / "Quillmark.exe")
+        main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+        check(x_window_geometry(run) == WINDOW, f"X window at {x_window_geometry(run)}, expected {WINDOW}")
+        edit = main["edit"]
+        for size, stored in (("width", 127), ("height", 21)):
+            check(1.3 <= edit[size] / stored <= 1.7, f"edit {size} {edit[size]} at 144 dpi, {stored} at 96")
+        print(f"at 144 dpi: edit {edit['width']}x{edit['height']}")
+        finish(run, screen, p, main, folder, before)
 
 
 def main():
