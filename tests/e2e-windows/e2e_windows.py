@@ -556,6 +556,46 @@ def resolution_144_dpi(run):
         finish(run, screen, p, main, folder, before)
 
 
+def selection_pixels(run, w):
+    """How many pixels inside a window's rectangle are in a selection's blue
+    (the system's highlight), read from the X screen."""
+    x, y, width, height = w["x"] + 3, w["y"] + 3, w["width"] - 6, w["height"] - 6
+    data = subprocess.run(["/usr/bin/import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                           "-depth", "8", "rgb:-"], env=run.env, capture_output=True, check=True,
+                          timeout=PATIENCE).stdout
+    return sum(1 for i in range(0, len(data) - 2, 3) if data[i + 2] >= 100 and data[i + 2] - data[i] >= 80)
+
+
+@case("edit_selection_drawn_only_with_the_focus")
+def edit_selection_drawn_only_with_the_focus(run):
+    """The edit keeps its whole text selected while it follows the grid, and
+    draws the selection only while it has the focus."""
+    folder = run.sandbox("edit_selection_drawn_only_with_the_focus")
+    run.make_packet(folder / DATA_FILE_NAME, records=40)
+    values = run.keyintimes(folder / DATA_FILE_NAME)
+    before = state(folder)
+    screen = Screen(run)
+    p = run.start(folder / "Quillmark.exe")
+    main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+    grid = main["grid"]
+
+    def expect(what, focused, drawn):
+        wait_for(f"the focus {'in' if focused else 'not in'} the edit {what}",
+                 lambda: screen.main()["edit"]["focused"] == focused, p)
+        wait_for(f"the selection {'drawn' if drawn else 'not drawn'} {what}",
+                 lambda: (selection_pixels(run, screen.main()["edit"]) > 50) == drawn, p,
+                 describe=lambda: f"{selection_pixels(run, screen.main()['edit'])} pixels in the selection's blue")
+
+    run.click(grid["x"] + 2 + 12 + 40, grid["y"] + grid["height"] // 2)
+    wait_for("the edit following a click in the grid", lambda: screen.main()["edit"]["text"] != values[0], p)
+    expect("after a click in the grid", False, False)
+    run.click(grid["x"] + 2 + 12 + 40, grid["y"] + 2 + 8)
+    expect("after a title click", True, True)
+    run.xdotool("key", "Tab")
+    expect("after Tab back to the grid", False, False)
+    finish(run, screen, p, screen.main(), folder, before)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", type=Path, required=True)
