@@ -64,12 +64,15 @@ TEST_P(ReloadCases, KeepTheOrderTheRecordAndItsRow) {
 const std::vector<std::string> FiveNames = {"1|A", "2|B", "3|C", "4|D", "5|E"};
 void ToC(ReloadTest& t) { t.ClientDataSet1->Locate("NAME", "C", {}); }  // centred: D [C] B
 void ToLast(ReloadTest& t) { t.ClientDataSet1->Last(); }                // C B [A]
-void ToSecond(ReloadTest& t) { t.ClientDataSet1->Next(); }              // E [D] C
+void ToSecond(ReloadTest& t) {  // E [D] C
+  t.ClientDataSet1->First();
+  t.ClientDataSet1->Next();
+}
 
 // The control linked last hears first.
 const char* const Unchanged = "SearchEdit1.DataChange(NAME);L.DataSetChanged;";
 
-const ReloadCase ReloadCases[] = {
+const ReloadCase ReloadTable[] = {
     {"new records before it: the same record on the same row", FiveNames, ToC,
      Packet("ID:i,NAME:s", {"1|A", "2|B", "3|C", "4|D", "5|E", "6|F", "7|G"}), "D|[C]|B", 5, Unchanged},
     {"new records after it: the same record on the same row", FiveNames, ToSecond,
@@ -89,7 +92,7 @@ const ReloadCase ReloadCases[] = {
      "SearchEdit1.DataChange(NAME);L.LayoutChanged;"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Reloads, ReloadCases, ::testing::ValuesIn(ReloadCases),
+INSTANTIATE_TEST_SUITE_P(Reloads, ReloadCases, ::testing::ValuesIn(ReloadTable),
                          [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(ReloadTest, AChangedLayoutKeepsTheLabelsTheUserGave) {

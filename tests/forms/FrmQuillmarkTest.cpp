@@ -316,7 +316,9 @@ TEST_F(RefreshTest, F5ReadsTheFileBesideTheExecutableFromTheGridAndFromTheEdit) 
     ProcessEvents();
     EXPECT_GT(Form->ClientDataSet1->RecordCount(), 3) << focus->Name();
     EXPECT_EQ(Screen->ActiveControl(), focus);
-    if (focus == Form->SearchEdit1) EXPECT_EQ(std::string(Form->SearchEdit1->Text()), text) << "F5 types nothing";
+    if (focus == Form->SearchEdit1) {
+      EXPECT_EQ(std::string(Form->SearchEdit1->Text()), text) << "F5 types nothing";
+    }
   }
 }
 

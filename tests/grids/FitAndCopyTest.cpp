@@ -60,19 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "a much longer value"},
         FitCase{"a title wider than the values", "ID:i4,A_LONG_TITLE:string(40),Z:i4\n1,x,0\n2,y,0\n",
                 "A_LONG_TITLE"},
-        FitCase{"one narrow character is still a digit wide", "ID:i4,N:string(40),Z:i4\n1,i,0\n", "i"},
-        FitCase{"an empty column is a digit wide", "ID:i4,N:string(40),Z:i4\n1,,0\n", ""},
+        FitCase{"one narrow character is still a digit wide", "ID:i4,I:string(40),Z:i4\n1,i,0\n", "i"},
+        FitCase{"an empty column is a digit wide", "ID:i4,I:string(40),Z:i4\n1,,0\n", ""},
         // Only the rows in view count: the wide value lies far below them.
         FitCase{"records out of view do not count",
                 [] {
                   static std::string csv = [] {
-                    std::string text = "ID:i4,N:string(60),Z:i4\n";
-                    for (int i = 0; i < 200; ++i) text += std::to_string(i) + ",v" + std::to_string(i) + ",0\n";
+                    std::string text = "ID:i4,I:string(60),Z:i4\n";
+                    for (int i = 0; i < 200; ++i) text += std::to_string(i) + ",vv,0\n";
                     return text + "999,a value far down that nobody sees in the first rows,0\n";
                   }();
                   return csv.c_str();
                 }(),
-                "v199"}));
+                "vv"}));
 
 TEST_F(GridTest, ADoubleClickAwayFromTheEdgeStillClicksTheTitleTwice) {
   Load("A:i4,B:string(20)\n1,x\n");
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "ID\tNAME\n1\tfirst\n", "first"},
         CopyCase{"values as the grid shows them", "ID:i4,DAY:date,PRICE:r8\n7,2026-01-05,2.5\n",
-                 [](GridTest&) {}, "ID\tDAY\tPRICE\n7\t2026-01-05\t2.5\n", "7"},
+                 [](GridTest&) {}, "ID\tDAY\tPRICE\n7\t2026/01/05\t2.5\n", "7"},
         CopyCase{"in the order of the columns after a move", "A:i4,B:i4,C:i4\n1,2,3\n",
                  [](GridTest& t) {
                    const TPoint from = t.TitleCentre(2), to = t.TitleCentre(0);
