@@ -65,6 +65,7 @@ enum : uint16_t {
   VK_DELETE = 0x2E,
   VK_F1 = 0x70,
   VK_F2 = 0x71,
+  VK_F5 = 0x74,
 };
 
 // How a control came to receive the focus. Only a mouse press is told
