@@ -29,15 +29,33 @@ uint32_t Atom(const char* name) {
 
 TWindowSystemRoundTrip::TWindowSystemRoundTrip(QWidget* window, TThrough through)
     : Window_(window), Through_(through), WindowId_(static_cast<uint32_t>(window->winId())) {
-  // The manager answers a request to change the window's state, even one
-  // that changes nothing, by writing the state anew; the server answers a
-  // property written by the window itself.
-  MarkerAtom_ = Atom(through == TThrough::WindowManager ? "_NET_WM_STATE" : "_QUILLMARK_TEST_MARKER");
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  if (through == TThrough::WindowManager) {
+    // The manager answers a window's request for the frame it would get by
+    // writing the frame's size on it: asked for a window of our own that
+    // nobody else asks for, the answer is ours alone.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    WindowId_ = xcb_generate_id(c);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, WindowId_, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    OwnWindow_ = true;
+    RequestAtom_ = Atom("_NET_REQUEST_FRAME_EXTENTS");
+    MarkerAtom_ = Atom("_NET_FRAME_EXTENTS");
+  } else {
+    // The server answers a property the window writes on itself.
+    MarkerAtom_ = Atom("_QUILLMARK_TEST_MARKER");
+  }
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 TWindowSystemRoundTrip::~TWindowSystemRoundTrip() {
   QCoreApplication::instance()->removeNativeEventFilter(this);
+  if (OwnWindow_) {
+    xcb_destroy_window(Connection(), WindowId_);
+    xcb_flush(Connection());
+  }
 }
 
 bool TWindowSystemRoundTrip::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -60,9 +78,7 @@ bool TWindowSystemRoundTrip::RoundTrip(int timeoutMs) {
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = WindowId_;
-    request.type = MarkerAtom_;
-    request.data.data32[0] = 1;  // add no state at all
-    request.data.data32[3] = 1;  // asked by an application
+    request.type = RequestAtom_;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));

@@ -26,7 +26,9 @@ class TWindowSystemRoundTrip : public QAbstractNativeEventFilter {
 
   QWidget* Window_;
   TThrough Through_;
-  uint32_t WindowId_ = 0;
+  uint32_t WindowId_ = 0;  // where the answer comes
+  bool OwnWindow_ = false;
+  uint32_t RequestAtom_ = 0;
   uint32_t MarkerAtom_ = 0;
   bool Answered_ = false;
   uint32_t Sent_ = 0;

@@ -102,6 +102,12 @@ def _accessibility_bus():
         None, None)
 
 
+def _bus_form(kind):
+    """An event kind as the registry lists it: "object:state-changed:focused"
+    is "Object:StateChanged:Focused"."""
+    return ":".join("".join(word.capitalize() for word in part.split("-")) for part in kind.split(":"))
+
+
 def _wait_until_programs_know(kinds, timeout=10.0):
     """Returns once every program on the bus has taken in that listeners
     for these kinds of event are registered. The registry announces a new
@@ -114,20 +120,18 @@ def _wait_until_programs_know(kinds, timeout=10.0):
     while True:
         listed = bus.call_sync(*registry, "GetRegisteredEvents", None, None, Gio.DBusCallFlags.NONE, -1,
                                None).unpack()[0]
-        missing = set(kinds) - {kind for _, kind in listed}
+        missing = {kind for kind in kinds if _bus_form(kind) not in {name for _, name in listed}}
         if not missing:
             break
         if time.monotonic() >= end:
             raise AssertionError("the registry does not list the listeners for %s" % sorted(missing))
         pump(0.01)
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is None:
-            continue
+    applications = bus.call_sync(registry[0], "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
+                                 "GetChildren", None, None, Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+    for name, path in applications:
         try:
-            bus.call_sync(app.get_bus_name(), "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
-                          "GetState", None, None, Gio.DBusCallFlags.NONE, int(timeout * 1000), None)
+            bus.call_sync(name, path, "org.a11y.atspi.Accessible", "GetState", None, None, Gio.DBusCallFlags.NONE,
+                          int(timeout * 1000), None)
         except GLib.Error:
             pass  # gone meanwhile
     bus.close_sync(None)
