@@ -1,9 +1,12 @@
-# quillmark_add_test(NAME name SOURCES ... LIBS ... [WIDGETS] [XVFB])
+# quillmark_add_test(NAME name SOURCES ... LIBS ... [WIDGETS] [XVFB] [COST n])
 #   One GoogleTest executable registered with CTest.
 #   WIDGETS: runs real Qt widgets without a display (offscreen platform).
 #   XVFB:    end-to-end; the test command runs under its own Xvfb server.
+#   COST:    how long the test runs compared with the others, so that a
+#            parallel ctest starts the long ones first.
+#   LIBS may name test support made by quillmark_add_test_support.
 function(quillmark_add_test)
-  cmake_parse_arguments(T "WIDGETS;XVFB" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS;XVFB" "NAME;COST" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
@@ -20,4 +23,70 @@ function(quillmark_add_test)
     endif()
   endif()
   set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  if(T_COST)
+    set_tests_properties(${T_NAME} PROPERTIES COST ${T_COST})
+  endif()
+endfunction()
+
+# quillmark_add_test_support(NAME name SOURCES ... LIBS ...)
+#   Sources that several test programs share, compiled once (and only when
+#   a program needs them): each program that names it in its LIBS links
+#   its object files, all of them, so that classes registering themselves
+#   from static objects are there.
+function(quillmark_add_test_support)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${T_NAME} OBJECT EXCLUDE_FROM_ALL ${T_SOURCES})
+  target_link_libraries(${T_NAME} PUBLIC ${T_LIBS} GTest::gtest)
+  target_include_directories(${T_NAME} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+endfunction()
+
+# The fuzz targets live in the sanitized build when its compiler has
+# libFuzzer (clang): QUILLMARK_FUZZERS asks for them, QUILLMARK_LIBFUZZER
+# tells whether they are built. The code they reach is instrumented for
+# the fuzzer's coverage, so that one build serves the tests and the fuzzers.
+option(QUILLMARK_FUZZERS "Build the fuzz targets and run each for a while as a test (clang with libFuzzer)" OFF)
+set(QUILLMARK_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs in its test")
+set(QUILLMARK_LIBFUZZER OFF)
+if(QUILLMARK_FUZZERS)
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=fuzzer)
+  check_cxx_source_compiles("extern \"C\" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }"
+                            QUILLMARK_HAVE_LIBFUZZER)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(QUILLMARK_HAVE_LIBFUZZER)
+    set(QUILLMARK_LIBFUZZER ON)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  else()
+    message(STATUS "libFuzzer not available with ${CMAKE_CXX_COMPILER}: no fuzz targets")
+  endif()
+endif()
+
+# quillmark_add_fuzz_target(NAME name SOURCES ... LIBS ...)
+#   One libFuzzer executable.
+function(quillmark_add_fuzz_target)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_compile_options(${T_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${T_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests
+                                               ${CMAKE_CURRENT_SOURCE_DIR}/..)
+endfunction()
+
+# quillmark_add_fuzz_test(NAME name SCRIPT script ARGS ... TARGETS ...)
+#   Runs the folder's fuzz script on the built TARGETS, each for
+#   QUILLMARK_FUZZ_SECONDS; ARGS follow the seconds. The sanitizers keep
+#   their defaults there, as libFuzzer expects.
+function(quillmark_add_fuzz_test)
+  cmake_parse_arguments(T "" "NAME;SCRIPT" "ARGS;TARGETS" ${ARGN})
+  list(LENGTH T_TARGETS count)
+  math(EXPR cost "${count} * ${QUILLMARK_FUZZ_SECONDS}")
+  list(GET T_TARGETS 0 first)
+  add_test(NAME ${T_NAME}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${T_SCRIPT} ${QUILLMARK_FUZZ_SECONDS} ${T_ARGS})
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QUILLMARK_FUZZ_BUILT=$<TARGET_FILE_DIR:${first}>;ASAN_OPTIONS=;UBSAN_OPTIONS=;LSAN_OPTIONS="
+    COST ${cost} TIMEOUT 600 LABELS fuzz)
 endfunction()

@@ -3,6 +3,8 @@
 # (there is nothing to run then).
 # QUILLMARK_FUZZ_DIR keeps the build, the corpus and any crash input; by
 # default they go to a temporary folder removed at the end.
+# QUILLMARK_FUZZ_BUILT names the folder of targets a build has made (the
+# sanitized build's fuzz tests): the script then runs those and builds none.
 if [ -n "${QUILLMARK_FUZZ_DIR:-}" ]; then
   work=$QUILLMARK_FUZZ_DIR
   mkdir -p "$work"
@@ -11,25 +13,28 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 cxx=${CXX_FUZZ:-clang++}
+built=${QUILLMARK_FUZZ_BUILT:-$work}
 
-if ! command -v "$cxx" >/dev/null; then
-  echo "fuzz: $cxx not found, skipped"
-  exit 0
-fi
-echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' > "$work/probe.cpp"
-if ! "$cxx" -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" 2>/dev/null; then
-  echo "fuzz: libFuzzer not available, skipped"
-  exit 0
+if [ -z "${QUILLMARK_FUZZ_BUILT:-}" ]; then
+  if ! command -v "$cxx" >/dev/null; then
+    echo "fuzz: $cxx not found, skipped"
+    exit 0
+  fi
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' > "$work/probe.cpp"
+  if ! "$cxx" -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" 2>/dev/null; then
+    echo "fuzz: libFuzzer not available, skipped"
+    exit 0
+  fi
 fi
 
-# run_fuzz_target TARGET CORPUS [LIBFUZZER OPTIONS...]: runs a built target
-# for $seconds and counts it in $passed or $failed.
+# run_fuzz_target TARGET CORPUS [LIBFUZZER OPTIONS...]: runs a target built
+# into $built for $seconds and counts it in $passed or $failed.
 passed=0
 failed=0
 run_fuzz_target() {
   local target=$1 corpus=$2
   shift 2
-  if (cd "$work" && ./"$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+  if (cd "$work" && "$built/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -print_final_stats=0 "$@" "$corpus" > "$work/$target.log" 2>&1); then
     echo "fuzz: $target ran ${seconds}s without a finding"
     passed=$((passed + 1))

@@ -15,6 +15,7 @@
 
 #include "QtTestSupport.h"
 #include "TestForms.h"
+#include "WindowSystemRoundTrip.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(UnmanagedWindowTest, ASizeArrivingWhileTheLastIsHandledLeavesTheWindowAtI
     EXPECT_TRUE(QTest::qWaitFor([&] { return sender.Sent && window->size() == next; }, 5000))
         << "reached " << next.width() << "x" << next.height() << "; at " << window->width() << "x" << window->height();
     // Whatever is still on its way must not take it off that size.
-    QTest::qWait(300);
+    EXPECT_TRUE(TWindowSystemRoundTrip(window, TWindowSystemRoundTrip::TThrough::Server).Settle());
     EXPECT_EQ(window->size(), next);
     EXPECT_EQ(Form->BoundsRect(), Bounds(192, 110, next.width(), next.height()))
         << "the form knows its bounds, with no frame around it";

@@ -2,20 +2,22 @@
 // outer frame, caption bar included, sits exactly where the description
 // puts it, and the form knows its outer bounds and its client area.
 #include <signal.h>
-#include <stdio.h>
-#include <string.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "QtTestSupport.h"
 #include "TestForms.h"
+#include "WindowSystemRoundTrip.h"
 
 namespace {
 
@@ -31,14 +33,9 @@ class WindowManager {
       Pid_ = 0;
       return;
     }
-    // Windows shown before the manager is ready may stay unframed.
-    for (int i = 0; i < 200 && !Ready_; ++i) {
-      Ready_ = AnnouncesItself();
-      if (!Ready_) usleep(50'000);
-    }
-    // It names its check window before it has taken over the screen; a
-    // window mapped in between is never framed.
-    if (Ready_) usleep(500'000);
+    // Windows shown before the manager has taken over the screen may stay
+    // unframed.
+    Ready_ = AnswersRequests(std::chrono::seconds(30));
   }
   ~WindowManager() {
     if (Pid_ == 0) return;
@@ -48,14 +45,55 @@ class WindowManager {
   bool Running() const { return Ready_ && waitpid(Pid_, nullptr, WNOHANG) == 0; }
 
  private:
-  // A running manager names its check window on the root window.
-  static bool AnnouncesItself() {
-    FILE* out = popen("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r");
-    if (!out) return false;
-    char line[256] = {};
-    const bool named = fgets(line, sizeof line, out) && strstr(line, "window id");
-    pclose(out);
-    return named;
+  // A manager answers a window's request for the frame it would get, and
+  // only once it has taken over the screen: the request is sent until one
+  // is answered (a request sent before nobody takes it).
+  static bool AnswersRequests(std::chrono::steady_clock::duration patience) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+      xcb_disconnect(c);
+      return false;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t probe = xcb_generate_id(c);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+      xcb_client_message_event_t message{};
+      message.response_type = XCB_CLIENT_MESSAGE;
+      message.format = 32;
+      message.window = probe;
+      message.type = request;
+      xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                     reinterpret_cast<const char*>(&message));
+      xcb_flush(c);
+      const auto askAgain = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+      while (!answered && std::chrono::steady_clock::now() < askAgain) {
+        xcb_generic_event_t* event = xcb_poll_for_event(c);
+        if (!event) {
+          usleep(5'000);
+          continue;
+        }
+        answered = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                   reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == extents;
+        free(event);
+      }
+    }
+    xcb_disconnect(c);
+    return answered;
+  }
+
+  static xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return atom;
   }
 
   pid_t Pid_ = 0;
@@ -111,7 +149,9 @@ void Maximize(TTestMainForm* form) {
   window->showMaximized();
   EXPECT_TRUE(QTest::qWaitFor([&] { return FillsTheScreen(window); }, 10000))
       << "maximized; the client area is " << window->width() << "x" << window->height();
-  QTest::qWait(500);  // anything the frame's change set off has come back by now
+  // Anything the frame's change set off, in the program and in the manager,
+  // comes back before the assertions.
+  EXPECT_TRUE(TWindowSystemRoundTrip(window, TWindowSystemRoundTrip::TThrough::WindowManager).Settle());
   EXPECT_TRUE(FillsTheScreen(window)) << "the client area is " << window->width() << "x" << window->height();
   ExpectTheFormToFollow(form, window);
 }
@@ -131,7 +171,7 @@ TEST_F(WindowManagerTest, AMaximizedWindowStaysSoAndRestoresToItsPlace) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized() && window->geometry() == placed; }, 10000))
       << "restored; the client area is at " << window->x() << "," << window->y() << " " << window->width() << "x"
       << window->height();
-  QTest::qWait(500);
+  EXPECT_TRUE(TWindowSystemRoundTrip(window, TWindowSystemRoundTrip::TThrough::WindowManager).Settle());
   EXPECT_EQ(window->geometry(), placed);
   ExpectTheFormToFollow(Form, window);
 }
@@ -148,7 +188,7 @@ TEST_F(WindowManagerTest, AWindowMaximizedAsItIsFirstFramedStaysSo) {
   auto* window = dynamic_cast<QWidget*>(Form->Native());
   window->showNormal();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized(); }, 10000));
-  QTest::qWait(500);
+  EXPECT_TRUE(TWindowSystemRoundTrip(window, TWindowSystemRoundTrip::TThrough::WindowManager).Settle());
   EXPECT_LT(window->width(), window->screen()->geometry().width() - 100) << "restored to a screen-sized window";
   ExpectTheFormToFollow(Form, window);
 }

@@ -8,6 +8,8 @@ The Wine prefix, its locale and its server are set up by scripts/test-windows.""
 
 import argparse
 import contextlib
+
+import collections
 import json
 import select
 import os
@@ -28,6 +30,12 @@ ASCENDING, DESCENDING = "\u25b2", "\u25bc"
 ERROR_SHARING_VIOLATION = 32
 ERROR_FILE_NOT_FOUND = 2
 PATIENCE = float(os.environ.get("QUILLMARK_E2E_PATIENCE", 60))
+# A helper's list of windows takes well under a second; one that has said
+# nothing long after is a start that Wine stalled.
+STALLED = PATIENCE / 4
+# Wine's own failures that a start is asked again for, by kind; the run's
+# output ends with them.
+WINE_RETRIES = collections.Counter()
 
 
 def check(condition, message):
@@ -61,7 +69,7 @@ class Run:
                 subprocess.run(["wine", str(self.bin / "wintool.exe"), "list"], timeout=PATIENCE, **quiet)
                 break
             except subprocess.TimeoutExpired:
-                pass
+                WINE_RETRIES["first start stalled"] += 1
 
     def close(self):
         for p in self.programs:
@@ -83,13 +91,18 @@ class Run:
 
     def windows(self):
         # A Wine process started while another starts now and then stalls
-        # for good: a list that takes long is given up and asked again.
-        try:
-            out = subprocess.run(["wine", str(self.bin / "wintool.exe"), "list"], env=self.env, capture_output=True,
-                                 timeout=10).stdout.decode("utf-8", "replace")
-        except subprocess.TimeoutExpired:
-            return []  # asked again by whoever waits
-        return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+        # for good, before any code of ours runs: such a list is given up
+        # and asked again (an empty list would read as every window gone).
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            try:
+                out = subprocess.run(["wine", str(self.bin / "wintool.exe"), "list"], env=self.env,
+                                     capture_output=True, timeout=STALLED).stdout.decode("utf-8", "replace")
+                return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+            except subprocess.TimeoutExpired:
+                WINE_RETRIES["window list stalled"] += 1
+                if time.monotonic() > deadline:
+                    raise AssertionError("every list of windows stalled") from None
 
     def system_text(self, code):
         text = json.loads(self.wintool("errortext", code).stdout.decode("utf-8"))
@@ -100,8 +113,17 @@ class Run:
 
     def click(self, x, y):
         # Not --sync: it waits for a move, and there is none when the pointer
-        # is there already.
-        self.xdotool("mousemove", x, y, "sleep", "0.2", "click", 1)
+        # is there already. The click follows once the server has the
+        # pointer there, so the program sees the move before the button.
+        self.xdotool("mousemove", x, y)
+        wait_equal("the pointer at the click's place", self.pointer, (x, y))
+        self.xdotool("click", 1)
+
+    def pointer(self):
+        out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, capture_output=True,
+                             text=True, timeout=PATIENCE).stdout
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values.get("X", -1)), int(values.get("Y", -1))
 
     # ---- the program -------------------------------------------------------
     def sandbox(self, name, folder="app", exe_name="Quillmark", engine=True):
@@ -366,6 +388,7 @@ class Held:
                     said += chunk
             if b"\n" in said:
                 break
+            WINE_RETRIES["file holder stalled"] += 1
             self.process.kill()
             self.process.wait()
         check(said.strip() == b"held", f"the helper could not hold {path}: {said!r}")
@@ -745,6 +768,8 @@ def main():
                 run.programs.clear()
     finally:
         run.close()
+    print("Wine's stalled starts asked again: " +
+          (", ".join(f"{kind} {n}" for kind, n in sorted(WINE_RETRIES.items())) or "none"))
     print(f"{len(names) - len(failed)} of {len(names)} cases passed" + (f"; failed: {' '.join(failed)}" if failed else ""))
     return 1 if failed else 0
 

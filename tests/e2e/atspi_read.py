@@ -11,7 +11,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 
 def pump(seconds=0.0):
@@ -91,6 +91,52 @@ def read_text(entry):
     return entry.get_text(0, -1)
 
 
+def _accessibility_bus():
+    """A connection of our own to the accessibility bus, for the calls that
+    the Atspi module makes no way to."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+
+
+def _bus_form(kind):
+    """An event kind as the registry lists it: "object:state-changed:focused"
+    is "Object:StateChanged:Focused"."""
+    return ":".join("".join(word.capitalize() for word in part.split("-")) for part in kind.split(":"))
+
+
+def _wait_until_programs_know(kinds, timeout=10.0):
+    """Returns once every program on the bus has taken in that listeners
+    for these kinds of event are registered. The registry announces a new
+    listener with a signal as it registers it; once the registry lists the
+    kinds, a call to a program made afterwards reaches it behind that
+    signal, and its answer means it has handled both."""
+    bus = _accessibility_bus()
+    registry = ("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry")
+    end = time.monotonic() + timeout
+    while True:
+        listed = bus.call_sync(*registry, "GetRegisteredEvents", None, None, Gio.DBusCallFlags.NONE, -1,
+                               None).unpack()[0]
+        missing = {kind for kind in kinds if _bus_form(kind) not in {name for _, name in listed}}
+        if not missing:
+            break
+        if time.monotonic() >= end:
+            raise AssertionError("the registry does not list the listeners for %s" % sorted(missing))
+        pump(0.01)
+    applications = bus.call_sync(registry[0], "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
+                                 "GetChildren", None, None, Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+    for name, path in applications:
+        try:
+            bus.call_sync(name, path, "org.a11y.atspi.Accessible", "GetState", None, None, Gio.DBusCallFlags.NONE,
+                          int(timeout * 1000), None)
+        except GLib.Error:
+            pass  # gone meanwhile
+    bus.close_sync(None)
+
+
 class EventLog:
     """Records events of the given kinds ("object:state-changed:focused",
     ...) from the moment it is made; `wait` pumps until one matches."""
@@ -101,8 +147,7 @@ class EventLog:
         self._kinds = kinds
         for kind in kinds:
             self._listener.register(kind)
-        # The program learns of a new listener over the bus before it sends.
-        pump(0.3)
+        _wait_until_programs_know(kinds)
 
     def _record(self, event):
         self.events.append((event.type, event.detail1, event.source))

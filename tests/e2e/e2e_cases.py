@@ -457,11 +457,22 @@ def refuse_packet(s, p, box, name, message):
     check(rc == 0, f"exit code {rc}\n{p.output()}")
 
 
-@case("malformed_packets")
-def malformed_packets_refused(s):
-    """Each packet in turn as the data file of one program folder, on one X
-    server and bus; every packet is tried, and the failures are listed."""
-    rows = malformed_packets(s.packets)
+def malformed_packets_refused(half):
+    """Each packet of one half of the table in turn as the data file of one
+    program folder, on one X server and bus; every packet is tried, and the
+    failures are listed. The halves run as two cases, side by side."""
+    def run_case(s):
+        rows = malformed_packets(s.packets)
+        middle = len(rows) // 2
+        refuse_each_packet(s, rows[:middle] if half == "first" else rows[middle:])
+    return run_case
+
+
+CASES["malformed_packets_first_half"] = malformed_packets_refused("first")
+CASES["malformed_packets_second_half"] = malformed_packets_refused("second")
+
+
+def refuse_each_packet(s, rows):
     box = s.sandbox()
     failures = []
     started = time.monotonic()

@@ -14,7 +14,6 @@ import shutil
 import signal
 import stat
 import subprocess
-import sys
 import tempfile
 import threading
 import time
@@ -404,19 +403,12 @@ class Session:
         return wait_for("the grid's table", lambda: self.atspi.grid(program.pid), program)
 
     def close_and_wait(self, program, window):
-        """Closes the main window and waits for the program to end. A request
-        that reaches the window while a modal box is still going away is
-        dropped, as for a user's click; then it is asked once more (a program
-        already on its way out, whose window is gone, is left to end)."""
+        """Closes the main window and waits for the program to end. A window
+        under a modal box drops a close request, as for a user's click: the
+        request goes once no error box of the program is up."""
+        wait_for("no error box over the main window", lambda: not self.atspi.error_box(program.pid), program,
+                 describe=lambda: f"{self.atspi.error_box(program.pid)}")
         self.close_window(window)
-        try:
-            return program.popen.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            print("the close request was not taken within 15 s; asking again", file=sys.stderr)
-        try:
-            self.close_window(window)
-        except subprocess.CalledProcessError:
-            pass
         return program.wait_exit()
 
 

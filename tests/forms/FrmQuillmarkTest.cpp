@@ -197,7 +197,7 @@ TEST_F(FormTest, AnOrderTheEngineRefusesLeavesTheDefaultOrderAndNoMarker) {
   ClickTitle(0);  // ascending on KEYINTIME, marked
   TMessageBoxWatcher boxes;
   ClickTitle(1);  // descending on a memo: refused
-  for (int i = 0; i < 50 && boxes.Boxes().empty(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes().empty(); }, 5000)) << "an error box came up";
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_NE(std::string(boxes.Boxes()[0].Text).find("NOTE"), std::string::npos);
   EXPECT_EQ(Order(), "default");

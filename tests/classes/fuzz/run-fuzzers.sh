@@ -64,7 +64,9 @@ for target in FormTextFuzzer RtlTextFuzzer; do
     sources+=("${classes[@]}")
     corpus="$work/corpus-form"
   fi
-  "$cxx" "${flags[@]}" "$here/$target.cpp" "${sources[@]}" -o "$work/$target" || exit 1
+  if [ -z "${QUILLMARK_FUZZ_BUILT:-}" ]; then
+    "$cxx" "${flags[@]}" "$here/$target.cpp" "${sources[@]}" -o "$work/$target" || exit 1
+  fi
   run_fuzz_target "$target" "$corpus" -max_len=4096
 done
 echo "fuzz: $passed passed, $failed failed"

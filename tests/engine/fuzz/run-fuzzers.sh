@@ -14,18 +14,30 @@ root=$(cd "$here/../../.." && pwd)
 . "$root/tests/fuzz-setup.sh"
 
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" -I"$here")
-sources=("$root"/engine/*.cpp "$root"/rtl/*.cpp "$root"/tools/PacketDump.cpp)
-sources=("${sources[@]/$root\/engine\/Engine.cpp}")
-# The Windows sides of the platform seams are built on Windows only.
-for i in "${!sources[@]}"; do [[ ${sources[$i]} == *_win32.cpp ]] && unset 'sources[i]'; done
-mkdir -p "$work/obj"
-objects=()
-for src in "${sources[@]}"; do
-  [ -n "$src" ] || continue
-  obj="$work/obj/$(basename "$(dirname "$src")")_$(basename "$src" .cpp).o"
-  "$cxx" "${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}" -c "$src" -o "$obj" || exit 1
-  objects+=("$obj")
-done
+# Built here unless a build made the targets: each source once, as many at
+# a time as there are cores.
+build_objects() {
+  local sources=("$root"/engine/*.cpp "$root"/rtl/*.cpp "$root"/tools/PacketDump.cpp)
+  sources=("${sources[@]/$root\/engine\/Engine.cpp}")
+  # The Windows sides of the platform seams are built on Windows only.
+  for i in "${!sources[@]}"; do [[ ${sources[$i]} == *_win32.cpp ]] && unset 'sources[i]'; done
+  mkdir -p "$work/obj"
+  objects=()
+  local src obj running=0
+  for src in "${sources[@]}"; do
+    [ -n "$src" ] || continue
+    obj="$work/obj/$(basename "$(dirname "$src")")_$(basename "$src" .cpp).o"
+    objects+=("$obj")
+    "$cxx" "${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}" -c "$src" -o "$obj" &
+    running=$((running + 1))
+    if [ "$running" -ge "$(nproc)" ]; then
+      wait -n || exit 1
+      running=$((running - 1))
+    fi
+  done
+  for _ in $(seq "$running"); do wait -n || exit 1; done
+}
+[ -n "${QUILLMARK_FUZZ_BUILT:-}" ] || build_objects
 
 seeds() {
   mkdir -p "$work/corpus-binary" "$work/corpus-xml"
@@ -48,7 +60,9 @@ seeds() {
 seeds
 
 for target in BinaryReaderFuzzer XmlReaderFuzzer; do
-  "$cxx" "${flags[@]}" "$here/$target.cpp" "${objects[@]}" -lpugixml -o "$work/$target" || exit 1
+  if [ -z "${QUILLMARK_FUZZ_BUILT:-}" ]; then
+    "$cxx" "${flags[@]}" "$here/$target.cpp" "${objects[@]}" -lpugixml -o "$work/$target" || exit 1
+  fi
   corpus="$work/corpus-binary"
   [ "$target" = XmlReaderFuzzer ] && corpus="$work/corpus-xml"
   run_fuzz_target "$target" "$corpus" -malloc_limit_mb=256
