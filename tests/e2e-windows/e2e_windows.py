@@ -7,9 +7,8 @@ Usage: e2e_windows.py --build BUILD_WINDOWS --cdstool HOST_CDSTOOL [CASE...]
 The Wine prefix, its locale and its server are set up by scripts/test-windows."""
 
 import argparse
-import contextlib
-
 import collections
+import contextlib
 import json
 import select
 import os
