@@ -152,6 +152,8 @@ def expect_closed_table(s, p, window, edit, typing_error):
 def expect_closed_after_blank_title(s, p, window, edit):
     """A click on the blank title empties the edit's field name and gives it
     the focus; the table is closed all the same, and typing says so."""
+    s.xdotool("key", "Tab")
+    wait_for("the focus back in the grid", lambda: not edit.state()[1], p)
     s.click(window["x"] + 12 + 30, window["y"] + 8)
     wait_for("the focus in the edit after the click on the blank title", lambda: edit.state()[1], p)
     s.xdotool("key", "ctrl+a")
