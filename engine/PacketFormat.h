@@ -81,6 +81,16 @@ inline constexpr size_t TimeStampOffsetSize = 20;
 // A blob length with this bit set means the bytes are not included.
 inline constexpr uint32_t BlobNotIncluded = 0x80000000;
 
+// ---- What both readers, binary and XML, hold to.
+// Nested tables and object fields lie at most this many levels deep.
+inline constexpr int MaxNestingDepth = 16;
+// After this many rows (when there are at least twice as many) the text
+// columns reserve room for the rest at the rate those first rows used.
+inline constexpr uint32_t SampleRows = 4096;
+// Field names are kept as their bytes, like text values, with no check that
+// they are Big5 text: a writer working in another code page ("Caf\xE9")
+// writes names that are no Big5 text, and they show as such text shows.
+
 // Field numbers in DEFAULT_ORDER and PRIMARY_KEY carry these flags.
 inline constexpr uint32_t IndexDescending = 0x8000;
 inline constexpr uint32_t IndexCaseInsensitive = 0x4000;

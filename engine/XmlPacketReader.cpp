@@ -29,8 +29,6 @@ namespace engine {
 namespace {
 
 constexpr unsigned ParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_declaration;
-// As deep as the binary reader reads nested tables.
-constexpr int MaxNestingDepth = 16;
 
 // Kinds whose text is the value itself, blanks and all; an empty text is an
 // empty value of them.
@@ -175,9 +173,7 @@ class XmlPacket {
     pugi::xml_attribute attrName = f.attribute("attrname");
     if (!attrName || !*attrName.value()) Fail(f, "FIELD without attrname");
     pugi::xml_attribute fieldName = f.attribute("fieldname");
-    // Names are kept as their bytes, like text values: a writer working in
-    // another code page writes names that are no Big5 text, and they show as
-    // such text shows.
+    // Kept as its bytes (see PacketFormat.h).
     field.Name = Text(f, fieldName ? fieldName.value() : attrName.value());
     field.SubType = Text(f, f.attribute("SUBTYPE").value());
     // No decimal value has more places than a BCD value holds: a larger
@@ -212,8 +208,8 @@ class XmlPacket {
   // we do not know could not be carried into a binary packet), no deeper
   // than the binary reader goes (its levels are read recursively).
   void CheckNestedFields(pugi::xml_node nested, const AnsiString& name, int depth) {
-    if (depth > MaxNestingDepth)
-      Fail(nested, Format("nested table %s lies deeper than %s levels", {Quoted(name), IntToStr(MaxNestingDepth)}));
+    if (depth > packet::MaxNestingDepth)
+      Fail(nested, Format("nested table %s lies deeper than %s levels", {Quoted(name), IntToStr(packet::MaxNestingDepth)}));
     for (pugi::xml_node f = nested.child("FIELDS").child("FIELD"); f; f = f.next_sibling("FIELD")) {
       FieldDesc child = ReadField(f);
       if (child.Type == FieldType::Nested) CheckNestedFields(f, child.Name, depth + 1);
@@ -269,10 +265,26 @@ class XmlPacket {
   }
 
   // ------------------------------------------------------------ rows
-  size_t FieldOfAttribute(pugi::xml_node row, const char* name) {
-    auto it = AttrIndex_.find(name);
-    if (it == AttrIndex_.end()) Fail(row, Format("ROW attribute \"%s\" names no field", {name}));
-    return it->second;
+  // Where a ROW attribute goes: into `field`'s cell, or the row's status.
+  // Both row loops place their attributes here; they differ only in what
+  // they do with an attribute that names no field or comes twice: the tree
+  // reader refuses the packet, the in-place reader hands it to the tree.
+  enum class Placed { Cell, RowState, NoField, Twice };
+  template <typename Taken>
+  Placed PlaceAttribute(std::string_view name, size_t& expected, size_t& field, Taken taken) const {
+    // Writers put the attributes in field order: try the next field first.
+    field = expected;
+    if (field >= AttrNames_.size() || AttrNames_[field] != name) {
+      if (name == "RowState") return Placed::RowState;
+      auto it = AttrIndex_.find(name);
+      if (it == AttrIndex_.end()) return Placed::NoField;
+      field = it->second;
+    }
+    // No writer repeats an attribute (XML forbids it), and which of the
+    // two values is the field's cannot be told.
+    if (taken(field)) return Placed::Twice;
+    expected = field + 1;
+    return Placed::Cell;
   }
 
   void ReadRows(pugi::xml_node rowData) {
@@ -299,20 +311,19 @@ class XmlPacket {
       size_t expected = 0;
       for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
-        // Writers put the attributes in field order: try the next field first.
-        size_t field = expected;
-        if (field >= n || std::strcmp(AttrNames_[field], name) != 0) {
-          if (std::strcmp(name, "RowState") == 0) {
+        size_t field;
+        switch (PlaceAttribute(name, expected, field, [&](size_t f) { return cells[f] != nullptr; })) {
+          case Placed::Cell:
+            cells[field] = a.value();
+            break;
+          case Placed::RowState:
             status = RowState(row, a.value());
-            continue;
-          }
-          field = FieldOfAttribute(row, name);
+            break;
+          case Placed::NoField:
+            Fail(row, Format("ROW attribute \"%s\" names no field", {name}));
+          case Placed::Twice:
+            Fail(row, Format("ROW attribute \"%s\" appears twice", {name}));
         }
-        // No writer repeats an attribute (XML forbids it), and which of the
-        // two values is the field's cannot be told.
-        if (cells[field]) Fail(row, Format("ROW attribute \"%s\" appears twice", {name}));
-        cells[field] = a.value();
-        expected = field + 1;
       }
       Stored_.Status.push_back(status);
       AppendRow(row, cells);
@@ -381,12 +392,10 @@ class XmlPacket {
     Out_.Store.Reserve(rowCount);
     Stored_.Status.reserve(rowCount);
     std::vector<XmlRowScanner::Attribute> cells(n);
-    std::vector<std::string_view> names(AttrNames_.begin(), AttrNames_.end());
     XmlRowScanner rows(begin, end);
     XmlRowScanner::Attribute a;
-    constexpr size_t SampleRows = 4096;
     for (size_t r = 0;; ++r) {
-      if (r == SampleRows && rowCount >= 2 * SampleRows)
+      if (r == packet::SampleRows && rowCount >= 2 * packet::SampleRows)
         Out_.Store.ReserveTextLikeSoFar(rowCount, size_t(end - rows.Position()));
       XmlRowScanner::Step step = rows.NextRow();
       if (step == XmlRowScanner::Step::End) break;
@@ -395,20 +404,18 @@ class XmlPacket {
       uint8_t status = 0;
       size_t expected = 0;
       while ((step = rows.NextAttribute(a)) == XmlRowScanner::Step::Row) {
-        // Writers put the attributes in field order: try the next field first.
-        size_t field = expected;
-        if (field >= n || names[field] != a.Name) {
-          if (a.Name == "RowState") {
+        size_t field;
+        switch (PlaceAttribute(a.Name, expected, field, [&](size_t f) { return cells[f].Value.data() != nullptr; })) {
+          case Placed::Cell:
+            cells[field] = a;
+            break;
+          case Placed::RowState:
             status = RowState({}, a.Value);
-            continue;
-          }
-          auto it = AttrIndex_.find(a.Name);
-          if (it == AttrIndex_.end()) return false;
-          field = it->second;
+            break;
+          case Placed::NoField:
+          case Placed::Twice:
+            return false;
         }
-        if (cells[field].Value.data()) return false;
-        cells[field] = a;
-        expected = field + 1;
       }
       if (step == XmlRowScanner::Step::NotPlain) return false;
       Stored_.Status.push_back(status);
@@ -434,7 +441,7 @@ class XmlPacket {
   pugi::xml_node ParamsNode_;
   PacketContents Out_;
   StoredRows Stored_;
-  std::vector<const char*> AttrNames_;
+  std::vector<std::string_view> AttrNames_;
   std::unordered_map<std::string_view, size_t> AttrIndex_;
 };
 

@@ -1,0 +1,191 @@
+// Plain rows of a binary data packet, written straight into the columns.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/BinaryCellRules.h"
+#include "engine/BinaryFieldLayout.h"
+#include "engine/PacketByteReader.h"
+#include "engine/RecordStore.h"
+
+namespace engine::binary {
+
+// The rows of a table whose fields are all plain (whole numbers, floats of 8
+// bytes, booleans, dates and times, text and bytes kept as they are), written
+// straight into the columns' room: for such rows the general reader spends
+// more on appending value by value than on decoding. It stops at the first
+// row it cannot take as it stands (an unchanged cell of a row with an
+// original, a value out of range, a length past the end, a full arena),
+// leaving that row to the general reader, which reads it again and says
+// what is wrong with it.
+class PlainRows {
+ public:
+  // Null when some field is not plain (an object field among them).
+  // `rowsWithOriginal` (sorted) lives as long as this.
+  static std::optional<PlainRows> For(const std::vector<Layout>& layouts, RecordStore& store,
+                                      const std::vector<uint32_t>& rowsWithOriginal) {
+    if (layouts.size() != store.ColumnCount()) return std::nullopt;
+    PlainRows plain(rowsWithOriginal);
+    for (size_t k = 0; k < layouts.size(); ++k) {
+      const Layout& f = layouts[k];
+      Column& column = store.At(k);
+      Step s{};
+      s.Target = &column;
+      s.Size = f.Size;
+      s.Width = column.Width();
+      s.Kind = f.Kind;
+      switch (f.Kind) {
+        case Codec::Fixed:
+        case Codec::Date:
+        case Codec::Time:
+        case Codec::DateTime:
+        case Codec::Bool:
+          break;
+        case Codec::Text:
+        case Codec::Bytes:
+          if (f.WideMemo) return std::nullopt;
+          s.Length = f.FixedLength ? 0 : uint8_t(f.Size);
+          break;
+        default:
+          return std::nullopt;
+      }
+      bool fixed = s.Kind != Codec::Text && s.Kind != Codec::Bytes;
+      if (fixed != (s.Width != 0)) return std::nullopt;
+      if (fixed && s.Kind != Codec::Bool && s.Width != s.Size) return std::nullopt;
+      plain.Steps_.push_back(s);
+    }
+    plain.NullBytes_ = NullBytesOf(layouts.size());
+    return plain;
+  }
+
+  // Reads rows from `first` up to `end`, their statuses into `status`;
+  // returns the first row it did not take, with `in` at its start.
+  uint32_t Read(ByteReader& in, uint32_t first, uint32_t end, std::vector<uint8_t>& status) {
+    for (Step& s : Steps_) {
+      Column::Place place = s.Target->PlaceRows(end);
+      s.Nulls = place.Nulls;
+      s.Fixed = place.Fixed;
+      s.Offsets = place.Offsets;
+      s.Arena = place.Arena;
+      s.ArenaCapacity = place.ArenaCapacity;
+      s.ArenaUsed = s.Width ? 0 : s.Offsets[first];
+    }
+    const uint8_t* p = in.At();
+    const uint8_t* const limit = in.End();
+    uint32_t r = first;
+    for (; r < end; ++r) {
+      const uint8_t* next = Row(p, limit, r);
+      if (!next) break;
+      status.push_back(*p);
+      p = next;
+    }
+    in.Seek(in.Pos() + size_t(p - in.At()));
+    for (Step& s : Steps_) s.Target->CommitRows(r, s.Width ? 0 : s.Offsets[r]);
+    return r;
+  }
+
+ private:
+  explicit PlainRows(const std::vector<uint32_t>& rowsWithOriginal) : RowsWithOriginal_(&rowsWithOriginal) {}
+
+  struct Step {
+    Codec Kind;      // Fixed, Date, Time, DateTime, Bool, Text or Bytes
+    uint8_t Width;   // the column's; 0 for text and bytes
+    uint8_t Length;  // bytes of the length prefix; 0: always Size bytes
+    uint32_t Size;
+    Column* Target;
+    uint64_t* Nulls;
+    char* Fixed;
+    uint32_t* Offsets;
+    char* Arena;
+    size_t ArenaCapacity;
+    size_t ArenaUsed;
+  };
+
+  static uint32_t LittleEndian(const uint8_t* p, unsigned bytes) {
+    uint32_t v = p[0];
+    if (bytes >= 2) v |= uint32_t(p[1]) << 8;
+    if (bytes == 4) v |= uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return v;
+  }
+
+  // Row `r` starting at `p`; where the next row starts, or null to leave
+  // this one to the general reader.
+  [[gnu::always_inline]] const uint8_t* Row(const uint8_t* p, const uint8_t* limit, uint32_t r) {
+    if (size_t(limit - p) < 1 + NullBytes_) return nullptr;
+    const uint8_t* nulls = p + 1;
+    p += 1 + NullBytes_;
+    size_t word = r >> 6;
+    uint64_t bit = uint64_t(1) << (r & 63);
+    if ((r & 63) == 0)
+      for (Step& s : Steps_) s.Nulls[word] = 0;
+    for (size_t k = 0; k < Steps_.size(); ++k) {
+      Step& s = Steps_[k];
+      unsigned bits = CellBits(nulls, k);
+      if (bits) {
+        // An unchanged cell of a row with an original shows the original's
+        // value, which the general reader looks up; without one it is null.
+        if ((bits & CellUnchanged) && std::binary_search(RowsWithOriginal_->begin(), RowsWithOriginal_->end(), r))
+          return nullptr;
+        s.Nulls[word] |= bit;
+        if (s.Width) std::memset(s.Fixed + size_t(r) * s.Width, 0, s.Width);
+        else s.Offsets[r + 1] = s.Offsets[r];
+        continue;
+      }
+      if (s.Kind == Codec::Text || s.Kind == Codec::Bytes) {
+        uint32_t length = s.Size;
+        if (s.Length) {
+          if (size_t(limit - p) < s.Length) return nullptr;
+          length = LittleEndian(p, s.Length);
+          p += s.Length;
+          if (IsNotIncluded(s.Kind, s.Length, length)) return nullptr;
+        }
+        if (size_t(limit - p) < length) return nullptr;
+        std::string_view value = KeptBytes(s.Kind, std::string_view(reinterpret_cast<const char*>(p), length));
+        p += length;
+        if (s.ArenaUsed + value.size() > s.ArenaCapacity) [[unlikely]] {
+          if (s.ArenaUsed + value.size() > UINT32_MAX) return nullptr;
+          s.Arena = s.Target->GrowArena(s.ArenaUsed, value.size(), s.ArenaCapacity);
+        }
+        CopyShort(s.Arena + s.ArenaUsed, value.data(), value.size());
+        s.ArenaUsed += value.size();
+        s.Offsets[r + 1] = uint32_t(s.ArenaUsed);
+        continue;
+      }
+      if (size_t(limit - p) < s.Size) return nullptr;
+      char* slot = s.Fixed + size_t(r) * s.Width;
+      switch (s.Kind) {
+        case Codec::Date:
+        case Codec::Time:
+          if (!IsTemporalValue(s.Kind, p)) return nullptr;
+          std::memcpy(slot, p, 4);
+          break;
+        case Codec::DateTime:
+          if (!IsTemporalValue(s.Kind, p)) return nullptr;
+          std::memcpy(slot, p, 8);
+          break;
+        case Codec::Bool:
+          *slot = BoolValue(p, s.Size);
+          break;
+        default:
+          switch (s.Width) {
+            case 1: std::memcpy(slot, p, 1); break;
+            case 2: std::memcpy(slot, p, 2); break;
+            case 4: std::memcpy(slot, p, 4); break;
+            default: std::memcpy(slot, p, 8); break;
+          }
+      }
+      p += s.Size;
+    }
+    return p;
+  }
+
+  std::vector<Step> Steps_;
+  size_t NullBytes_ = 0;
+  const std::vector<uint32_t>* RowsWithOriginal_;
+};
+
+}  // namespace engine::binary
