@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <cstdlib>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileNames.h"
+#include "rtl/PageAdvice.h"
 
 namespace {
 
@@ -24,12 +24,6 @@ namespace {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
-constexpr size_t HugePage = size_t(2) << 20;
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it, which changes nothing
-#endif
-
 // A block for `size` bytes of the file, or null. The read is the block's first
 // touch, and on a virtual machine a fresh 4 KiB page can cost ten
 // microseconds or more to fault in: a large block starts on a 2 MiB boundary
@@ -38,12 +32,11 @@ constexpr size_t HugePage = size_t(2) << 20;
 // before the read. Both are only advice: where they are not taken, nothing
 // changes but the time.
 char* AllocateBlock(size_t size) {
-  if (size < HugePage) return static_cast<char*>(std::malloc(size));
+  if (size < HugePageSize) return static_cast<char*>(std::malloc(size));
   void* block = nullptr;
-  if (posix_memalign(&block, HugePage, size) != 0) return nullptr;
-  madvise(block, size & ~(HugePage - 1), MADV_HUGEPAGE);
-  size_t page = size_t(sysconf(_SC_PAGESIZE));
-  madvise(block, (size + page - 1) & ~(page - 1), MADV_POPULATE_WRITE);
+  if (posix_memalign(&block, HugePageSize, size) != 0) return nullptr;
+  AdviseHugePages(block, size);
+  MapAheadForWriting(block, size);
   return static_cast<char*>(block);
 }
 

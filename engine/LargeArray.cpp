@@ -1,7 +1,7 @@
 // Blocks for LargeArray: malloc's, with huge pages asked for on large ones.
 #include "engine/LargeArray.h"
 
-#include "engine/HugePages.h"
+#include "rtl/PageAdvice.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Page advice on Linux: madvise on the whole 2 MiB pieces of a block for
 // huge pages, and on its whole pages to map them ahead.
-#include "engine/HugePages.h"
+#include "rtl/PageAdvice.h"
 
 #include <sys/mman.h>
 
@@ -12,18 +12,13 @@
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it, which changes nothing
 #endif
 
-namespace engine::largeblock {
-
-namespace {
-constexpr uintptr_t HugePage = uintptr_t(2) << 20;
-}  // namespace
-
 // The kernel leaves the rest of the block in ordinary pages. Pages touched
 // already stay as they are, and a kernel without transparent huge pages
 // ignores the advice.
 void AdviseHugePages(void* block, size_t bytes) {
-  uintptr_t start = (reinterpret_cast<uintptr_t>(block) + HugePage - 1) & ~(HugePage - 1);
-  uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(HugePage - 1);
+  constexpr uintptr_t piece = HugePageSize;
+  uintptr_t start = (reinterpret_cast<uintptr_t>(block) + piece - 1) & ~(piece - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(piece - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
@@ -35,5 +30,3 @@ void MapAheadForWriting(void* block, size_t bytes) {
   uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes + page - 1) & ~(page - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
 }
-
-}  // namespace engine::largeblock
