@@ -18,7 +18,7 @@ using CreateEngineFn = engine::IRecordEngine* (*)();
 engine::IRecordEngine& LoadRecordEngine() {
   if (Installed) return *Installed;
   if (Loaded) return *Loaded;
-  AnsiString path = ExtractFilePath(GetExecutablePath()) + QuillmarkEngineLibrary;
+  AnsiString path = ExtractFilePath(GetExecutablePath()) + QUILLMARK_ENGINE_FILE_NAME;
   // The handle is never closed: the engine's objects live until exit.
   void* handle = OpenEngineLibrary(path);
   if (!handle) throw EDatabaseError(rtlconsts::SErrorLoadingEngine);

@@ -1,8 +1,9 @@
-// The engine object and the library's one exported function.
+// The engine object.
+#include "engine/Engine.h"
+
 #include <memory>
 
 #include "engine/OutOfMemory.h"
-#include "engine/RecordEngine.h"
 #include "engine/Table.h"
 
 namespace engine {
@@ -18,9 +19,9 @@ class RecordEngine final : public IRecordEngine {
 
 }  // namespace
 
-}  // namespace engine
-
-extern "C" QUILLMARK_ENGINE_EXPORT engine::IRecordEngine* QuillmarkCreateEngine() {
-  static engine::RecordEngine instance;
+IRecordEngine* TheRecordEngine() {
+  static RecordEngine instance;
   return &instance;
 }
+
+}  // namespace engine

@@ -140,20 +140,9 @@ class IRecordEngine {
 
 }  // namespace engine
 
-// How the library marks its one export: a DLL names it in its export table,
-// a shared object makes it the one visible symbol.
-#ifdef _WIN32
-#define QUILLMARK_ENGINE_EXPORT __declspec(dllexport)
-#else
-#define QUILLMARK_ENGINE_EXPORT __attribute__((visibility("default")))
-#endif
-
-// The library's one export. The engine object lives until the process ends.
+// The library's one export (EngineExport_<platform>.cpp). The engine object
+// lives until the process ends.
 extern "C" engine::IRecordEngine* QuillmarkCreateEngine();
 
-// The engine library's file name, looked for beside the executable.
-#ifdef _WIN32
-inline constexpr const char* QuillmarkEngineLibrary = "quillmark_engine.dll";
-#else
-inline constexpr const char* QuillmarkEngineLibrary = "libquillmark_engine.so";
-#endif
+// The engine library's file name, looked for beside the executable, is
+// QUILLMARK_ENGINE_FILE_NAME: the build names it as it builds the library.

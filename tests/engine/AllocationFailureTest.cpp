@@ -55,7 +55,7 @@ void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.Name; }
 
 engine::IRecordEngine& LibraryEngine() {
   static engine::IRecordEngine* engine = [] {
-    std::string path = std::string(ExtractFilePath(GetExecutablePath())) + QuillmarkEngineLibrary;
+    std::string path = std::string(ExtractFilePath(GetExecutablePath())) + QUILLMARK_ENGINE_FILE_NAME;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     EXPECT_NE(handle, nullptr) << dlerror();
     auto create = reinterpret_cast<engine::IRecordEngine* (*)()>(dlsym(handle, "QuillmarkCreateEngine"));

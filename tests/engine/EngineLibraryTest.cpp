@@ -1,42 +1,20 @@
-// The shared library as the program loads it: dlopen (LoadLibraryW on
-// Windows) from beside the executable, the one exported factory, and errors
-// that cross the library boundary as the program's own exception types.
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
+// The shared library as the program loads it: from beside the executable,
+// the one exported factory, and errors that cross the library boundary as
+// the program's own exception types.
 #include "EngineTestSupport.h"
+#include "LibraryLoading.h"
 #include "engine/PacketWriter.h"
 #include "rtl/FileNames.h"
 
 namespace enginetest {
 namespace {
 
-#ifdef _WIN32
-void* OpenLibrary(const std::string& path) {
-  std::u16string units = AnsiToUtf16(path);
-  return LoadLibraryW(std::wstring(units.begin(), units.end()).c_str());
-}
-void* Function(void* library, const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
-}
-void CloseLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
-std::string LastError() { return std::to_string(GetLastError()); }
-#else
-void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
-void* Function(void* library, const char* name) { return dlsym(library, name); }
-void CloseLibrary(void* library) { dlclose(library); }
-std::string LastError() { return dlerror(); }
-#endif
-
 class EngineLibrary : public testing::Test {
  protected:
   void SetUp() override {
-    std::string path = std::string(ExtractFilePath(GetExecutablePath())) + QuillmarkEngineLibrary;
+    std::string path = std::string(ExtractFilePath(GetExecutablePath())) + QUILLMARK_ENGINE_FILE_NAME;
     Handle = OpenLibrary(path);
-    ASSERT_NE(Handle, nullptr) << LastError();
+    ASSERT_NE(Handle, nullptr) << LastLoadError();
   }
   void TearDown() override {
     if (Handle) CloseLibrary(Handle);

@@ -37,7 +37,7 @@ TEST(MalformedPacketFiles, EachFileIsRefusedByTheEngineLibraryWithTheMessageOfTh
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("malformed-packets-" + std::to_string(::getpid()));
   WriteMalformedPackets(folder.string());
-  void* library = dlopen((std::string(ExtractFilePath(GetExecutablePath())) + QuillmarkEngineLibrary).c_str(),
+  void* library = dlopen((std::string(ExtractFilePath(GetExecutablePath())) + QUILLMARK_ENGINE_FILE_NAME).c_str(),
                          RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   auto create = reinterpret_cast<engine::IRecordEngine* (*)()>(dlsym(library, "QuillmarkCreateEngine"));

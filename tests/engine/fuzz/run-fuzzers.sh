@@ -18,7 +18,9 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 # a time as there are cores.
 build_objects() {
   local sources=("$root"/engine/*.cpp "$root"/rtl/*.cpp "$root"/tools/PacketDump.cpp)
+  # The library's own object and export stand apart from the readers.
   sources=("${sources[@]/$root\/engine\/Engine.cpp}")
+  sources=("${sources[@]/$root\/engine\/EngineExport_posix.cpp}")
   # The Windows sides of the platform seams are built on Windows only.
   for i in "${!sources[@]}"; do [[ ${sources[$i]} == *_win32.cpp ]] && unset 'sources[i]'; done
   mkdir -p "$work/obj"
