@@ -13,13 +13,9 @@
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileNames.h"
+#include "rtl/WidePath_win32.h"
 
 namespace {
-
-std::wstring Wide(const AnsiString& text) {
-  std::u16string units = AnsiToUtf16(text);
-  return std::wstring(units.begin(), units.end());
-}
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -32,7 +28,7 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 AnsiString ExpandFileName(const AnsiString& fileName) {
   if (fileName.empty()) return fileName;
-  std::wstring name = Wide(fileName);
+  std::wstring name = WidePath(fileName);
   DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   if (n == 0) return fileName;
   std::wstring full(n, L'\0');
@@ -45,7 +41,7 @@ TPacketFile::TPacketFile(const AnsiString& fileName) {
   // No sharing: a file someone else has open is refused with a sharing
   // violation, and nobody else opens it while this reader lives. A
   // directory is refused by the system too (access denied).
-  HANDLE h = CreateFileW(Wide(fileName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(WidePath(fileName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) RaiseOpenError(fileName, GetLastError());
   Handle_ = reinterpret_cast<std::intptr_t>(h);

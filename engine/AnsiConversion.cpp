@@ -1,5 +1,5 @@
 // Table-driven Unicode to code page 950 conversion; the table is filled by
-// AnsiTable_<platform>.cpp.
+// AnsiTable.cpp through rtl's conversion.
 #include "engine/AnsiConversion.h"
 
 #include <cstdint>

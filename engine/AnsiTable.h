@@ -1,5 +1,5 @@
 // The code page 950 form of every character of the Basic Multilingual Plane,
-// asked of the converter rtl uses on this platform (AnsiTable_<platform>.cpp).
+// asked of rtl's conversion.
 #pragma once
 
 #include <cstdint>

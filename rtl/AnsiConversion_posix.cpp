@@ -71,9 +71,6 @@ size_t Utf8SequenceLength(const char* p, size_t len) {
   return n;
 }
 
-// The second byte of a code page 950 character: 0x40..0x7E or 0xA1..0xFE.
-constexpr bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
-
 // A lead byte takes the next byte with it only when that byte can be a trail
 // byte; otherwise the lead byte alone is dropped, so a broken pair never
 // swallows the ASCII character ('/', '0', ...) after it.

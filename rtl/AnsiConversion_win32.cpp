@@ -10,9 +10,6 @@
 
 namespace {
 
-// The second byte of a code page 950 character: 0x40..0x7E or 0xA1..0xFE.
-constexpr bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
-
 // What each byte pair and each single high byte of the code page stands for,
 // asked of the system once per process; 0 where the code page has nothing.
 // One lookup per character afterwards instead of a system call per text,

@@ -13,8 +13,10 @@ using AnsiString = std::string;
 // The ANSI code page every AnsiString is in.
 inline constexpr int AnsiCodePage = 950;
 
-// Code page 950: bytes 0x81..0xFE open a double-byte character.
+// Code page 950: bytes 0x81..0xFE open a double-byte character, and its
+// second byte is 0x40..0x7E or 0xA1..0xFE.
 constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+constexpr bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
 
 enum class TMbcsByteType { mbSingleByte, mbLeadByte, mbTrailByte };
 

@@ -2,17 +2,18 @@
 // code page 950, the module's own path, the system's message texts. The file
 // system matches names without regard to letter case, and so do these calls.
 #include "rtl/FileNames.h"
+#include "rtl/WidePath_win32.h"
 
 #include <windows.h>
 
 #include <string>
 
-namespace {
-
-std::wstring Wide(const AnsiString& fileName) {
-  std::u16string units = AnsiToUtf16(fileName);
+std::wstring WidePath(const AnsiString& path) {
+  std::u16string units = AnsiToUtf16(path);
   return std::wstring(units.begin(), units.end());
 }
+
+namespace {
 
 AnsiString FromWide(const wchar_t* text, size_t length) {
   return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
@@ -27,7 +28,7 @@ AnsiString OsPathToAnsi(std::string_view osPath) { return AnsiString(osPath); }
 
 bool FileExists(const AnsiString& fileName) {
   if (fileName.empty()) return false;
-  DWORD attributes = GetFileAttributesW(Wide(fileName).c_str());
+  DWORD attributes = GetFileAttributesW(WidePath(fileName).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

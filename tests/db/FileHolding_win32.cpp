@@ -9,15 +9,14 @@
 #include <stdexcept>
 
 #include "rtl/FileNames.h"
+#include "rtl/WidePath_win32.h"
 
 const char PathSeparator = '\\';
 
 namespace {
 
 HANDLE OpenAlone(const std::string& path) {
-  std::u16string units = AnsiToUtf16(path);
-  std::wstring name(units.begin(), units.end());
-  return CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 }  // namespace

@@ -4,14 +4,11 @@
 
 #include <windows.h>
 
-#include "rtl/AnsiString.h"
+#include "rtl/WidePath_win32.h"
 
 namespace enginetest {
 
-void* OpenLibrary(const std::string& path) {
-  std::u16string units = AnsiToUtf16(path);
-  return LoadLibraryW(std::wstring(units.begin(), units.end()).c_str());
-}
+void* OpenLibrary(const std::string& path) { return LoadLibraryW(WidePath(path).c_str()); }
 void* Function(void* library, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
