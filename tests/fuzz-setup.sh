@@ -1,17 +1,12 @@
 # Sourced by the fuzz scripts: picks the work folder and the compiler, and
 # ends the calling script with success when clang or libFuzzer is missing
 # (there is nothing to run then).
-# QUILLMARK_FUZZ_DIR keeps the build, the corpus and any crash input; by
-# default they go to a temporary folder removed at the end.
+# The build, the corpus and any crash input go to a temporary folder
+# removed at the end.
 # QUILLMARK_FUZZ_BUILT names the folder of targets a build has made (the
 # sanitized build's fuzz tests): the script then runs those and builds none.
-if [ -n "${QUILLMARK_FUZZ_DIR:-}" ]; then
-  work=$QUILLMARK_FUZZ_DIR
-  mkdir -p "$work"
-else
-  work=$(mktemp -d /tmp/quillmark-fuzz.XXXXXX)
-  trap 'rm -rf "$work"' EXIT
-fi
+work=$(mktemp -d /tmp/quillmark-fuzz.XXXXXX)
+trap 'rm -rf "$work"' EXIT
 cxx=${CXX_FUZZ:-clang++}
 built=${QUILLMARK_FUZZ_BUILT:-$work}
 

@@ -3,9 +3,8 @@
 # (address and undefined-behaviour sanitizers) and runs each for a while.
 #   run-fuzzers.sh [SECONDS]
 # SECONDS per target (default 20). Exits 0 when clang or libFuzzer is
-# missing (nothing to run), 1 when a target finds a fault. QUILLMARK_FUZZ_DIR
-# keeps the build, the corpus and any crash input; by default they go to a
-# temporary folder removed at the end.
+# missing (nothing to run), 1 when a target finds a fault. The build, the
+# corpus and any crash input go to a temporary folder removed at the end.
 set -u
 seconds=${1:-20}
 here=$(cd "$(dirname "$0")" && pwd)
