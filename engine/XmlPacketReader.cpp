@@ -209,7 +209,8 @@ class XmlPacket {
   // than the binary reader goes (its levels are read recursively).
   void CheckNestedFields(pugi::xml_node nested, const AnsiString& name, int depth) {
     if (depth > packet::MaxNestingDepth)
-      Fail(nested, Format("nested table %s lies deeper than %s levels", {Quoted(name), IntToStr(packet::MaxNestingDepth)}));
+      Fail(nested, Format("nested table %s lies deeper than %s levels",
+                          {Quoted(name), IntToStr(packet::MaxNestingDepth)}));
     for (pugi::xml_node f = nested.child("FIELDS").child("FIELD"); f; f = f.next_sibling("FIELD")) {
       FieldDesc child = ReadField(f);
       if (child.Type == FieldType::Nested) CheckNestedFields(f, child.Name, depth + 1);
