@@ -160,9 +160,13 @@ const char* EventName(DWORD event) {
   }
 }
 
+DWORD Watched = 0;  // the process whose events are told
+
 void CALLBACK Seen(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG childId, DWORD, DWORD) {
   const char* name = EventName(event);
-  if (!name) return;
+  DWORD process = 0;
+  if (window) GetWindowThreadProcessId(window, &process);
+  if (!name || process != Watched) return;
   std::string read = "\"name\": null, \"role\": null";
   IAccessible* object = nullptr;
   VARIANT child;
@@ -194,8 +198,11 @@ DWORD WINAPI QuitWhenInputCloses(LPVOID mainThread) {
 }
 
 int Watch(DWORD process) {
-  // Out of context: the events come to this thread's message loop.
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, Seen, process, 0,
+  Watched = process;
+  // Out of context: the events come to this thread's message loop. Every
+  // process's, told apart by their windows: a hook limited to one process
+  // hears nothing under Wine 8.
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, Seen, 0, 0,
                                              WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
   if (!hook) {
     std::printf("error %lu\n", GetLastError());
