@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "widgetset/win32/Win32AccessibleTable.h"
-
 #include "widgetset/win32/Win32Canvas.h"
 #include "widgetset/win32/Win32Input.h"
 #include "widgetset/win32/Win32Text.h"
