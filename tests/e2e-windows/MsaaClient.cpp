@@ -210,8 +210,8 @@ int Watch(DWORD process) {
   }
   MSG msg;
   PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before anyone posts to it
-  const HANDLE reader = CreateThread(nullptr, 0, QuitWhenInputCloses,
-                                     reinterpret_cast<LPVOID>(static_cast<uintptr_t>(GetCurrentThreadId())), 0, nullptr);
+  const auto self = reinterpret_cast<LPVOID>(static_cast<uintptr_t>(GetCurrentThreadId()));
+  const HANDLE reader = CreateThread(nullptr, 0, QuitWhenInputCloses, self, 0, nullptr);
   std::printf("ready\n");
   std::fflush(stdout);
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
@@ -229,7 +229,8 @@ int main() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::wstring command = argv[1];
   int rc = 2;
-  if (command == L"read") rc = Read(reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(argv[2], nullptr, 10))));
+  if (command == L"read")
+    rc = Read(reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(argv[2], nullptr, 10))));
   else if (command == L"watch") rc = Watch(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
   CoUninitialize();
   return rc;

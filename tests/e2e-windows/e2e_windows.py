@@ -705,6 +705,40 @@ def screen_reader(run):
     finish(run, screen, p, screen.main(), folder, before)
 
 
+@case("screen_reader_paging")
+def screen_reader_paging(run):
+    """Page Down moves the records in view as a whole: a screen reader is
+    told to read the table anew, and hears the new current cell's text,
+    whether the cell kept its place (a name change) or moved (the focus)."""
+    folder = run.sandbox("screen_reader_paging")
+    run.make_packet(folder / DATA_FILE_NAME, records=200)
+    before = state(folder)
+    screen = Screen(run)
+    p = run.start(folder / "Quillmark.exe")
+    main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+    grid_hwnd = main["grid"]["hwnd"]
+    grid = read_accessible(run, grid_hwnd)
+    watch = EventWatch(run, main["pid"])
+    try:
+        x, y, w, h = grid["children"][child_id(len(accessible_table(grid)[0]), 0, 0) - 1]["location"]
+        run.click(x - 4, y + h // 2)  # the first row's indicator: the keyboard to the grid
+        for page in range(2):
+            del watch.events[:]
+            run.xdotool("key", "Next")
+            wait_for(f"the current cell after Page Down {page + 1}",
+                     lambda: grid_parts(screen.main()["grid"])[0] not in ("", grid_parts(main["grid"])[0]), p)
+            current = grid_parts(screen.main()["grid"])[0]
+            main = screen.main()
+            watch.wait("the reorder of the records in view",
+                       lambda e: e["event"] == "reorder" and e["hwnd"] == grid_hwnd, p)
+            watch.wait(f"the current cell {current!r} told",
+                       lambda e: e["event"] in ("focus", "namechange") and e["hwnd"] == grid_hwnd
+                       and e["role"] == ROLE_CELL and e["name"] == current, p)
+    finally:
+        watch.close()
+    finish(run, screen, p, screen.main(), folder, before)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", type=Path, required=True)

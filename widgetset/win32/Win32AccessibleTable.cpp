@@ -128,7 +128,8 @@ HRESULT TWin32AccessibleTable::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_POINTER;
   int row = 0, column = 0;
   if (const HRESULT hr = Place(child, row, column); FAILED(hr)) return hr;
-  return AnswerChild(role, row == TablePlace ? ROLE_SYSTEM_TABLE : row < 0 ? ROLE_SYSTEM_COLUMNHEADER : ROLE_SYSTEM_CELL);
+  const LONG kind = row == TablePlace ? ROLE_SYSTEM_TABLE : row < 0 ? ROLE_SYSTEM_COLUMNHEADER : ROLE_SYSTEM_CELL;
+  return AnswerChild(role, kind);
 }
 
 HRESULT TWin32AccessibleTable::get_accState(VARIANT child, VARIANT* state) {
