@@ -2,6 +2,8 @@
 // loop, posted calls, timers and the clipboard on the Win32 API.
 #include "widgetset/win32/Win32WidgetSet.h"
 
+#include <objbase.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -33,6 +35,9 @@ HWND HandleOf(TNativeControl& control) { return dynamic_cast<TWin32Handle&>(cont
 }  // namespace
 
 TWin32WidgetSet::TWin32WidgetSet() {
+  // COM for the GUI thread, single-threaded: screen readers reach the
+  // controls' accessible objects through it, in the message loop.
+  ComStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   // The program scales its forms to the screen's resolution itself; the
   // system must not scale them again as pictures.
   SetProcessDPIAware();
@@ -47,6 +52,7 @@ TWin32WidgetSet::TWin32WidgetSet() {
 TWin32WidgetSet::~TWin32WidgetSet() {
   for (const auto& [id, tick] : Timers_) ::KillTimer(Poster_, static_cast<UINT_PTR>(id));
   DestroyWindow(Poster_);
+  if (ComStarted_) CoUninitialize();
 }
 
 std::unique_ptr<TNativeWindow> TWin32WidgetSet::CreateWindow(TNativeEvents& events) {

@@ -50,6 +50,7 @@ class TWin32WidgetSet final : public TWidgetSet {
   // Receives posted calls, quit requests and timers, so that they are taken
   // in their turn among the messages queued before them, in any loop.
   HWND Poster_ = nullptr;
+  bool ComStarted_ = false;  // CoInitializeEx succeeded: undone at the end
   std::deque<std::function<void()>> Calls_;
   std::map<int, std::function<void()>> Timers_;
   int LastTimerId_ = 0;
