@@ -67,6 +67,8 @@ class TNativeCanvas {
   }
 };
 
+enum class TAccessibleSort { None, Ascending, Descending };
+
 // What a painted control that shows a table tells assistive technology:
 // the data rows in view, the columns, header texts and cell texts as shown,
 // and the current cell. Rows and columns count from 0 over the data area;
@@ -83,6 +85,8 @@ class TAccessibleTableSource {
   virtual TRect AccessibleCellRect(int row, int column) const = 0;
   // False when there is no current cell (an empty or closed table).
   virtual bool AccessibleCurrentCell(int& row, int& column) const = 0;
+  // The order the rows are shown in, as far as this column makes it.
+  virtual TAccessibleSort AccessibleColumnSort(int column) const { return TAccessibleSort::None; }
 };
 
 // What a native control reports. Every entry catches what our code throws:
@@ -179,6 +183,9 @@ class TNativePaintBox : public TNativeControl {
   // The table's rows, columns or texts changed; the current cell moved.
   virtual void AccessibleTableChanged() {}
   virtual void AccessibleCurrentCellMoved() {}
+  // The user acted on a column's header (a title click): assistive
+  // technology follows the focus there until the current cell takes it back.
+  virtual void AccessibleHeaderFocused(int column) {}
 };
 
 enum class TMessageBoxIcon { None, Stop };

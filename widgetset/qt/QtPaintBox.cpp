@@ -118,10 +118,7 @@ void TQtPaintBox::SetAccessibleTable(TAccessibleTableSource* source) {
 
 void TQtPaintBox::AccessibleTableChanged() {
   // Nobody has read the table yet: there is nothing to tell.
-  if (!Table_) return;
-  Table_->DropCells();
-  QAccessibleTableModelChangeEvent event(Table_, QAccessibleTableModelChangeEvent::ModelReset);
-  QAccessible::updateAccessibility(&event);
+  if (Table_) Table_->TableChanged();
 }
 
 void TQtPaintBox::AccessibleCurrentCellMoved() {
@@ -130,12 +127,22 @@ void TQtPaintBox::AccessibleCurrentCellMoved() {
   if (!cell) return;
   // The focus follows the current cell only inside the control that has
   // the keyboard; elsewhere the move is a change of selection alone.
-  if (hasFocus()) {
-    QAccessibleEvent focus(cell, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
-  }
+  if (hasFocus()) TQtAccessibleTable::AnnounceFocusOn(cell);
   QAccessibleEvent selection(cell, QAccessible::Selection);
   QAccessible::updateAccessibility(&selection);
+}
+
+void TQtPaintBox::AccessibleHeaderFocused(int column) {
+  if (!hasFocus()) return;
+  if (auto* table = dynamic_cast<TQtAccessibleTable*>(QAccessible::queryAccessibleInterface(this)))
+    table->FocusHeader(column);
+}
+
+// The current cell is where the focus is, whenever the box gains it: also
+// when a popup gives it back, which Qt does not announce.
+void TQtPaintBox::AnnounceCurrentCell() {
+  auto* table = dynamic_cast<TQtAccessibleTable*>(QAccessible::queryAccessibleInterface(this));
+  if (QAccessibleInterface* cell = table ? table->CurrentCell() : nullptr) TQtAccessibleTable::AnnounceFocusOn(cell);
 }
 
 void TQtPaintBox::SetBorder(TNativeBorder border) {
@@ -208,6 +215,7 @@ bool TQtPaintBox::viewportEvent(QEvent* e) {
 void TQtPaintBox::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
   Events().NativeFocusIn(ToFocusCause(*e));
+  if (QAccessible::isActive() && hasFocus()) AnnounceCurrentCell();
 }
 
 void TQtPaintBox::focusOutEvent(QFocusEvent* e) {

@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include "controls/Application.h"
+#include "widgetset/qt/QtAccessibleEdit.h"
+#include "widgetset/qt/QtAccessibleFocus.h"
 #include "widgetset/qt/QtAccessibleTable.h"
 #include "widgetset/qt/QtEdit.h"
 #include "widgetset/qt/QtFont.h"
@@ -50,8 +52,11 @@ TQtWidgetSet::TQtWidgetSet(int& argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   QuitReceiver_ = std::make_unique<TQtQuitReceiver>(*this);
   // After the application: factories installed later are asked first.
-  [[maybe_unused]] static const bool tablesInstalled = [] {
+  [[maybe_unused]] static const bool accessibilityInstalled = [] {
     QAccessible::installFactory(&TQtAccessibleTable::Factory);
+    QAccessible::installFactory(&TQtAccessibleEdit::Factory);
+    QAccessible::installFactory(&TQtWindow::AccessibleFactory);
+    InstallAccessibleFocusFilter();
     return true;
   }();
 }
