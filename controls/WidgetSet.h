@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "controls/Geometry.h"
 #include "controls/InputTypes.h"
@@ -183,12 +184,22 @@ class TNativePaintBox : public TNativeControl {
   // The table's rows, columns or texts changed; the current cell moved.
   virtual void AccessibleTableChanged() {}
   virtual void AccessibleCurrentCellMoved() {}
-  // The user acted on a column's header (a title click): assistive
-  // technology follows the focus there until the current cell takes it back.
-  virtual void AccessibleHeaderFocused(int column) {}
+  // What the user does to a column's header (a title click) begins and
+  // ends: assistive technology follows the focus to the header, and hears
+  // what becomes of it; the current cell takes the focus back at the end
+  // if the control still has it, or when the control gains it again.
+  virtual void AccessibleHeaderActionBegins(int column) {}
+  virtual void AccessibleHeaderActionEnds() {}
 };
 
 enum class TMessageBoxIcon { None, Stop };
+
+// An entry of a popup menu: its text and the keys that do the same
+// ("Ctrl+F"; empty when no key does), which the menu shows beside it.
+struct TMenuEntry {
+  AnsiString Caption;
+  AnsiString ShortCut;
+};
 
 class TWidgetSet {
  public:
@@ -227,6 +238,14 @@ class TWidgetSet {
   // killed; returns its id (never 0).
   virtual int SetTimer(int milliseconds, std::function<void()> tick) = 0;
   virtual void KillTimer(int id) = 0;
+  // Shows a popup menu at `at`, in `control`'s client coordinates, and
+  // waits until the user chooses an entry or dismisses the menu; returns
+  // the index of the entry chosen, or -1. Opened by the keyboard, the menu
+  // starts on its first entry.
+  virtual int PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
+                        bool byKeyboard) {
+    return -1;
+  }
   // Puts text on the system clipboard.
   virtual void SetClipboardText(const AnsiString& text) = 0;
   // The application's name, as the desktop and assistive technology show it.

@@ -1,10 +1,16 @@
 """A real screen reader (Orca) listening to a session, with no sound card:
 its speech goes through the speech service to espeak-ng and on to an ALSA
 device that discards it; what Orca would say is read from its debug log,
-where each phrase is on a line with "SPEECH OUTPUT: '...'"."""
+where each phrase is on a line with "SPEECH OUTPUT: '...'". Orca writes
+that log through Python's buffered files, which would hold the last phrases
+back until more came; on a terminal they are line-buffered, so the log goes
+to a pseudo-terminal and is copied from there as it comes."""
 
+import os
 import re
 import subprocess
+import threading
+import tty
 from pathlib import Path
 
 from quillmark_e2e import PATIENCE, wait_for
@@ -45,13 +51,28 @@ class ScreenReader:
         self.prefs = session.root / "orca-prefs"
         self.prefs.mkdir()
         self.log = session.logs / "orca-debug.log"
+        self._terminal, self._writer = os.openpty()
+        tty.setraw(self._writer)  # the lines as written, without carriage returns
+        self._copier = threading.Thread(target=self._copy_log, daemon=True)
+        self._copier.start()
         self.output = open(session.logs / "orca.out", "wb")
-        self.popen = subprocess.Popen(["orca", "-u", str(self.prefs), "--debug-file", str(self.log)],
+        self.popen = subprocess.Popen(["orca", "-u", str(self.prefs), "--debug-file", os.ttyname(self._writer)],
                                       env=session.env, stdin=subprocess.DEVNULL, stdout=self.output,
                                       stderr=subprocess.STDOUT)
         self.mark = 0
         # Orca is listening once it has spoken its welcome.
         wait_for("the screen reader to start", lambda: self.said() or self._ended(), patience=PATIENCE)
+
+    def _copy_log(self):
+        with open(self.log, "wb", buffering=0) as log:
+            while True:
+                try:
+                    chunk = os.read(self._terminal, 65536)
+                except OSError:  # the writing side is closed
+                    return
+                if not chunk:
+                    return
+                log.write(chunk)
 
     def _ended(self):
         if self.popen.poll() is not None:
@@ -103,3 +124,6 @@ class ScreenReader:
                 self.popen.kill()
                 self.popen.wait()
         self.output.close()
+        os.close(self._writer)
+        self._copier.join()
+        os.close(self._terminal)

@@ -63,9 +63,10 @@ void AnnounceFocus(QAccessibleEvent* event) {
   QAccessibleInterface* cell = table ? table->CurrentCell() : nullptr;
   if (cell) {
     TQtAccessibleTable::AnnounceFocusOn(cell);
-  } else {
-    PassOn(event);
+    return;
   }
+  PassOn(event);
+  TQtAccessibleTable::FocusAnnounced(event->accessibleInterface());
   AnnouncedFocus() = QApplication::focusWidget();
   QLineEdit* edit = Waiting();
   if (edit && edit == AnnouncedFocus() && edit->hasFocus()) {

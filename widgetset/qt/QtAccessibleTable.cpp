@@ -7,6 +7,9 @@
 
 namespace {
 
+// The header that has the focus, if one has.
+QAccessible::Id HeaderWithFocus = 0;
+
 // Where the interface has no place for a column's sort state, a header
 // says it in its description.
 QString SortDescription(const TAccessibleTableSource& source, int column) {
@@ -135,7 +138,10 @@ void TQtAccessibleTable::TableChanged() {
   }
   const bool sameColumns = names.size() == HeaderNames_.size();
   DropCells(sameColumns);
-  if (!sameColumns) FocusedHeader_ = -1;
+  if (!sameColumns) {
+    if (FocusedHeader_ >= 0) HeaderWithFocus = 0;
+    FocusedHeader_ = -1;
+  }
   QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
   QAccessible::updateAccessibility(&reset);
   const QStringList namesBefore = std::exchange(HeaderNames_, names);
@@ -155,7 +161,6 @@ void TQtAccessibleTable::TableChanged() {
 
 void TQtAccessibleTable::AnnounceFocusOn(QAccessibleInterface* cell) {
   auto* table = static_cast<TQtAccessibleTable*>(cell->parent());
-  table->FocusedHeader_ = -1;
   QAccessibleEvent focus(cell, QAccessible::Focus);
   QAccessible::updateAccessibility(&focus);
   QAccessibleEvent descendant(table, QAccessible::ActiveDescendantChanged);
@@ -163,15 +168,21 @@ void TQtAccessibleTable::AnnounceFocusOn(QAccessibleInterface* cell) {
   QAccessible::updateAccessibility(&descendant);
 }
 
-void TQtAccessibleTable::FocusHeader(int column) {
-  QAccessibleInterface* header = Cell(-1, column);
-  if (!header) return;
-  FocusedHeader_ = column;
-  QAccessibleEvent focus(header, QAccessible::Focus);
-  QAccessible::updateAccessibility(&focus);
+void TQtAccessibleTable::FocusAnnounced(QAccessibleInterface* focused) {
+  if (HeaderWithFocus == 0 || (focused && QAccessible::uniqueId(focused) == HeaderWithFocus)) return;
+  if (QAccessibleInterface* header = QAccessible::accessibleInterface(std::exchange(HeaderWithFocus, 0)))
+    static_cast<TQtAccessibleTable*>(header->parent())->FocusedHeader_ = -1;
 }
 
-bool TQtAccessibleTable::HeaderFocused(int column) const { return column == FocusedHeader_ && Box_->hasFocus(); }
+void TQtAccessibleTable::BeginHeaderAction(int column) {
+  QAccessibleInterface* header = Cell(-1, column);
+  if (!header) return;
+  HeaderAction_ = true;
+  QAccessibleEvent focus(header, QAccessible::Focus);
+  QAccessible::updateAccessibility(&focus);
+  FocusedHeader_ = column;
+  HeaderWithFocus = QAccessible::uniqueId(header);
+}
 
 QAccessibleInterface* TQtAccessibleTable::Cell(int row, int column) const {
   if (column < 0 || column >= columnCount() || row < -1 || row >= rowCount()) return nullptr;

@@ -32,8 +32,14 @@ class TQtAccessibleTable final : public QAccessibleWidget, public QAccessibleTab
   // The focus, as assistive technology follows it, is on the cell (the
   // current one) or on a column's header (a title acted on).
   static void AnnounceFocusOn(QAccessibleInterface* cell);
-  void FocusHeader(int column);
-  bool HeaderFocused(int column) const;
+  // The user acts on a column's header: the focus is there until it is
+  // announced elsewhere, and stays there while the action is under way.
+  void BeginHeaderAction(int column);
+  // The focus was announced on `focused`: a header that had it loses it.
+  static void FocusAnnounced(QAccessibleInterface* focused);
+  void EndHeaderAction() { HeaderAction_ = false; }
+  bool HeaderActionUnderway() const { return HeaderAction_; }
+  bool HeaderFocused(int column) const { return column == FocusedHeader_; }
   // Row -1 is the header; null outside the table.
   QAccessibleInterface* Cell(int row, int column) const;
   QAccessibleInterface* CurrentCell() const;
@@ -83,4 +89,5 @@ class TQtAccessibleTable final : public QAccessibleWidget, public QAccessibleTab
   QStringList HeaderNames_;
   QStringList HeaderSorts_;
   int FocusedHeader_ = -1;
+  bool HeaderAction_ = false;
 };

@@ -127,15 +127,22 @@ void TQtPaintBox::AccessibleCurrentCellMoved() {
   if (!cell) return;
   // The focus follows the current cell only inside the control that has
   // the keyboard; elsewhere the move is a change of selection alone.
-  if (hasFocus()) TQtAccessibleTable::AnnounceFocusOn(cell);
+  // While the user acts on a header, the focus stays there.
+  if (hasFocus() && !Table_->HeaderActionUnderway()) TQtAccessibleTable::AnnounceFocusOn(cell);
   QAccessibleEvent selection(cell, QAccessible::Selection);
   QAccessible::updateAccessibility(&selection);
 }
 
-void TQtPaintBox::AccessibleHeaderFocused(int column) {
-  if (!hasFocus()) return;
+void TQtPaintBox::AccessibleHeaderActionBegins(int column) {
+  if (!hasFocus() || !QAccessible::isActive()) return;
   if (auto* table = dynamic_cast<TQtAccessibleTable*>(QAccessible::queryAccessibleInterface(this)))
-    table->FocusHeader(column);
+    table->BeginHeaderAction(column);
+}
+
+void TQtPaintBox::AccessibleHeaderActionEnds() {
+  if (!Table_ || !Table_->HeaderActionUnderway()) return;
+  Table_->EndHeaderAction();
+  if (hasFocus()) AnnounceCurrentCell();
 }
 
 // The current cell is where the focus is, whenever the box gains it: also

@@ -24,7 +24,8 @@ class TQtPaintBox final : public TQtNative<QAbstractScrollArea, TNativePaintBox>
   void SetAccessibleTable(TAccessibleTableSource* source) override;
   void AccessibleTableChanged() override;
   void AccessibleCurrentCellMoved() override;
-  void AccessibleHeaderFocused(int column) override;
+  void AccessibleHeaderActionBegins(int column) override;
+  void AccessibleHeaderActionEnds() override;
   TAccessibleTableSource* AccessibleTable() const { return TableSource_; }
 
   // Child controls sit in the viewport, inside the border and scroll bars.

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -161,6 +162,28 @@ void TQtWidgetSet::KillTimer(int id) {
   it->second->stop();
   it->second.release()->deleteLater();
   Timers_.erase(it);
+}
+
+int TQtWidgetSet::PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
+                            bool byKeyboard) {
+  QWidget* widget = ClientWidgetOf(control);
+  QMenu menu(widget);
+  QList<QAction*> actions;
+  for (const TMenuEntry& entry : entries) {
+    QAction* action = menu.addAction(ToQString(entry.Caption));
+    // Shown beside the entry, and a key of the menu's own while it is open.
+    if (!entry.ShortCut.empty()) {
+      action->setShortcut(QKeySequence(ToQString(entry.ShortCut)));
+      action->setShortcutContext(Qt::WidgetShortcut);
+    }
+    actions << action;
+  }
+  // Taken once the menu is up: Qt clears the highlight as it shows it.
+  if (byKeyboard && !actions.isEmpty())
+    QMetaObject::invokeMethod(&menu, [&menu, first = actions.first()] { menu.setActiveAction(first); },
+                              Qt::QueuedConnection);
+  QAction* chosen = menu.exec(widget->mapToGlobal(QPoint(at.X, at.Y)));
+  return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
 }
 
 void TQtWidgetSet::SetClipboardText(const AnsiString& text) {
