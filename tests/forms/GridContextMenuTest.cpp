@@ -67,13 +67,19 @@ class GridContextMenuTest : public ::testing::Test {
     poll.start();
     open();
     poll.stop();
+    // A window system gives the window back its activation as a popup
+    // closes; the offscreen platform does not.
+    QApplication::setActiveWindow(GridWidget()->window());
     ProcessEvents();
     return entries;
   }
 
   QWidget* GridWidget() { return InputWidgetOf(Form->DBGrid1); }
+  // A key pressed where the focus is.
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "no widget has the focus";
+    QTest::keyClick(focused, key, modifiers);
   }
   void RightClick(const TRect& r) {
     const QPointF p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
@@ -166,6 +172,7 @@ TEST_F(GridContextMenuTest, FindMovesToTheSearchEditAndLeavesItsField) {
   };
   for (const Way& way : ways) {
     FocusGrid();
+    Form->ClientDataSet1->First();  // the edit, without the focus now, shows the first record's value
     Key(Qt::Key_Right);
     way.find();
     ProcessEvents();
@@ -175,10 +182,9 @@ TEST_F(GridContextMenuTest, FindMovesToTheSearchEditAndLeavesItsField) {
     EXPECT_EQ(Form->SearchEdit1->SelLength(), 1) << way.name;
     EXPECT_EQ(Order(), "default") << way.name;
     // Typing there searches at once.
-    QTest::keyClicks(QApplication::focusWidget(), "a");
+    QTest::keyClicks(dynamic_cast<QWidget*>(Form->SearchEdit1->Native()), "a");
     ProcessEvents();
     EXPECT_EQ(Current(), "a") << way.name;
-    Form->ClientDataSet1->First();
   }
 }
 
