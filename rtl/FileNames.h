@@ -1,6 +1,6 @@
-// File names as AnsiString. The operating system speaks UTF-8 bytes on Linux
-// and UTF-16 on Windows; names cross to code page 950 where they enter an
-// AnsiString and back where they leave.
+// File names as AnsiString. The operating system speaks bytes on Linux (UTF-8
+// as a rule) and UTF-16 on Windows; names cross to code page 950 where they
+// enter an AnsiString and back where they leave.
 #pragma once
 
 #include "rtl/AnsiString.h"
@@ -24,7 +24,10 @@ bool FileExists(const AnsiString& fileName);
 AnsiString GetExecutablePath();
 
 // A name as the C library's narrow calls take it (fopen, std::ifstream):
-// UTF-8 on Linux, the ANSI code page itself on Windows.
+// UTF-8 on Linux, the ANSI code page itself on Windows. On Linux a name part
+// that is not UTF-8 is taken for code page 950 as it stands, and a path below
+// the executable's folder goes back with that folder's bytes as the system
+// gave them, so that a folder named in raw Big5 works.
 std::string AnsiToOsPath(const AnsiString& fileName);
 AnsiString OsPathToAnsi(std::string_view osPath);
 

@@ -1,5 +1,5 @@
-// Files as Linux sees them: names in UTF-8, the executable's path from
-// /proc, the C library's error texts.
+// Files as Linux sees them: names as bytes, in UTF-8 where they are UTF-8,
+// the executable's path from /proc, the C library's error texts.
 #include "rtl/FileNames.h"
 
 #include <sys/stat.h>
@@ -8,8 +8,30 @@
 #include <cstring>
 #include <vector>
 
-std::string AnsiToOsPath(const AnsiString& fileName) { return AnsiToUtf8(fileName); }
-AnsiString OsPathToAnsi(std::string_view osPath) { return Utf8ToAnsi(osPath); }
+#include "rtl/PathNames_posix.h"
+
+namespace {
+
+// The link's bytes, untouched: no locale or conversion between.
+std::string ReadExecutableLink() {
+  std::vector<char> buf(4096);
+  while (true) {
+    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<size_t>(n));
+    buf.resize(buf.size() * 2);
+  }
+}
+
+const TPosixPathNames& PathNames() {
+  static const TPosixPathNames names(ReadExecutableLink());
+  return names;
+}
+
+}  // namespace
+
+std::string AnsiToOsPath(const AnsiString& fileName) { return PathNames().ToOs(fileName); }
+AnsiString OsPathToAnsi(std::string_view osPath) { return PathNames().ToAnsi(osPath); }
 
 bool FileExists(const AnsiString& fileName) {
   if (fileName.empty()) return false;
@@ -18,15 +40,7 @@ bool FileExists(const AnsiString& fileName) {
   return S_ISREG(st.st_mode);
 }
 
-AnsiString GetExecutablePath() {
-  std::vector<char> buf(4096);
-  while (true) {
-    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
-    if (n < 0) return AnsiString();
-    if (static_cast<size_t>(n) < buf.size()) return OsPathToAnsi(std::string_view(buf.data(), n));
-    buf.resize(buf.size() * 2);
-  }
-}
+AnsiString GetExecutablePath() { return PathNames().ExecutablePath(); }
 
 AnsiString SysErrorMessage(int errorCode) {
   char buf[256];

@@ -75,9 +75,11 @@ void TCustomSearchEdit::LocateOnChange(TMessage&) {
   // Texts written while the edit follows the table come here too; only the
   // user's own changes search.
   if (!IsActiveControl()) return;
-  // Without a table or a field name there is nothing to search in; a
-  // closed table or a name it lacks is reported by the table itself.
+  // Without a table there is nothing to search in. A closed table, or a
+  // name it lacks, is reported by the table itself, whatever the name; only
+  // an open table asked with no name at all is left alone.
   TDataSet* dataSet = DataLink_->DataSet();
-  if (!dataSet || DataLink_->FieldName().empty()) return;
+  if (!dataSet) return;
+  if (DataLink_->FieldName().empty() && dataSet->Active()) return;
   dataSet->Locate(DataLink_->FieldName(), Text(), SearchOptions_);
 }

@@ -76,7 +76,30 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "ClientDataSet1: Cannot perform this operation on a closed dataset."},
         TypingError{"TableNeverOpened", [](SearchEditTest&) {},
+                    "ClientDataSet1: Cannot perform this operation on a closed dataset."},
+        // Emptying the name first, as a click on the blank title of a closed
+        // table's grid does: the table is closed all the same.
+        TypingError{"TableClosedWithNoFieldName",
+                    [](SearchEditTest& t) {
+                      t.Load();
+                      t.SearchEdit1->SetDataField("");
+                      t.ClientDataSet1->Close();
+                    },
+                    "ClientDataSet1: Cannot perform this operation on a closed dataset."},
+        TypingError{"TableNeverOpenedWithNoFieldName",
+                    [](SearchEditTest& t) { t.SearchEdit1->SetDataField(""); },
                     "ClientDataSet1: Cannot perform this operation on a closed dataset."}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SearchEditTest, AnOpenTableAskedWithNoFieldNameIsNotSearchedAndShowsNothing) {
+  Load();
+  ClientDataSet1->Last();
+  SearchEdit1->SetDataField("");
+  FocusSearchEdit();
+  Type("ab");
+  EXPECT_EQ(BoxTexts(), "");
+  EXPECT_EQ(Shown(), "ab|");
+  EXPECT_EQ(Current(), "zed");
+}
 
 }  // namespace

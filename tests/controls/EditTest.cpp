@@ -2,6 +2,7 @@
 // nothing on an equal write; text through code page 950 both ways;
 // AutoSize from the font.
 #include <QClipboard>
+#include <QImage>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -207,6 +208,66 @@ TEST(EditNameTest, AnEditNamedByCodeShowsItsName) {
 }  // namespace
 
 namespace {
+
+// Pixels of the edit drawn in the selection's colour, as the line edit
+// draws it in an active window.
+int SelectionPixels(QLineEdit& line) {
+  const QRgb highlight = QPalette().color(QPalette::Active, QPalette::Highlight).rgb();
+  const QImage image = line.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) | 0xFF000000) == (highlight | 0xFF000000);
+  return count;
+}
+
+// A selected whole text, drawn or not, with the focus in the edit or in
+// the grid beside it; the window stays the active one throughout.
+struct SelectionDrawing {
+  const char* Name;
+  bool HideSelection;
+  bool FocusInEdit;
+  bool Drawn;
+};
+
+void PrintTo(const SelectionDrawing& d, std::ostream* os) { *os << d.Name; }
+
+class SelectionDrawingTest : public EditTest, public ::testing::WithParamInterface<SelectionDrawing> {};
+
+TEST_P(SelectionDrawingTest, TheSelectionIsDrawnWithTheFocusOrWhenNotHidden) {
+  const SelectionDrawing& d = GetParam();
+  Edit->SetHideSelection(d.HideSelection);
+  Edit->SetText("selected");
+  Edit->SelectAll();
+  if (!d.FocusInEdit) Form->SetActiveControl(Form->Grid1);
+  ProcessEvents();
+  ASSERT_EQ(Line->hasFocus(), d.FocusInEdit);
+  ASSERT_TRUE(Line->isActiveWindow());
+  if (d.Drawn) EXPECT_GT(SelectionPixels(*Line), 100);
+  else EXPECT_EQ(SelectionPixels(*Line), 0);
+  EXPECT_EQ(Edit->SelStart(), 0) << "the selection is kept either way";
+  EXPECT_EQ(Edit->SelLength(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, SelectionDrawingTest,
+    ::testing::Values(SelectionDrawing{"HiddenWithTheFocusElsewhere", true, false, false},
+                      SelectionDrawing{"HiddenButFocused", true, true, true},
+                      SelectionDrawing{"ShownWithTheFocusElsewhere", false, false, true},
+                      SelectionDrawing{"ShownAndFocused", false, true, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditTest, TheHiddenSelectionIsDrawnAgainWhenTheFocusComesBack) {
+  Edit->SetText("selected");
+  Edit->SelectAll();
+  Form->SetActiveControl(Form->Grid1);
+  ProcessEvents();
+  ASSERT_EQ(SelectionPixels(*Line), 0);
+  Form->SetActiveControl(Edit);
+  ProcessEvents();
+  ASSERT_TRUE(Line->hasFocus());
+  EXPECT_GT(SelectionPixels(*Line), 100);
+  EXPECT_EQ(Line->selectedText(), "selected");
+}
 
 TEST_F(EditTest, TheSelectionStaysWhenTheFocusLeaves) {
   Edit->SetText("abc");

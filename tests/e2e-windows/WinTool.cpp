@@ -121,6 +121,9 @@ int ErrorText(DWORD code) {
 }  // namespace
 
 int main() {
+  // Windows of a program that scales itself are read in real pixels, at any
+  // resolution of the system.
+  SetProcessDPIAware();
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argc < 2) return 2;

@@ -7,6 +7,7 @@ Usage: e2e_windows.py --build BUILD_WINDOWS --cdstool HOST_CDSTOOL [CASE...]
 The Wine prefix, its locale and its server are set up by scripts/test-windows."""
 
 import argparse
+import contextlib
 import json
 import select
 import os
@@ -517,6 +518,82 @@ def drive_letter_path(run):
         finish(run, screen, p, main, folder, before)
     finally:
         drive.unlink()
+
+
+@contextlib.contextmanager
+def system_resolution(run, dpi):
+    """The system's screen resolution (Wine's LogPixels) for the programs
+    started meanwhile; back to Wine's 96 afterwards."""
+    key = r"HKCU\Control Panel\Desktop"
+    quiet = dict(env=run.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                 timeout=PATIENCE)
+    subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
+                   check=True, **quiet)
+    try:
+        yield
+    finally:
+        subprocess.run(["wine", "reg", "delete", key, "/v", "LogPixels", "/f"], **quiet)
+
+
+@case("resolution_144_dpi")
+def resolution_144_dpi(run):
+    """At 144 pixels per inch the window keeps its stored place and outer
+    size, pixel for pixel (the program tells the system it scales itself),
+    while the font follows the resolution and the edit with it: taller and
+    wider than its 127 x 21 at 96, by about the ratio of the resolutions."""
+    folder = run.sandbox("resolution_144_dpi")
+    run.make_packet(folder / DATA_FILE_NAME, records=40)
+    before = state(folder)
+    screen = Screen(run)
+    with system_resolution(run, 144):
+        p = run.start(folder / "Quillmark.exe")
+        main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+        check(x_window_geometry(run) == WINDOW, f"X window at {x_window_geometry(run)}, expected {WINDOW}")
+        edit = main["edit"]
+        for size, stored in (("width", 127), ("height", 21)):
+            check(1.3 <= edit[size] / stored <= 1.7, f"edit {size} {edit[size]} at 144 dpi, {stored} at 96")
+        print(f"at 144 dpi: edit {edit['width']}x{edit['height']}")
+        finish(run, screen, p, main, folder, before)
+
+
+def selection_pixels(run, w):
+    """How many pixels inside a window's rectangle are in a selection's blue
+    (the system's highlight), read from the X screen."""
+    x, y, width, height = w["x"] + 3, w["y"] + 3, w["width"] - 6, w["height"] - 6
+    data = subprocess.run(["/usr/bin/import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                           "-depth", "8", "rgb:-"], env=run.env, capture_output=True, check=True,
+                          timeout=PATIENCE).stdout
+    return sum(1 for i in range(0, len(data) - 2, 3) if data[i + 2] >= 100 and data[i + 2] - data[i] >= 80)
+
+
+@case("edit_selection_drawn_only_with_the_focus")
+def edit_selection_drawn_only_with_the_focus(run):
+    """The edit keeps its whole text selected while it follows the grid, and
+    draws the selection only while it has the focus."""
+    folder = run.sandbox("edit_selection_drawn_only_with_the_focus")
+    run.make_packet(folder / DATA_FILE_NAME, records=40)
+    values = run.keyintimes(folder / DATA_FILE_NAME)
+    before = state(folder)
+    screen = Screen(run)
+    p = run.start(folder / "Quillmark.exe")
+    main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+    grid = main["grid"]
+
+    def expect(what, focused, drawn):
+        wait_for(f"the focus {'in' if focused else 'not in'} the edit {what}",
+                 lambda: screen.main()["edit"]["focused"] == focused, p)
+        wait_for(f"the selection {'drawn' if drawn else 'not drawn'} {what}",
+                 lambda: (selection_pixels(run, screen.main()["edit"]) > 50) == drawn, p,
+                 describe=lambda: f"{selection_pixels(run, screen.main()['edit'])} pixels in the selection's blue")
+
+    run.click(grid["x"] + 2 + 12 + 40, grid["y"] + grid["height"] // 2)
+    wait_for("the edit following a click in the grid", lambda: screen.main()["edit"]["text"] != values[0], p)
+    expect("after a click in the grid", False, False)
+    run.click(grid["x"] + 2 + 12 + 40, grid["y"] + 2 + 8)
+    expect("after a title click", True, True)
+    run.xdotool("key", "Tab")
+    expect("after Tab back to the grid", False, False)
+    finish(run, screen, p, screen.main(), folder, before)
 
 
 def main():

@@ -25,11 +25,13 @@ CLOSED_TABLE = "ClientDataSet1: Cannot perform this operation on a closed datase
 PANEL_RIGHT = (140, 454, 540, 22)  # the bottom panel right of the edit: never anything drawn on it
 
 CASES = {}
+SESSION_SETTINGS = {}  # what a case asks of its session, beyond the defaults
 
 
-def case(name):
+def case(name, **session):
     def register(fn):
         CASES[name] = fn
+        SESSION_SETTINGS[name] = session
         return fn
     return register
 
@@ -45,9 +47,16 @@ def check(condition, message):
 
 # ---- what every road shows ------------------------------------------------
 
-def wait_painted(s, p, window):
-    """Qt draws a window in one piece: once the panel is drawn, so is the grid."""
-    wait_for("the window drawn", lambda: s.dark_pixels(window, *PANEL_RIGHT) == 0, p)
+def wait_painted(s, p, window, edit=None):
+    """Qt draws a window in one piece: once the panel is drawn, so is the grid.
+    With the edit, the part of the panel looked at is the one right of it,
+    wherever the layout put it."""
+    part = PANEL_RIGHT
+    if edit is not None:
+        x, y, w, h = edit.extents()
+        left = x - window["x"] + w + 11
+        part = (left, y - window["y"], window["width"] - left - 16, h)
+    wait_for("the window drawn", lambda: s.dark_pixels(window, *part) == 0, p)
 
 
 # Kinds of field the grid shows as the dump does; dates and money it shows
@@ -76,7 +85,7 @@ def expect_loaded(s, p, packet):
     wait_equal("the search edit after loading", edit.text, first_value, p)
     check(str(p.sandbox.dir / ENGINE_LIBRARY) in p.mapped_files(), "the engine beside the program is not loaded")
     check(str(p.sandbox.data) not in p.open_files(), "the data file is still open after loading")
-    wait_painted(s, p, window)
+    wait_painted(s, p, window, edit)
     grid = s.grid(p)
     wait_equal("the grid's titles", grid.headers, [name for name, _ in fields], p)
     shown = wait_for("rows in the grid", grid.cells, p)
@@ -138,6 +147,20 @@ def expect_closed_table(s, p, window, edit, typing_error):
     box = expect_error_box(s, p, typing_error)
     s.dismiss(p, box)
     wait_equal("the edit after the search error", edit.text, STORED_TEXT + "2", p)
+
+
+def expect_closed_after_blank_title(s, p, window, edit):
+    """A click on the blank title empties the edit's field name and gives it
+    the focus; the table is closed all the same, and typing says so."""
+    s.xdotool("key", "Tab")
+    wait_for("the focus back in the grid", lambda: not edit.state()[1], p)
+    s.click(window["x"] + 12 + 30, window["y"] + 8)
+    wait_for("the focus in the edit after the click on the blank title", lambda: edit.state()[1], p)
+    s.xdotool("key", "ctrl+a")
+    s.type("b")
+    box = expect_error_box(s, p, CLOSED_TABLE)
+    s.dismiss(p, box)
+    wait_equal("the edit after the search error", edit.text, "b", p)
 
 
 def finish(s, p, window, before):
@@ -299,6 +322,7 @@ def load_failure(name):
             loaded = str(box.dir / ENGINE_LIBRARY) in p.mapped_files()
             check(loaded == engine_loaded, f"engine loaded: {loaded}, expected {engine_loaded}")
             expect_closed_table(s, p, window, edit, CLOSED_TABLE)
+            expect_closed_after_blank_title(s, p, window, edit)
             finish(s, p, window, before)
         finally:
             if held is not None:
@@ -341,6 +365,23 @@ def big5_folder(folder, exe_name):
 # "功" is A5 5C in code page 950: its second byte is a backslash.
 CASES["big5_folder"] = big5_folder("功", "Quillmark")
 CASES["big5_folder_and_name"] = big5_folder("許功", "功Quillmark")
+# A folder copied from an old Big5 system: its name is the raw bytes B3 5C
+# ("許" in code page 950), no UTF-8; as text here, bytes that are no UTF-8
+# stand for themselves.
+RAW_BIG5_FOLDER = os.fsdecode(b"\xb3\x5c")
+CASES["big5_raw_folder"] = big5_folder(RAW_BIG5_FOLDER, "Quillmark")
+CASES["big5_raw_folders"] = big5_folder(os.fsdecode(b"\xb3\x5c\xa5\x5c/\xa5\x5c"), "Quillmark")
+
+
+@case("big5_raw_folder_beside_its_utf8_spelling")
+def big5_raw_folder_beside_its_utf8_spelling(s):
+    """Beside the raw folder, one whose UTF-8 name reads the same in code
+    page 950, with another data file: the program reads the file of its own
+    folder."""
+    decoy = s.root / "許"
+    decoy.mkdir()
+    s.make_packet(decoy / DATA_FILE_NAME, csv="KEYINTIME:string(19)\nDECOY\n")
+    big5_folder(RAW_BIG5_FOLDER, "Quillmark")(s)
 
 
 @case("second_copy")
@@ -580,6 +621,101 @@ def soak(s):
     finish(s, p, shown, before)
 
 
+# ---- screen resolution ------------------------------------------------------
+
+# The stored layout, at 96 pixels per inch and a text height of 13: the
+# bottom panel from 416 to 446 in the client area, the edit at 2, 4 in it,
+# 127 wide.
+STORED_TEXT_HEIGHT = 13
+PANEL_TOP, PANEL_BOTTOM = 416, 446
+EDIT_LEFT, EDIT_TOP, EDIT_WIDTH = 2, 4, 127
+
+
+def mul_div(a, b, c):
+    """a * b / c rounded to the nearest, halves away from zero."""
+    q, r = divmod(abs(a * b), c)
+    q += 2 * r >= c
+    return q if (a * b >= 0) == (c > 0) else -q
+
+
+def high_resolution(dpi):
+    """On a screen of another resolution the window keeps its stored place
+    and outer size, pixel for pixel (Qt stretches nothing: its device pixel
+    ratio would make the window larger); the font follows the resolution and
+    the controls follow the text height measured in it, which the edit's
+    height shows (AutoSize: text height + 8)."""
+    def run(s):
+        box = s.sandbox()
+        packet(s, box)
+        before = box.state()
+        p = s.start(box)
+        window, edit, grid = expect_loaded(s, p, box.data)
+        s.screenshot("start", window)
+        x, y, w, h = edit.extents()
+        measured = h - 8
+        proportional = STORED_TEXT_HEIGHT * dpi / 96
+        check(proportional - 2 <= measured <= proportional + 3,
+              f"text {measured} pixels high at {dpi} dpi, 13 at 96")
+
+        def scaled(v):
+            return mul_div(v, measured, STORED_TEXT_HEIGHT)
+        panel = scaled(PANEL_BOTTOM) - scaled(PANEL_TOP)
+        expected = (scaled(EDIT_LEFT), window["height"] - panel + scaled(EDIT_TOP),
+                    scaled(EDIT_LEFT + EDIT_WIDTH) - scaled(EDIT_LEFT))
+        seen = (x - window["x"], y - window["y"], w)
+        check(seen == expected, f"edit at {seen} (left, top, width in the window), expected {expected} "
+                                f"for a text height of {measured}")
+        screen = s.atspi.Atspi.CoordType.SCREEN
+        title = grid.node.get_column_header(0).get_extents(screen).height
+        row = grid.node.get_accessible_at(0, 0).get_extents(screen).height
+        check((title, row) == (measured + 3, measured + 3),
+              f"title row {title} and data rows {row} high, expected {measured + 3} (16 at 96 dpi)")
+        print(f"at {dpi} dpi: text height {measured}, edit {w}x{h}, panel {panel}, rows {row}")
+        finish(s, p, window, before)
+    return run
+
+
+for _dpi in (120, 144):
+    case(f"resolution_{_dpi}_dpi", dpi=_dpi)(high_resolution(_dpi))
+
+
+# ---- the search edit's selection -------------------------------------------
+
+@case("edit_selection_drawn_only_with_the_focus")
+def edit_selection_drawn_only_with_the_focus(s):
+    """The edit keeps its whole text selected while it follows the grid, but
+    draws the selection only while it has the focus."""
+    box = s.sandbox()
+    packet(s, box)
+    values = s.keyintimes(box.data)
+    before = box.state()
+    p = s.start(box)
+    window, edit, grid = expect_loaded(s, p, box.data)
+    x, y, w, h = edit.extents()
+    inside = (x - window["x"] + 2, y - window["y"] + 2, w - 4, h - 4)
+
+    def drawn():
+        return s.selection_pixels(window, *inside)
+
+    def expect(what, text, focused, selected):
+        wait_equal(f"the edit {what} (text, focused, selection)", edit.state,
+                   (text, focused, (0, len(text))), p)
+        wait_for(f"the selection {'drawn' if selected else 'not drawn'} {what}",
+                 lambda: (drawn() > 50) == selected, p, describe=lambda: f"{drawn()} pixels in the selection's blue")
+
+    wait_equal("the edit at start", edit.text, values[0], p)
+    check(drawn() == 0, f"a selection drawn at start, the focus in the grid: {drawn()} pixels")
+    s.keys(window, "Down")
+    expect("after Down in the grid", values[1], False, False)
+    s.screenshot("grid-focused", window)
+    s.click(window["x"] + 12 + 40, window["y"] + 8)
+    expect("after a title click", values[1], True, True)
+    s.screenshot("edit-focused", window)
+    s.xdotool("key", "Tab")
+    expect("after Tab back to the grid", values[1], False, False)
+    finish(s, p, window, before)
+
+
 # ---- nothing written -----------------------------------------------------
 
 TRACED = "open,openat,openat2,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,rmdir," \
@@ -736,7 +872,7 @@ def main():
     a = parser.parse_args()
     started = time.monotonic()
     try:
-        with Session(a.case, a.program, a.cdstool, a.artifacts) as s:
+        with Session(a.case, a.program, a.cdstool, a.artifacts, **SESSION_SETTINGS.get(a.case, {})) as s:
             s.packets = Path(a.packets) if a.packets else None
             CASES[a.case](s)
     except Exception:

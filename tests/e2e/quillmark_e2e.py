@@ -20,7 +20,7 @@ import threading
 import time
 from pathlib import Path
 
-from Xlib import X, display as xdisplay, error as xerror
+from Xlib import X, Xatom, display as xdisplay, error as xerror
 
 TESTS_DIR = Path(__file__).resolve().parent.parent
 DATA_FILE_NAME = "stubroll.cds"
@@ -134,10 +134,13 @@ def _read_line(fd, what, patience):
 class Session:
     """One case's world: a temporary root holding a home, runtime, cache and
     configuration folder, the folder the program is started from, logs; an
-    Xvfb server and a session bus of its own. Used as a context manager."""
+    Xvfb server and a session bus of its own. Used as a context manager.
+    With dpi, the screen has that resolution and says so as desktops do (the
+    Xft.dpi resource); otherwise it has the X server's 96."""
 
-    def __init__(self, name, program, cdstool, artifacts):
+    def __init__(self, name, program, cdstool, artifacts, dpi=None):
         self.name = name
+        self.dpi = dpi
         self.program = Path(program)
         self.cdstool = Path(cdstool)
         self.artifacts = Path(artifacts)
@@ -181,8 +184,10 @@ class Session:
         self.private_dirs = [self.root / d for d in ("home", "runtime", "cache", "config")]
 
         r, w = os.pipe()
+        resolution = ["-dpi", str(self.dpi)] if self.dpi else []
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"]
+            + resolution,
             pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             env=env)
         os.close(w)
@@ -202,7 +207,17 @@ class Session:
                     "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "GSETTINGS_BACKEND"):
             os.environ[key] = env[key]
         self.x = xdisplay.Display(env["DISPLAY"])
+        if self.dpi:
+            self._announce_resolution()
         self.atspi = AccessibleReader()
+
+    def _announce_resolution(self):
+        """Writes Xft.dpi to the root window's resources, where desktops put
+        it and toolkits read it; the server keeps it (-noreset)."""
+        root = self.x.screen().root
+        root.change_property(self.x.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                             f"Xft.dpi:\t{self.dpi}\n".encode())
+        self.x.sync()
 
     def close(self):
         for p in self.programs:
@@ -350,6 +365,14 @@ class Session:
         # 32 bits a pixel, blue green red and an unused byte
         return sum(1 for i in range(0, len(data), 4)
                    if data[i] * 114 + data[i + 1] * 587 + data[i + 2] * 299 < 115 * 1000)
+
+    def selection_pixels(self, window, left, top, width, height):
+        """How many pixels of a part of a window are in a selection's blue
+        (the style's highlight), which neither text nor a plain edit shows."""
+        w = self.x.create_resource_object("window", window["id"])
+        data = w.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        return sum(1 for i in range(0, len(data), 4)
+                   if data[i] >= 150 and data[i] - data[i + 2] >= 80)
 
     def screenshot(self, label, window=None):
         target = self.artifacts / f"{self.name}-{label}.png"
@@ -533,7 +556,8 @@ class Program:
         self.popen.wait()
 
     def mapped_files(self):
-        with open(f"/proc/{self.pid}/maps") as f:
+        # Names as the system has them, bytes that are no UTF-8 included.
+        with open(f"/proc/{self.pid}/maps", errors="surrogateescape") as f:
             return {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
 
     def open_files(self):

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "rtl/FileNames.h"
+#include "rtl/PathNames_posix.h"
 
 namespace {
 
@@ -40,6 +41,77 @@ TEST_F(TempDir, Big5NamesReachTheFileSystemAsUtf8) {
   const AnsiString exe = OsPathToAnsi(osDir + "/Quillmark");
   EXPECT_NE(exe.find("\xB3\x5C\xA5\x5C"), AnsiString::npos);
   EXPECT_TRUE(FileExists(ExtractFilePath(exe) + "stubroll.cds"));
+}
+
+bool IsFile(const std::string& osPath) {
+  struct stat st;
+  return stat(osPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Folders holding the executable: the name the path shows in code page 950,
+// and the data file beside the executable reached with the folder's own
+// bytes. In code page 950 "\xB3\x5C" is \u8A31 and "\xA5\x5C" is \u529F, both
+// ending in a backslash byte.
+struct ExecutableFolder {
+  const char* Name;
+  std::string OsFolder;    // below the test's temporary folder, as on disk
+  AnsiString AnsiFolder;   // as the executable's path shows it
+};
+
+void PrintTo(const ExecutableFolder& f, std::ostream* os) { *os << f.Name; }
+
+class ExecutableFolderTest : public TempDir, public ::testing::WithParamInterface<ExecutableFolder> {};
+
+TEST_P(ExecutableFolderTest, TheDataFileBesideTheExecutableIsReachedThroughItsPath) {
+  const ExecutableFolder& f = GetParam();
+  const std::string osDir = dir_ + "/" + f.OsFolder;
+  ASSERT_EQ(std::system(("mkdir -p '" + osDir + "'").c_str()), 0);
+  std::ofstream(osDir + "/stubroll.cds") << "x";
+  const TPosixPathNames names(osDir + "/Quillmark");
+
+  const AnsiString exe = names.ExecutablePath();
+  EXPECT_EQ(ExtractFilePath(exe), Utf8ToAnsi(dir_) + "/" + f.AnsiFolder + "/");
+  EXPECT_EQ(ExtractFileName(exe), "Quillmark");
+  const std::string data = names.ToOs(ExtractFilePath(exe) + "stubroll.cds");
+  EXPECT_EQ(data, osDir + "/stubroll.cds");
+  EXPECT_TRUE(IsFile(data));
+  EXPECT_EQ(names.ToAnsi(data), ExtractFilePath(exe) + "stubroll.cds");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ExecutableFolderTest,
+    ::testing::Values(ExecutableFolder{"RawBig5", "\xB3\x5C", "\xB3\x5C"},
+                      ExecutableFolder{"RawBig5TwoCharacters", "\xB3\x5C\xA5\x5C", "\xB3\x5C\xA5\x5C"},
+                      ExecutableFolder{"Utf8", "\xE8\xA8\xB1", "\xB3\x5C"},
+                      ExecutableFolder{"RawBig5InsideUtf8", "\xE5\x8A\x9F/\xB3\x5C", "\xA5\x5C/\xB3\x5C"},
+                      ExecutableFolder{"Utf8InsideRawBig5", "\xB3\x5C/\xE5\x8A\x9F", "\xB3\x5C/\xA5\x5C"},
+                      ExecutableFolder{"Ascii", "app", "app"},
+                      ExecutableFolder{"NotInTheCodePage", "\xF0\x9F\x98\x80", "?"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The raw Big5 name and the UTF-8 name of the same character read alike in
+// code page 950; the executable's own folder is the one meant.
+TEST_F(TempDir, TheExecutablesRawFolderIsNotTakenForItsUtf8Spelling) {
+  for (const char* folder : {"/\xB3\x5C", "/\xE8\xA8\xB1"}) {
+    ASSERT_EQ(mkdir((dir_ + folder).c_str(), 0755), 0);
+    std::ofstream(dir_ + folder + "/stubroll.cds") << folder;
+  }
+  const TPosixPathNames raw(dir_ + "/\xB3\x5C/Quillmark");
+  const TPosixPathNames utf8(dir_ + "/\xE8\xA8\xB1/Quillmark");
+  ASSERT_EQ(raw.ExecutablePath(), utf8.ExecutablePath());
+  const AnsiString data = ExtractFilePath(raw.ExecutablePath()) + "stubroll.cds";
+  EXPECT_EQ(raw.ToOs(data), dir_ + "/\xB3\x5C/stubroll.cds");
+  EXPECT_EQ(utf8.ToOs(data), dir_ + "/\xE8\xA8\xB1/stubroll.cds");
+}
+
+// Away from the executable's folder, names are UTF-8 both ways, and a part
+// that is not UTF-8 is kept as it stands.
+TEST(PathNames, ElsewhereNamesAreUtf8AndBrokenUtf8IsKept) {
+  const TPosixPathNames names("/opt/app/Quillmark");
+  EXPECT_EQ(names.ToAnsi("/srv/\xE8\xA8\xB1/x"), "/srv/\xB3\x5C/x");
+  EXPECT_EQ(names.ToOs("/srv/\xB3\x5C/x"), "/srv/\xE8\xA8\xB1/x");
+  EXPECT_EQ(names.ToAnsi("/srv/\xB3\x5C/\xE8\xA8"), "/srv/\xB3\x5C/\xE8\xA8") << "a cut UTF-8 sequence";
+  EXPECT_EQ(names.ToAnsi("/srv/\xC0\xAF"), "/srv/\xC0\xAF") << "an overlong '/'";
 }
 
 TEST(ExecutablePath, IsTheRunningTestBinary) {

@@ -11,7 +11,7 @@ TQtEdit::TQtEdit(QWidget* parent, TNativeEvents& events) : TQtNative(events, par
   setFocusPolicy(Qt::ClickFocus);
   setValidator(&Validator_);
   connect(this, &QLineEdit::textChanged, this, &TQtEdit::TextChangedByQt);
-  UpdateInactiveSelection();
+  UpdateSelectionColors();
 }
 
 QValidator::State TQtEdit::TInputValidator::validate(QString& input, int& pos) const {
@@ -33,7 +33,7 @@ void TQtEdit::SetColor(TColorRef color) {
   QPalette p = palette();
   p.setColor(QPalette::Base, ToQColor(color));
   setPalette(p);
-  UpdateInactiveSelection();
+  UpdateSelectionColors();
 }
 
 void TQtEdit::SetFont(const TFontDesc& font, TColorRef color) {
@@ -41,7 +41,7 @@ void TQtEdit::SetFont(const TFontDesc& font, TColorRef color) {
   QPalette p = palette();
   p.setColor(QPalette::Text, ToQColor(color));
   setPalette(p);
-  UpdateInactiveSelection();
+  UpdateSelectionColors();
 }
 
 void TQtEdit::TextChangedByQt(const QString& text) {
@@ -95,20 +95,23 @@ void TQtEdit::SetBorder(bool border) { setFrame(border); }
 
 void TQtEdit::SetHideSelection(bool hide) {
   HideSelection_ = hide;
-  UpdateInactiveSelection();
+  UpdateSelectionColors();
 }
 
-// A line edit draws its selection even without the focus, in the inactive
-// colours; hiding it means painting it in the colours of plain text.
-void TQtEdit::UpdateInactiveSelection() {
+// A line edit draws its selection whether it has the focus or not, in the
+// colours of the window's state; hiding it while the focus is elsewhere
+// means painting it in the colours of plain text until the focus comes back.
+void TQtEdit::UpdateSelectionColors() {
   QPalette p = palette();
   const QPalette defaults;
-  p.setColor(QPalette::Inactive, QPalette::Highlight,
-             HideSelection_ ? p.color(QPalette::Active, QPalette::Base) : defaults.color(QPalette::Active, QPalette::Highlight));
-  p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-             HideSelection_ ? p.color(QPalette::Active, QPalette::Text)
-                            : defaults.color(QPalette::Active, QPalette::HighlightedText));
-  setPalette(p);
+  const bool hidden = HideSelection_ && !hasFocus();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Highlight,
+               hidden ? p.color(group, QPalette::Base) : defaults.color(group, QPalette::Highlight));
+    p.setColor(group, QPalette::HighlightedText,
+               hidden ? p.color(group, QPalette::Text) : defaults.color(group, QPalette::HighlightedText));
+  }
+  if (p != palette()) setPalette(p);
 }
 
 bool TQtEdit::event(QEvent* e) {
@@ -119,11 +122,13 @@ bool TQtEdit::event(QEvent* e) {
 
 void TQtEdit::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
+  UpdateSelectionColors();
   Events().NativeFocusIn(ToFocusCause(*e));
 }
 
 // Our edits keep their selection when the focus leaves (HideSelection only
-// decides whether it shows); Qt's line edit drops it, so it is put back.
+// decides whether it shows meanwhile); Qt's line edit drops it, so it is put
+// back.
 void TQtEdit::focusOutEvent(QFocusEvent* e) {
   const int start = selectionStart();
   const qsizetype length = selectedText().size();
@@ -134,6 +139,7 @@ void TQtEdit::focusOutEvent(QFocusEvent* e) {
     if (caretAtStart) setSelection(start + int(length), -int(length));
     else setSelection(start, int(length));
   }
+  UpdateSelectionColors();
   Events().NativeFocusOut();
 }
 

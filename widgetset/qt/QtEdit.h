@@ -48,7 +48,7 @@ class TQtEdit final : public TQtNative<QLineEdit, TNativeEdit> {
   };
 
   void TextChangedByQt(const QString& text);
-  void UpdateInactiveSelection();
+  void UpdateSelectionColors();
   // Qt counts in UTF-16 units, our callers in bytes of the ANSI text.
   int ToUtf16Index(int byteIndex) const;
   int ToByteIndex(int utf16Index) const;

@@ -47,7 +47,14 @@ QWidget* ClientWidgetOf(TNativeControl& parent) {
 }  // namespace
 
 TQtWidgetSet::TQtWidgetSet(int& argc, char** argv) {
-  if (!QApplication::instance()) OwnApplication_ = std::make_unique<QApplication>(argc, argv);
+  if (!QApplication::instance()) {
+    // The forms scale their fonts and controls to the screen's resolution
+    // themselves and keep the window's stored size: Qt must not stretch
+    // everything again by a device pixel ratio, and must report the
+    // resolution as it is. Qt reads this only as its application is made.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    OwnApplication_ = std::make_unique<QApplication>(argc, argv);
+  }
   // Closing a window is our code's business: the main form terminates the
   // application itself.
   QApplication::setQuitOnLastWindowClosed(false);

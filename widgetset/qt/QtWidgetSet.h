@@ -40,7 +40,7 @@ class TQtWidgetSet final : public TWidgetSet {
   void SetApplicationTitle(const AnsiString& title) override;
 
   // The screen's resolution as the controls see it; 0 goes back to the
-  // screen's own. Offscreen and virtual screens always report 96, so tests
+  // screen's own. The offscreen screen always reports 96, so widget tests
   // of scaling set another one here.
   void SetPixelsPerInch(int pixelsPerInch) { PixelsPerInch_ = pixelsPerInch; }
 
