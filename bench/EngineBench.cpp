@@ -8,6 +8,8 @@
 //   load, XML            / pugixml alone parsing the same file             <= 2
 //   memory after load    / file size (engine library loaded before)        <= 1.2
 //   peak while loading   / (file block + finished store)                   <= 1.02
+//   re-read (F5) of a table sorted descending / load + that sort           <= 1.2
+//   peak while re-reading / (old + new sorted table + file block)          <= 1.02
 //   ascending sort, first and later clicks / SQLite ORDER BY               <= 0.2
 //   descending, first    / SQLite ORDER BY DESC                            <= 0.2 (later: no sort)
 //   asc, desc, asc, desc / SQLite, the same four queries                   <= 0.2
@@ -112,6 +114,19 @@ void ReportSize(FigureTable& table, const std::string& self, const Options& o, u
     table.Ratio(std::string("load, XML") + how, Figure(*figures, "load XML"), "pugixml",
                 Figure(*figures, "pugixml"), 2);
   }
+  // F5: the file read again beside the sorted table in use, which keeps the
+  // order in force and finds its current record among the new ones.
+  table.Ratio("re-read, sorted descending", Figure(fresh, "re-read"), "load+sort", Figure(fresh, "load+sort"), 1.2);
+  {
+    const ReReadMemoryFigures m = ReReadMemoryProbe(self, packets.Binary);
+    if (m.Table > 0) {
+      const double peak = m.PeakAdded / (2 * m.Table + m.FileBytes);
+      table.Value("re-read peak / (old + new table + file)", Fixed3(peak) + " (" + Megabytes(m.PeakAdded) + ")",
+                  "<= 1.02", peak <= 1.02);
+      const double after = m.AddedAfter / m.Table;
+      table.Value("after the re-read / table", Fixed3(after), "<= 1.02", after <= 1.02);
+    }
+  }
   for (auto [m, kind] : {std::pair{&binaryMemory, "binary"}, {&xmlMemory, "XML"}}) {
     if (m->FileBytes <= 0) continue;
     double after = m->AddedAfterLoad / m->FileBytes;
@@ -212,6 +227,7 @@ Options ParseOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--load-rounds") return RunLoadRounds(argv[3], argv[4], std::atoi(argv[2]));
   if (argc == 3 && std::string(argv[1]) == "--memory") return RunMemoryProbe(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--reread-memory") return RunReReadMemoryProbe(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--load-once") return RunLoadOnce(argv[2]);
   Options o = ParseOptions(argc, argv);
   mkdir(o.Data.c_str(), 0755);

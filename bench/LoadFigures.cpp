@@ -18,6 +18,7 @@
 
 #include "db/ClientDataSet.h"
 #include "db/EngineLoader.h"
+#include "db/IndexDefs.h"
 
 namespace bench {
 
@@ -58,6 +59,13 @@ void LoadTimed(Rounds::Clock& clock, const std::string& name, const std::string&
   TClientDataSet dataSet(nullptr);
   clock.Time(name, [&] { dataSet.LoadFromFile(path); });
   if (dataSet.RecordCount() == 0) std::fprintf(stderr, "engine_bench: %s loaded no records\n", path.c_str());
+}
+
+// The order the program has in force after two clicks on the first title:
+// KEYINTIME descending, by its definition.
+void SortDescending(TClientDataSet& dataSet) {
+  dataSet.IndexDefs().Add("iKEYINTIME", "KEYINTIME", {ixDescending})->SetDescFields("KEYINTIME");
+  dataSet.SetIndexName("iKEYINTIME");
 }
 
 long StatusKilobytes(const char* key) {
@@ -119,6 +127,23 @@ int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds)
     });
   });
   r.Add([&](Rounds::Clock& c) { LoadTimed(c, "load XML", xml); });
+  r.Add([&](Rounds::Clock& c) {
+    TClientDataSet dataSet(nullptr);
+    c.Time("load+sort", [&] {
+      dataSet.LoadFromFile(binary);
+      SortDescending(dataSet);
+    });
+  });
+  r.Add([&](Rounds::Clock& c) {
+    // Sorted, on the last record: the search for it in the new records
+    // runs through them all.
+    TClientDataSet dataSet(nullptr);
+    dataSet.LoadFromFile(binary);
+    SortDescending(dataSet);
+    dataSet.Last();
+    c.Time("re-read", [&] { dataSet.ReloadFromFile(binary); });
+    if (dataSet.RecNo() != dataSet.RecordCount()) std::fprintf(stderr, "engine_bench: the re-read lost its place\n");
+  });
   r.Run(rounds);
   for (const auto& [name, samples] : r.All()) {
     std::printf("%s", name.c_str());
@@ -151,6 +176,25 @@ int RunMemoryProbe(const std::string& file) {
   return 0;
 }
 
+int RunReReadMemoryProbe(const std::string& file) {
+  LoadRecordEngine();
+  long before = StatusKilobytes("VmRSS:");
+  TClientDataSet dataSet(nullptr);
+  dataSet.LoadFromFile(file);
+  SortDescending(dataSet);
+  malloc_trim(0);
+  long old = StatusKilobytes("VmRSS:");
+  // Starts the peak afresh from what is resident now.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  dataSet.ReloadFromFile(file);
+  malloc_trim(0);
+  long after = StatusKilobytes("VmRSS:"), peak = StatusKilobytes("VmHWM:");
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::printf("%ld %ld %ld %lld\n", (old - before) * 1024, (peak - before) * 1024, (after - before) * 1024,
+              (long long)in.tellg());
+  return 0;
+}
+
 Figures LoadRounds(const std::string& self, const std::string& binary,
                                           const std::string& xml, int rounds, bool reuseMemory) {
   std::string command =
@@ -175,6 +219,19 @@ MemoryFigures MemoryProbe(const std::string& self, const std::string& file) {
   std::FILE* p = popen((self + " --memory " + file).c_str(), "r");
   if (!p) return m;
   if (std::fscanf(p, "%lf %lf %lf", &m.AddedAfterLoad, &m.PeakAdded, &m.FileBytes) != 3) m = {};
+  pclose(p);
+  return m;
+}
+
+}  // namespace bench
+
+namespace bench {
+
+ReReadMemoryFigures ReReadMemoryProbe(const std::string& self, const std::string& file) {
+  ReReadMemoryFigures m;
+  std::FILE* p = popen((self + " --reread-memory " + file).c_str(), "r");
+  if (!p) return m;
+  if (std::fscanf(p, "%lf %lf %lf %lf", &m.Table, &m.PeakAdded, &m.AddedAfter, &m.FileBytes) != 4) m = {};
   pclose(p);
   return m;
 }

@@ -21,6 +21,10 @@ int RunLoadOnce(const std::string& file);
 // engine library is loaded before.
 int RunMemoryProbe(const std::string& file);
 
+// In the child: resident memory around a re-read of a loaded table sorted
+// descending, printed; the engine library is loaded before.
+int RunReReadMemoryProbe(const std::string& file);
+
 // In the parent: runs this executable as a child. With `reuseMemory`,
 // malloc keeps every freed block for reuse (no mmap, no trimming), so that
 // first use of fresh memory leaves the figures.
@@ -33,5 +37,13 @@ struct MemoryFigures {
   double PeakAdded = 0;       // the highest resident size during the load, above the start
 };
 MemoryFigures MemoryProbe(const std::string& self, const std::string& file);
+
+struct ReReadMemoryFigures {
+  double FileBytes = 0;
+  double Table = 0;       // resident bytes the sorted table adds
+  double PeakAdded = 0;   // the highest resident size during the re-read, above the start
+  double AddedAfter = 0;  // resident bytes added once the old table is gone
+};
+ReReadMemoryFigures ReReadMemoryProbe(const std::string& self, const std::string& file);
 
 }  // namespace bench

@@ -73,6 +73,10 @@ class TCustomForm : public TWinControl {
   bool KeyPreview() const { return KeyPreview_; }
   void SetKeyPreview(bool keyPreview) { KeyPreview_ = keyPreview; }
 
+  // A key meant for the whole window, whichever of its controls has the
+  // focus: asked before that control sees the key; true takes it.
+  virtual bool IsShortCut(uint16_t key, TShiftState shift) { return false; }
+
   // The height of "0" in the form's font as the widget set measures it.
   int GetTextHeight() const;
 

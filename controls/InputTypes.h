@@ -66,6 +66,7 @@ enum : uint16_t {
   VK_APPS = 0x5D,  // the Menu key
   VK_F1 = 0x70,
   VK_F2 = 0x71,
+  VK_F5 = 0x74,
   VK_F10 = 0x79,
 };
 

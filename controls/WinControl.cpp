@@ -354,6 +354,10 @@ bool TWinControl::NativeKeyDown(uint16_t key, TShiftState shift) {
       handled = true;
       return;
     }
+    if (form && form->IsShortCut(key, shift)) {
+      handled = true;
+      return;
+    }
     uint16_t k = key;
     if (form && form != this && form->KeyPreview()) form->KeyDown(k, shift);
     if (k != 0) KeyDown(k, shift);

@@ -2,12 +2,14 @@
 // setting shared by IndexFieldNames and IndexName.
 #include "db/ClientDataSet.h"
 
+#include <algorithm>
 #include <new>
 
 #include "classes/TypeInfo.h"
 #include "db/EngineLoader.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FormatSettings.h"
 
 namespace {
 
@@ -44,6 +46,22 @@ AnsiString JoinFieldNames(const std::vector<engine::FieldDesc>& fields,
     names += fields[number].Name;
   }
   return names;
+}
+
+// The same fields in the same places: the fields in use fit the new table.
+bool SameFields(const std::vector<engine::FieldDesc>& a, const std::vector<engine::FieldDesc>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.Name == y.Name && x.Type == y.Type && x.Size == y.Size && x.Attributes == y.Attributes &&
+           x.Precision == y.Precision && x.Decimals == y.Decimals && x.SubType == y.SubType;
+  });
+}
+
+// Equal as stored: the same kind of field on both sides, so every member
+// counts; two empty values are equal whatever they hold.
+bool SameValue(const engine::Value& a, const engine::Value& b) {
+  if (a.IsNull || b.IsNull) return a.IsNull == b.IsNull;
+  const bool sameFloat = a.Float == b.Float || (a.Float != a.Float && b.Float != b.Float);
+  return a.Int == b.Int && sameFloat && a.Bytes == b.Bytes;
 }
 
 }  // namespace
@@ -83,21 +101,79 @@ engine::ITable* TClientDataSet::InternalOpen() {
   engine::IRecordEngine& engine = LoadRecordEngine();
   Data_ = engine.OpenPacket(Packet_.Data.get(), Packet_.Size);
   Packet_ = {};
-  TakeIndexDefs();
+  TakeIndexDefs(*Data_);
   return Data_.get();
 }
 
+void TClientDataSet::ReloadFromFile(const AnsiString& fileName) {
+  if (!Active()) {
+    LoadFromFile(fileName);
+    return;
+  }
+  try {
+    // Held, as at loading, until the new records are in place or the error
+    // that stopped them goes on.
+    TPacketFile file(fileName);
+    std::unique_ptr<engine::ITable> fresh;
+    {
+      const TMemoryBlock packet = file.ReadAll();
+      if (packet.Size == 0) DatabaseError(rtlconsts::SMissingDataPacket);
+      fresh = LoadRecordEngine().OpenPacket(packet.Data.get(), packet.Size);
+    }
+    TFieldDefs defs;
+    defs.Assign(fresh->Fields());
+    const bool sameFields = SameFields(fresh->Fields(), Table()->Fields());
+    if (!sameFields) CheckLinksCanBind(defs);
+    ApplyOrder(*fresh, defs, OrderKind_, OrderText_);
+    fresh->SetRecNo(FindCurrentRecord(*fresh, sameFields));
+    TakeIndexDefs(*fresh);
+    Data_.swap(fresh);
+    ReplaceTable(Data_.get(), sameFields);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(rtlconsts::SOutOfMemory);
+  }
+}
+
+int TClientDataSet::FindCurrentRecord(engine::ITable& fresh, bool sameFields) const {
+  const engine::ITable& old = *Table();
+  if (old.RecordCount() == 0) return 1;
+  const int position = std::min(old.RecNo(), fresh.RecordCount());
+  if (!sameFields) return position;
+  const engine::ITable::RowId current = old.RowAt(old.RecNo());
+  const std::vector<engine::FieldDesc>& fields = old.Fields();
+  const int fieldCount = static_cast<int>(fields.size());
+  std::vector<engine::Value> values;
+  for (int f = 0; f < fieldCount; ++f) values.push_back(old.GetValue(current, f));
+  // The engine's own search, which reads its storage without a call per
+  // record, finds the first record equal in one text field: no record before
+  // it can be equal in all; the rest of the fields decide from there on.
+  int from = 1;
+  for (int f = 0; f < fieldCount; ++f) {
+    if (fields[f].Type != engine::FieldType::String || values[f].IsNull) continue;
+    if (!fresh.Locate(f, values[f].Bytes, 0, FormatSettings())) return position;
+    from = fresh.RecNo();
+    break;
+  }
+  for (int recNo = from; recNo <= fresh.RecordCount(); ++recNo) {
+    const engine::ITable::RowId row = fresh.RowAt(recNo);
+    int f = 0;
+    while (f < fieldCount && SameValue(fresh.GetValue(row, f), values[f])) ++f;
+    if (f == fieldCount) return recNo;
+  }
+  return position;
+}
+
 void TClientDataSet::InternalPrepare() {
-  if (OrderKind_ != TOrderKind::Default) ApplyOrder(OrderKind_, OrderText_);
+  if (OrderKind_ != TOrderKind::Default) ApplyOrder(*Table(), FieldDefs(), OrderKind_, OrderText_);
 }
 
 void TClientDataSet::InternalClose() { Data_.reset(); }
 
 // The packet's own indexes join the definitions; those already defined, by
 // name, stay as they are.
-void TClientDataSet::TakeIndexDefs() {
-  const auto& fields = Data_->Fields();
-  for (const engine::IndexDesc& index : Data_->Indexes()) {
+void TClientDataSet::TakeIndexDefs(const engine::ITable& table) {
+  const auto& fields = table.Fields();
+  for (const engine::IndexDesc& index : table.Indexes()) {
     if (index.Name.empty() || IndexDefs_.IndexOf(index.Name) >= 0) continue;
     TIndexDef* def = IndexDefs_.AddIndexDef();
     def->SetName(index.Name);
@@ -132,7 +208,7 @@ void TClientDataSet::SetOrder(TOrderKind kind, const AnsiString& text) {
     return;
   }
   try {
-    ApplyOrder(kind, text);
+    ApplyOrder(*Table(), FieldDefs(), kind, text);
   } catch (...) {
     // A re-order that fails leaves the default order, whatever was before.
     OrderKind_ = TOrderKind::Default;
@@ -146,37 +222,40 @@ void TClientDataSet::SetOrder(TOrderKind kind, const AnsiString& text) {
   Resync(false);
 }
 
-void TClientDataSet::ApplyOrder(TOrderKind kind, const AnsiString& text) {
-  engine::ITable* table = Table();
+// `defs` are the fields of `table`, which need not be the table in use.
+void TClientDataSet::ApplyOrder(engine::ITable& table, const TFieldDefs& defs, TOrderKind kind,
+                                const AnsiString& text) const {
   switch (kind) {
     case TOrderKind::Default:
-      table->SetDefaultOrder();
+      table.SetDefaultOrder();
       return;
     case TOrderKind::FieldList:
-      table->SetFieldOrder(FieldNumbers(text));
+      table.SetFieldOrder(FieldNumbers(defs, text));
       return;
     case TOrderKind::Named:
       // An index the engine already holds is used as it is; otherwise it is
       // built from its definition at this first use.
-      if (table->HasIndex(text)) {
-        table->SelectIndex(text, {}, {});
+      if (table.HasIndex(text)) {
+        table.SelectIndex(text, {}, {});
         return;
       }
       if (TIndexDef* def = IndexDefs_.Find(text)) {
-        table->SelectIndex(def->Name(), FieldNumbers(def->Fields()),
-                           FieldNumbers(def->DescFields()));
+        table.SelectIndex(def->Name(), FieldNumbers(defs, def->Fields()),
+                          FieldNumbers(defs, def->DescFields()));
         return;
       }
       DatabaseError(Format(rtlconsts::SIndexNotFound, {text}));
   }
 }
 
-std::vector<int> TClientDataSet::FieldNumbers(const AnsiString& fieldNames) const {
+// Every field of the table is a stored one, so its place in `defs` is its
+// place in the record.
+std::vector<int> TClientDataSet::FieldNumbers(const TFieldDefs& defs, const AnsiString& fieldNames) const {
   std::vector<int> numbers;
   for (const AnsiString& name : SplitFieldNames(fieldNames)) {
-    TField* field = FieldByName(name);
-    if (field->FieldNo() <= 0) DatabaseError(rtlconsts::SFieldIndexError);
-    numbers.push_back(field->FieldNo() - 1);
+    const int index = defs.IndexOf(name);
+    if (index < 0) DatabaseError(Format(rtlconsts::SFieldNotFound, {name}));
+    numbers.push_back(defs[index].FieldNo() - 1);
   }
   return numbers;
 }

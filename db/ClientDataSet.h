@@ -20,6 +20,12 @@ class TClientDataSet : public TDataSet {
   // Closes, reads the file whole under an exclusive lock, opens the table
   // on its packet and closes the file again, also when an error goes on.
   void LoadFromFile(const AnsiString& fileName);
+  // Reads the file again in the same way, into a table beside the one in
+  // use, which stays until the new one has opened and taken the order in
+  // force. The current record stays: the first record, in that order, equal
+  // to it in every field; else the one at its position, or the last. On an
+  // error the table in use stays as it was. While closed it loads the file.
+  void ReloadFromFile(const AnsiString& fileName);
 
   // One order setting seen through two properties: writing one makes the
   // other read empty, both empty is the default order. Writing the kind and
@@ -44,9 +50,12 @@ class TClientDataSet : public TDataSet {
  private:
   enum class TOrderKind { Default, FieldList, Named };
   void SetOrder(TOrderKind kind, const AnsiString& text);
-  void ApplyOrder(TOrderKind kind, const AnsiString& text);
-  std::vector<int> FieldNumbers(const AnsiString& fieldNames) const;
-  void TakeIndexDefs();
+  void ApplyOrder(engine::ITable& table, const TFieldDefs& defs, TOrderKind kind,
+                  const AnsiString& text) const;
+  std::vector<int> FieldNumbers(const TFieldDefs& defs, const AnsiString& fieldNames) const;
+  void TakeIndexDefs(const engine::ITable& table);
+  // The record of `fresh` to make current in place of the current one.
+  int FindCurrentRecord(engine::ITable& fresh, bool sameFields) const;
 
   TMemoryBlock Packet_;  // the bytes of the file being loaded, until the engine holds them
   std::unique_ptr<engine::ITable> Data_;

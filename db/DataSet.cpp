@@ -8,6 +8,7 @@
 #include "classes/TypeInfo.h"
 #include "db/DataLink.h"
 #include "db/DataSource.h"
+#include "db/FieldDataLink.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
@@ -198,6 +199,29 @@ bool TDataSet::Locate(const AnsiString& keyFields, const AnsiString& keyValue,
   Bof_ = Eof_ = false;
   Resync(true);
   return true;
+}
+
+void TDataSet::ReplaceTable(engine::ITable* table, bool sameFields) {
+  TFields old;
+  Table_ = table;
+  if (!sameFields) {
+    FieldDefs_.Assign(Table_->Fields());
+    Fields_.Swap(old);
+    for (int i = 0; i < FieldDefs_.Count(); ++i) {
+      Fields_.Add(CreateField(this, FieldDefs_[i].Desc(), FieldDefs_[i].FieldNo()));
+      if (TField* before = old.FindField(FieldDefs_[i].Name())) Fields_[i]->TakeDisplayProperties(*before);
+    }
+  }
+  FillWindow(CurrentRow_);
+  Bof_ = Eof_ = Table_->RecordCount() == 0;
+  // Links still holding the old fields let go of them as they hear of this.
+  DataEvent(sameFields ? TDataEvent::deDataSetChange : TDataEvent::deLayoutChange);
+}
+
+void TDataSet::CheckLinksCanBind(const TFieldDefs& defs) const {
+  for (TDataSource* source : DataSources_)
+    for (TDataLink* link : source->Links_)
+      if (auto* fieldLink = dynamic_cast<const TFieldDataLink*>(link)) fieldLink->CheckFieldIn(defs);
 }
 
 void TDataSet::Resync(bool centre) {

@@ -79,6 +79,16 @@ class TDataSet : public TComponent {
   // Re-reads the window around the current record, centred or keeping its
   // row, and tells the links the data set changed.
   void Resync(bool centre);
+  // Puts `table` in the place of the table in use, its cursor on the record
+  // to be current, which takes the row the current record had in the window
+  // as far as the records allow. With `sameFields` the fields stay and the
+  // links hear a data-set change; otherwise fields are made anew, those
+  // whose name was there before keeping their label, width and visibility,
+  // and the links hear a layout change. The old fields live until then.
+  void ReplaceTable(engine::ITable* table, bool sameFields);
+  // Raises, before anything changes, the error a field link would raise
+  // binding to a table with the fields `defs`.
+  void CheckLinksCanBind(const TFieldDefs& defs) const;
   // An EDatabaseError whose message has the dataset's name in front.
   [[noreturn]] void DatabaseError(const AnsiString& message) const;
 

@@ -92,6 +92,12 @@ void TField::SetReadOnly(bool readOnly) {
   PropertyChanged(false);
 }
 
+void TField::TakeDisplayProperties(const TField& from) {
+  DisplayLabel_ = from.DisplayLabel_;
+  DisplayWidth_ = from.DisplayWidth_;
+  Visible_ = from.Visible_;
+}
+
 bool TField::CanModify() const {
   bool stored = FieldKind_ == TFieldKind::fkData || FieldKind_ == TFieldKind::fkInternalCalc;
   return !ReadOnly_ && stored && DataSet_ && DataSet_->CanModify();

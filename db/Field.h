@@ -71,6 +71,11 @@ class TField : public TComponent {
   void PropertyChanged(bool layoutAffected);
 
  private:
+  friend class TDataSet;
+  // What the user made of a field of the same name in a table now replaced:
+  // its label, width and visibility, taken without telling anyone.
+  void TakeDisplayProperties(const TField& from);
+
   TDataSet* DataSet_;
   AnsiString FieldName_;
   int FieldNo_;
@@ -83,7 +88,6 @@ class TField : public TComponent {
   TAlignment Alignment_ = TAlignment::taLeftJustify;
   bool ReadOnly_;
   bool Required_;
-
 };
 
 // One field object of the kind that fits the descriptor; fieldNo from 1.
@@ -103,6 +107,7 @@ class TFields {
   friend class TField;
   void Add(std::unique_ptr<TField> field) { Fields_.push_back(std::move(field)); }
   void Clear();
+  void Swap(TFields& other) { Fields_.swap(other.Fields_); }
   void Move(int from, int to);
 
   std::vector<std::unique_ptr<TField>> Fields_;

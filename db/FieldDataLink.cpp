@@ -4,6 +4,7 @@
 
 #include "db/DataSet.h"
 #include "db/Field.h"
+#include "db/FieldDefs.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
 
@@ -24,11 +25,17 @@ void TFieldDataLink::UpdateField() {
   // and a successful one always counts as a new binding.
   Field_ = nullptr;
   TField* field = DataSet()->FindField(FieldName_);
-  if (!field) {
-    AnsiString name = Control_ ? Control_->Name() : AnsiString();
-    throw EDatabaseError(PrefixWithName(name, Format(rtlconsts::SFieldNotFound, {FieldName_})));
-  }
+  if (!field) RaiseFieldNotFound();
   SetField(field);
+}
+
+void TFieldDataLink::CheckFieldIn(const TFieldDefs& defs) const {
+  if (!FieldName_.empty() && defs.IndexOf(FieldName_) < 0) RaiseFieldNotFound();
+}
+
+void TFieldDataLink::RaiseFieldNotFound() const {
+  AnsiString name = Control_ ? Control_->Name() : AnsiString();
+  throw EDatabaseError(PrefixWithName(name, Format(rtlconsts::SFieldNotFound, {FieldName_})));
 }
 
 void TFieldDataLink::SetField(TField* field) {

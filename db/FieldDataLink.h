@@ -8,6 +8,8 @@
 #include "db/DataLink.h"
 #include "rtl/AnsiString.h"
 
+class TFieldDefs;
+
 class TFieldDataLink : public TDataLink {
  public:
   const char* ClassName() const override { return "TFieldDataLink"; }
@@ -22,6 +24,9 @@ class TFieldDataLink : public TDataLink {
   // control's Name in front and leaves no field bound.
   void SetFieldName(const AnsiString& name);
   TField* Field() const { return Field_; }
+  // Raises the error binding would raise if the table had the fields
+  // `defs`: the name is not empty and none of them has it.
+  void CheckFieldIn(const TFieldDefs& defs) const;
 
   // The link is not read-only and the bound field can be changed.
   bool CanModify() const;
@@ -38,6 +43,7 @@ class TFieldDataLink : public TDataLink {
 
  private:
   void UpdateField();
+  [[noreturn]] void RaiseFieldNotFound() const;
   void SetField(TField* field);
 
   TComponent* Control_ = nullptr;

@@ -10,6 +10,7 @@
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "grids/InplaceEdit.h"
+#include "grids/SortMarkers.h"
 
 namespace {
 
@@ -315,7 +316,8 @@ void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
     case VK_F2:
     case VK_RETURN: ShowInplaceEditor(); break;
     case 'C':
-      if (ctrl) CopyCurrentCell();
+      if (ctrl && (shift & ssShift)) CopyCurrentRecord();
+      else if (ctrl) CopyCurrentCell();
       break;
     case 'F':
       if (ctrl) FocusSearch();
@@ -368,6 +370,35 @@ void TCustomDBGrid::Scroll(TScrollBarKind kind, TScrollCode code, int position) 
 void TCustomDBGrid::CopyCurrentCell() {
   if (!HasRecords() || !HasWidgetSet()) return;
   WidgetSet().SetClipboardText(CellText(Col(), DataLink_.ActiveRecord()));
+}
+
+void TCustomDBGrid::CopyCurrentRecord() {
+  if (!HasRecords() || !HasWidgetSet()) return;
+  AnsiString titles, values;
+  for (int i = 0; i < Columns_.Count(); ++i) {
+    if (i > 0) {
+      titles += '\t';
+      values += '\t';
+    }
+    titles += WithoutSortMarker(Columns_.Items(i)->Title()->Caption());
+    values += CellText(i, DataLink_.ActiveRecord());
+  }
+  WidgetSet().SetClipboardText(titles + '\n' + values + '\n');
+}
+
+void TCustomDBGrid::FitColumn(int column) {
+  if (column < 0 || column >= Columns_.Count() || !HasWidgetSet()) return;
+  TColumn* c = Columns_.Items(column);
+  const TFontDesc font = FontDescOf(*Font());
+  // Texts are drawn 2 pixels in from either edge.
+  int width = WidgetSet().FontMetrics(font).DigitWidth + 4;
+  width = std::max(width, WidgetSet().TextWidth(FontDescOf(*TitleFont()), c->Title()->Caption()) + 4);
+  for (int row = 0; row < ShownRowCount(); ++row)
+    width = std::max(width, WidgetSet().TextWidth(font, CellText(column, row)) + 4);
+  c->Width_ = width;
+  c->WidthSetByUser_ = true;
+  SetColumnWidth(column, width);
+  TellAccessibleTable(false);
 }
 
 // ---- In-place box ----------------------------------------------------------

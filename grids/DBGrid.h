@@ -67,6 +67,15 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   const TDBGridClickEvent& OnTitleClick() const { return OnTitleClick_; }
   void SetOnTitleClick(TDBGridClickEvent e) { OnTitleClick_ = std::move(e); }
 
+  // Makes the column as wide as the widest of its title and the texts of the
+  // records in view need, and no narrower than one character; the width
+  // stays through later layouts, as a dragged one does.
+  void FitColumn(int column);
+  // Copies the current record: the titles without sort markers, then the
+  // values as shown, each line tab-separated, in the order of the columns.
+  void CopyCurrentRecord();
+  void CopyCurrentCell();
+
   // What a cell shows: the field's display text in that row of the window;
   // empty for the blank column or row.
   AnsiString CellText(int column, int row);
@@ -94,6 +103,8 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   // Moves the focus to where the window searches: the next control in tab
   // order, which Tab would reach if the grid did not keep it.
   void FocusSearch();
+  // What F5 does in the window.
+  void RefreshWindow();
 
   // TAccessibleTableSource
   int AccessibleRowCount() const override;
@@ -123,6 +134,7 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   void CellPressed(int column, int row) override;
   void IndicatorPressed(int row) override;
   void ColumnResized(int column, int width) override;
+  void ColumnFitRequested(int column) override { FitColumn(column); }
   void ColumnMoved(int from, int to) override;
   void TitleClicked(int column) override;
   void DataCellRightClicked(int column, int row, int x, int y) override;
@@ -138,7 +150,6 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   int DefaultColumnWidth(const TColumn& column) const;
   void UpdateVerticalScrollBar();
   void MoveBy(int distance);
-  void CopyCurrentCell();
   void TellAccessibleTable(bool currentOnly);
 
   TGridDataLink DataLink_{*this};

@@ -8,6 +8,9 @@ std::vector<TGridCommand> TCustomDBGrid::ContextMenuCommands() {
       {{"Sort by this column", ""}, [this] { SortByCurrentColumn(); }},
       {{"Find", "Ctrl+F"}, [this] { FocusSearch(); }},
       {{"Copy", "Ctrl+C"}, [this] { CopyCurrentCell(); }},
+      {{"Copy record", "Ctrl+Shift+C"}, [this] { CopyCurrentRecord(); }},
+      {{"Fit column", ""}, [this] { FitColumn(Col()); }},
+      {{"Refresh", "F5"}, [this] { RefreshWindow(); }},
   };
 }
 
@@ -32,6 +35,12 @@ void TCustomDBGrid::DataCellRightClicked(int, int, int x, int y) { ShowContextMe
 
 void TCustomDBGrid::SortByCurrentColumn() {
   if (Col() < Columns_.Count()) TitleClicked(Col());
+}
+
+// F5 is the window's key, whichever control has the focus: the entry
+// hands it to the window as the key would.
+void TCustomDBGrid::RefreshWindow() {
+  if (TCustomForm* form = ParentForm()) form->IsShortCut(VK_F5, 0);
 }
 
 void TCustomDBGrid::FocusSearch() {

@@ -60,6 +60,12 @@ void TCustomGrid::UpdateHorizontalScrollBar() {
                Geometry_.LeftColumn());
 }
 
+void TCustomGrid::SetColumnWidth(int column, int width) {
+  Geometry_.SetColumnWidth(column, width);
+  UpdateHorizontalScrollBar();
+  Invalidate();
+}
+
 void TCustomGrid::Resize() {
   Geometry_.SetClientSize(ClientWidth(), ClientHeight());
   Geometry_.ScrollInView(Col_);
@@ -192,7 +198,10 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     case TGridArea::Title:
       GestureColumn_ = hit.Column;
       GestureStartX_ = GestureX_ = x;
-      if (hit.ResizeZone && ColumnSizing_) {
+      if (hit.ResizeZone && ColumnSizing_ && (shift & ssDouble)) {
+        Gesture_ = TGesture::Fitted;
+        ColumnFitRequested(hit.Column);
+      } else if (hit.ResizeZone && ColumnSizing_) {
         Gesture_ = TGesture::Resizing;
         GestureOffset_ = x - (Geometry_.ColumnLeft(hit.Column) + Geometry_.ColumnWidth(hit.Column));
       } else {
@@ -232,6 +241,8 @@ void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
       else StopAutoScroll();
       Invalidate();
       break;
+    case TGesture::Fitted:
+      break;
   }
 }
 
@@ -249,6 +260,8 @@ void TCustomGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
   switch (gesture) {
     case TGesture::Resizing:
       ColumnResized(column, Geometry_.ColumnWidth(column));
+      return;
+    case TGesture::Fitted:
       return;
     case TGesture::Moving: {
       const int to = Geometry_.DropColumn(x);

@@ -49,6 +49,8 @@ class TCustomGrid : public TCustomControl {
   virtual void CellPressed(int column, int row) {}
   virtual void IndicatorPressed(int row) {}
   virtual void ColumnResized(int column, int width) {}
+  // A double click on the resize zone of the column's title.
+  virtual void ColumnFitRequested(int column) {}
   virtual void ColumnMoved(int from, int to) {}
   virtual void TitleClicked(int column) {}
   // The right button was released over a data cell (x, y: where).
@@ -59,6 +61,8 @@ class TCustomGrid : public TCustomControl {
   // takes the column widths, and repaints.
   void UpdateGeometry(std::vector<int> columnWidths);
   void UpdateHorizontalScrollBar();
+  // One column takes a new width; the others keep theirs.
+  void SetColumnWidth(int column, int width);
   // Repaints the cells of one data row, indicator included.
   void InvalidateRow(int row);
 
@@ -73,7 +77,8 @@ class TCustomGrid : public TCustomControl {
   bool WantsTab() const override { return true; }
 
  private:
-  enum class TGesture { None, Pressing, Resizing, Moving };
+  // Fitted: the press fitted a column; its release does nothing more.
+  enum class TGesture { None, Pressing, Resizing, Moving, Fitted };
 
   void DrawLines(TCanvas& c, int rows);
   void CancelGesture();

@@ -22,20 +22,51 @@ const TRegisterClass<TFormQuillmark, TForm> FormQuillmarkClass("TFormQuillmark",
   c.Method("FormCreate", &TFormQuillmark::FormCreate);
 });
 
-bool StartsWith(const AnsiString& text, std::string_view prefix) {
-  return text.size() >= prefix.size() && std::string_view(text).substr(0, prefix.size()) == prefix;
-}
 }  // namespace
 
 std::string_view TFormQuillmark::FormDescription() const { return FrmQuillmarkDescription; }
 
+AnsiString TFormQuillmark::DataFileName() { return ExtractFilePath(Application->ExeName()) + "stubroll.cds"; }
+
 void TFormQuillmark::FormCreate(TObject*) {
-  const AnsiString path = ExtractFilePath(Application->ExeName()) + "stubroll.cds";
+  const AnsiString path = DataFileName();
   if (!FileExists(path)) {
     Application->Terminate();
     return;
   }
   ClientDataSet1->LoadFromFile(path);
+}
+
+bool TFormQuillmark::IsShortCut(uint16_t key, TShiftState shift) {
+  if (key != VK_F5 || (shift & (ssShift | ssCtrl | ssAlt))) return false;
+  RefreshRecords();
+  return true;
+}
+
+void TFormQuillmark::RefreshRecords() { ReloadDataFile(DataFileName()); }
+
+void TFormQuillmark::ReloadDataFile(const AnsiString& path) {
+  // The read runs to its end before the next message is taken; should
+  // anything run the loop while it reads, no second read starts inside it.
+  if (Reloading_) return;
+  Reloading_ = true;
+  struct Done {
+    bool& Flag;
+    ~Done() { Flag = false; }
+  } done{Reloading_};
+  const bool wasOpen = ClientDataSet1->Active();
+  const AnsiString text = SearchEdit1->Text();
+  const int selStart = SearchEdit1->SelStart();
+  const int selLength = SearchEdit1->SelLength();
+  ClientDataSet1->ReloadFromFile(path);
+  if (!wasOpen) return;
+  // The edit shows what it showed: it follows the table only as the user
+  // moves through it, and searches only as the user types. Written while
+  // the edit is not the active control, the text starts no search; while
+  // it is, the edit never changed.
+  SearchEdit1->SetText(text);
+  SearchEdit1->SetSelStart(selStart);
+  SearchEdit1->SetSelLength(selLength);
 }
 
 void TFormQuillmark::DBGrid1TitleClick(TColumn* Column) {
@@ -70,7 +101,7 @@ void TFormQuillmark::StripSortMarkers(TCustomDBGrid* grid) {
   for (int i = 0; i < columns->Count(); ++i) {
     TColumnTitle* title = columns->Items(i)->Title();
     const AnsiString caption = title->Caption();
-    if (StartsWith(caption, AscendingSortMarker) || StartsWith(caption, DescendingSortMarker))
-      title->SetCaption(caption.substr(2));
+    const std::string_view bare = WithoutSortMarker(caption);
+    if (bare.size() != caption.size()) title->SetCaption(AnsiString(bare));
   }
 }

@@ -2,7 +2,7 @@
 // panel holding the search edit, the record table and its data source. At
 // creation it loads "stubroll.cds" from beside the executable; a click on a
 // column title sorts by that column, marks the title and makes the column
-// the search column.
+// the search column; F5 reads the file again.
 #pragma once
 
 #include <string_view>
@@ -13,11 +13,8 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
 #include "grids/DBGrid.h"
+#include "grids/SortMarkers.h"
 
-// Put in front of the title of the column the table is sorted by: the Big5
-// characters for a black up-pointing and a black down-pointing triangle.
-inline constexpr std::string_view AscendingSortMarker = "\xA1\xB6";
-inline constexpr std::string_view DescendingSortMarker = "\xA1\xBF";
 
 class TFormQuillmark : public TForm {
  public:
@@ -33,12 +30,24 @@ class TFormQuillmark : public TForm {
   void DBGrid1TitleClick(TColumn* Column);
   void FormCreate(TObject* Sender);
 
+  // Reads "stubroll.cds" beside the executable again, as the start does,
+  // keeping the order, the current record and its row, the search edit's
+  // text and the columns; on an error the records shown stay. F5 calls it.
+  void RefreshRecords();
+  // The same with the file named.
+  void ReloadDataFile(const AnsiString& path);
+  // F5, wherever the focus is in the window.
+  bool IsShortCut(uint16_t key, TShiftState shift) override;
+
  protected:
   std::string_view FormDescription() const override;
 
  private:
   // Takes a leading sort marker off every title of the grid.
   void StripSortMarkers(TCustomDBGrid* grid);
+  static AnsiString DataFileName();
+
+  bool Reloading_ = false;  // a read of the data file is under way
 };
 
 extern TFormQuillmark* FormQuillmark;

@@ -1,13 +1,14 @@
 // wintool: what the end-to-end tests need from inside Wine. Lists windows
 // with their class, text and rectangle; posts characters and close
 // requests; holds a file open with no sharing; tells the system's text for
-// an error code. Output is UTF-8, one JSON object a line.
+// an error code; reads the clipboard. Output is UTF-8, one JSON object a line.
 //
 //   wintool list                    every top-level window and its children
 //   wintool chars HWND HEX...       posts WM_CHAR for each UTF-16 unit given in hex
 //   wintool close HWND              posts WM_CLOSE
 //   wintool hold PATH               opens PATH with no sharing, prints "held", waits for stdin to close
 //   wintool errortext CODE          the system's text for a Win32 error code
+//   wintool clipboard               the clipboard's Unicode text, and its ANSI text's bytes in hex
 #include <windows.h>
 #include <shellapi.h>
 
@@ -118,6 +119,31 @@ int ErrorText(DWORD code) {
   return 0;
 }
 
+// Each format as the system holds it, without asking it to convert one
+// into the other: what the program put there itself.
+int Clipboard() {
+  if (!OpenClipboard(nullptr)) return 1;
+  std::wstring unicode;
+  std::string ansiHex;
+  if (IsClipboardFormatAvailable(CF_UNICODETEXT))
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      unicode = static_cast<const wchar_t*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+  if (IsClipboardFormatAvailable(CF_TEXT))
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+      for (const char* c = static_cast<const char*>(GlobalLock(data)); *c; ++c) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(*c));
+        ansiHex += hex;
+      }
+      GlobalUnlock(data);
+    }
+  CloseClipboard();
+  std::printf("{\"unicode\": %s, \"ansi\": \"%s\"}\n", Json(unicode).c_str(), ansiHex.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -140,5 +166,6 @@ int main() {
   if (command == L"close" && argc == 3) return PostMessageW(ParseWindow(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
   if (command == L"hold" && argc == 3) return Hold(argv[2]);
   if (command == L"errortext" && argc == 3) return ErrorText(std::wcstoul(argv[2], nullptr, 10));
+  if (command == L"clipboard") return Clipboard();
   return 2;
 }

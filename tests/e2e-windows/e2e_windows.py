@@ -26,6 +26,7 @@ WINDOW = dict(x=192, y=110, width=696, height=480)
 CLOSED_TABLE = "ClientDataSet1: Cannot perform this operation on a closed dataset."
 ASCENDING, DESCENDING = "\u25b2", "\u25bc"
 ERROR_SHARING_VIOLATION = 32
+ERROR_FILE_NOT_FOUND = 2
 PATIENCE = float(os.environ.get("QUILLMARK_E2E_PATIENCE", 60))
 
 
@@ -593,6 +594,129 @@ def edit_selection_drawn_only_with_the_focus(run):
     expect("after a title click", True, True)
     run.xdotool("key", "Tab")
     expect("after Tab back to the grid", False, False)
+    finish(run, screen, p, screen.main(), folder, before)
+
+
+# ---- F5: the data file read again; the record copied whole ------------------
+
+def clipboard(run):
+    """The clipboard's Unicode text, and its ANSI text read as code page 950."""
+    said = json.loads(run.wintool("clipboard").stdout.decode("utf-8"))
+    return said["unicode"], bytes.fromhex(said["ansi"]).decode("cp950")
+
+
+def sorted_descending_at(run, screen, p, target):
+    """Sorts by the first column (KEYINTIME) descending and types a value
+    into the edit, where the focus now is: that record becomes current.
+    Returns the titles."""
+    main = screen.main()
+    names = grid_parts(main["grid"])[1]
+    grid = main["grid"]
+    for marker in (ASCENDING, DESCENDING):
+        run.click(grid["x"] + 2 + 12 + 40, grid["y"] + 2 + 8)
+        wait_equal(f"the titles after a click on the first ({marker})", lambda: grid_parts(screen.main()["grid"])[1],
+                   [marker + names[0]] + names[1:], p)
+        wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
+    run.xdotool("key", "ctrl+a")
+    run.xdotool("type", "--delay", "30", target)
+    wait_equal("the current cell after typing", lambda: grid_parts(screen.main()["grid"])[0], target, p)
+    return [DESCENDING + names[0]] + names[1:]
+
+
+def search(run, screen, p, value):
+    edit = screen.main()["edit"]
+    run.click(edit["x"] + edit["width"] // 2, edit["y"] + edit["height"] // 2)
+    wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
+    run.xdotool("key", "End", "shift+Home")
+    run.xdotool("type", "--delay", "30", value)
+    wait_equal(f"the current cell after typing {value}", lambda: grid_parts(screen.main()["grid"])[0], value, p)
+
+
+@case("refresh_keeps_place_and_copies_the_record")
+def refresh_keeps_place_and_copies_the_record(run):
+    folder = run.sandbox("refresh_keeps_place")
+    data = folder / DATA_FILE_NAME
+    run.make_packet(data, records=40)
+    values = run.keyintimes(data)
+    screen = Screen(run)
+    p = run.start(folder / "Quillmark.exe")
+    expect_loaded(run, screen, p, data)
+    target = sorted(values, reverse=True)[20]
+    titles = sorted_descending_at(run, screen, p, target)
+    # Tab takes the focus to the grid, where Ctrl+C copies the current cell.
+    run.xdotool("key", "Tab")
+    wait_for("the focus in the grid", lambda: not screen.main()["edit"]["focused"], p)
+    run.xdotool("key", "ctrl+c")
+    wait_equal("the clipboard after Ctrl+C", lambda: clipboard(run), (target, target), p)
+    # The generator makes the same first 40 records again, and 25 later ones.
+    run.make_packet(folder / "stubroll.new", records=65)
+    os.rename(folder / "stubroll.new", data)
+    new_values = run.keyintimes(data)
+    check(new_values[:40] == values, "the larger file does not begin with the same records")
+    before = state(folder)
+    # Keys are taken in order: once the record is on the clipboard, the
+    # read is over. Its products and operators are Chinese.
+    run.xdotool("key", "F5", "ctrl+shift+c")
+    row = grid_parts(screen.main()["grid"])[2]
+    names = [t.lstrip(ASCENDING + DESCENDING) for t in titles]
+    record = "\t".join(names) + "\r\n" + "\t".join(row) + "\r\n"
+    check(any(ord(c) > 0x2E80 for c in record), f"no Chinese in the record copied: {record!r}")
+    wait_equal("the clipboard after F5 and Ctrl+Shift+C", lambda: clipboard(run), (record, record), p)
+    main = screen.main()
+    check(grid_parts(main["grid"])[0] == target, f"the current cell after F5: {grid_parts(main['grid'])[0]!r}")
+    check(grid_parts(main["grid"])[1] == titles, f"the titles after F5: {grid_parts(main['grid'])[1]}")
+    check(main["edit"]["text"] == target, f"the edit after F5: {main['edit']['text']!r}")
+    # The newer records are there, and searched as the others.
+    search(run, screen, p, new_values[50])
+    finish(run, screen, p, screen.main(), folder, before)
+
+
+@case("refresh_failures")
+def refresh_failures(run):
+    folder = run.sandbox("refresh_failures")
+    data = folder / DATA_FILE_NAME
+    run.make_packet(data, records=40)
+    values = run.keyintimes(data)
+    screen = Screen(run)
+    p = run.start(folder / "Quillmark.exe")
+    expect_loaded(run, screen, p, data)
+    target = sorted(values, reverse=True)[20]
+    titles = sorted_descending_at(run, screen, p, target)
+    cannot_open = f'Cannot open file "{run.winpath(data)}". '
+
+    def garbage():
+        data.write_bytes(b"\x01\x02 this is no packet")
+        return "Invalid data packet: neither a binary packet (96 19 E0 BD) nor an XML packet ('<')", None
+
+    def held():
+        run.make_packet(data, records=40)
+        return cannot_open + run.system_text(ERROR_SHARING_VIOLATION) + ".", Held(run, data)
+
+    def removed():
+        data.unlink()
+        return cannot_open + run.system_text(ERROR_FILE_NOT_FOUND) + ".", None
+
+    for prepare in (garbage, held, removed):
+        text, holding = prepare()
+        try:
+            before = state(folder)
+            run.xdotool("key", "F5")
+            box = expect_error_box_beside_main(screen, p, text)
+            dismiss(screen, p, box)
+            check(state(folder) == before, "the program's folder changed")
+        finally:
+            if holding is not None:
+                holding.release()
+        main = screen.main()
+        check(grid_parts(main["grid"])[0] == target, f"the current cell after a failed F5: {grid_parts(main['grid'])[0]!r}")
+        check(grid_parts(main["grid"])[1] == titles, f"the titles after a failed F5: {grid_parts(main['grid'])[1]}")
+    # The records shown are still usable: they sort and they are searched.
+    before = state(folder)
+    grid = screen.main()["grid"]
+    run.click(grid["x"] + 2 + 12 + 40, grid["y"] + 2 + 8)
+    wait_equal("the titles after sorting again", lambda: grid_parts(screen.main()["grid"])[1],
+               [ASCENDING + titles[0][1:]] + titles[1:], p)
+    search(run, screen, p, values[5])
     finish(run, screen, p, screen.main(), folder, before)
 
 

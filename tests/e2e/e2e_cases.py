@@ -5,6 +5,7 @@ Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR [--packet
        e2e_cases.py --list"""
 
 import argparse
+import errno
 import os
 import random
 import re
@@ -713,6 +714,119 @@ def edit_selection_drawn_only_with_the_focus(s):
     s.screenshot("edit-focused", window)
     s.xdotool("key", "Tab")
     expect("after Tab back to the grid", values[1], False, False)
+    finish(s, p, window, before)
+
+
+# ---- F5: the data file read again ----------------------------------------
+
+def title_widths(grid):
+    """The width of each column's title on the screen."""
+    screen = grid.reader.Atspi.CoordType.SCREEN
+    return grid._read(lambda t: [grid._fresh(t.get_column_header(c)).get_extents(screen).width
+                                 for c in range(t.get_n_columns())])
+
+
+def sorted_descending_at(s, p, window, edit, grid, values, target):
+    """Sorts by the first column (KEYINTIME) descending, then types a value
+    into the edit (where the focus now is): that record becomes current.
+    Returns its row and the titles."""
+    names = wait_for("the grid's titles", grid.headers, p)
+    for marker in (ASCENDING, DESCENDING):
+        s.click(window["x"] + 12 + 40, window["y"] + 8)
+        wait_equal(f"the titles after a click on the first ({marker})", grid.headers,
+                   [marker + names[0]] + names[1:], p)
+    wait_for("the focus in the edit after the title click", lambda: edit.state()[1], p)
+    s.type(target)
+    wait_equal("the edit while typing", edit.text, target, p)
+    row = expect_current(s, p, grid, None, target)
+    expect_shown_sorted(p, grid, values, True)
+    return row, [DESCENDING + names[0]] + names[1:]
+
+
+def write_atomically(s, box, records):
+    """A new data file written beside the old one, then renamed over it."""
+    beside = s.make_packet(box.dir / "stubroll.new", records=records)
+    os.rename(beside, box.data)
+
+
+@case("refresh_keeps_place")
+def refresh_keeps_place(s):
+    box = s.sandbox()
+    packet(s, box, records=40)
+    p = s.start(box)
+    values = s.keyintimes(box.data)
+    window, edit, grid = expect_loaded(s, p, box.data)
+    target = sorted(values, reverse=True)[20]
+    row, titles = sorted_descending_at(s, p, window, edit, grid, values, target)
+    widths = wait_for("the titles' widths", lambda: title_widths(grid), p)
+    # The generator makes the same first 40 records again, and 25 later ones.
+    write_atomically(s, box, 65)
+    new_values = s.keyintimes(box.data)
+    check(new_values[:40] == values, "the larger file does not begin with the same records")
+    before = box.state()
+    # The newer records sort above the current one, which keeps its row,
+    # so the rows in view look as before. Keys are taken in order: once the
+    # selection made after F5 shows, the read is over.
+    s.keys(window, "F5", "shift+Home")
+    wait_equal("the edit after F5 (text, focused, selection)", edit.state, (target, True, (0, len(target))), p)
+    expect_shown_sorted(p, grid, new_values, True)
+    expect_current(s, p, grid, row, target)
+    wait_equal("the titles after F5", grid.headers, titles, p)
+    check(title_widths(grid) == widths, f"column widths {title_widths(grid)}, before {widths}")
+    s.screenshot("refreshed", window)
+    # The newer records are there, and searched as the others.
+    s.xdotool("key", "ctrl+a")
+    s.type(new_values[50])
+    expect_current(s, p, grid, None, new_values[50])
+    finish(s, p, window, before)
+
+
+@case("refresh_failures")
+def refresh_failures(s):
+    box = s.sandbox()
+    packet(s, box, records=40)
+    p = s.start(box)
+    values = s.keyintimes(box.data)
+    window, edit, grid = expect_loaded(s, p, box.data)
+    target = sorted(values, reverse=True)[20]
+    row, titles = sorted_descending_at(s, p, window, edit, grid, values, target)
+    cannot_open = f'Cannot open file "{box.data}". '
+
+    def garbage():
+        box.data.write_bytes(b"\x01\x02 this is no packet")
+        return "Invalid data packet: neither a binary packet (96 19 E0 BD) nor an XML packet ('<')", None
+
+    def held():
+        packet(s, box)
+        return cannot_open + system_text(WOULD_BLOCK) + ".", hold_exclusively(box.data)
+
+    def removed():
+        box.data.unlink()
+        return cannot_open + system_text(errno.ENOENT) + ".", None
+
+    for name, prepare in (("garbage", garbage), ("held", held), ("removed", removed)):
+        text, holding = prepare()
+        try:
+            before = box.state()
+            s.keys(window, "F5")
+            error = expect_error_box(s, p, text)
+            s.screenshot(f"error-box-{name}", error["window"])
+            s.dismiss(p, error)
+            box.assert_unchanged(before)
+        finally:
+            if holding is not None:
+                os.close(holding)
+        wait_equal(f"the titles after the failed re-read ({name})", grid.headers, titles, p)
+        expect_current(s, p, grid, row, target)
+        check(edit.text() == target, f"the edit after the failed re-read ({name}): {edit.text()!r}")
+    # The records shown are still usable: they sort and they are searched.
+    before = box.state()
+    s.click(window["x"] + 12 + 40, window["y"] + 8)
+    wait_equal("the titles after sorting again", grid.headers, [ASCENDING + titles[0][1:]] + titles[1:], p)
+    expect_shown_sorted(p, grid, values, False)
+    s.xdotool("key", "ctrl+a")
+    s.type(values[5])
+    expect_current(s, p, grid, None, values[5])
     finish(s, p, window, before)
 
 

@@ -2,12 +2,15 @@
 // links and settings; and the title click: direction from the order in
 // force, the marker moving between titles, one descending definition per
 // field, the current record kept, the focus in the search edit, the blank
-// column of a closed table, and an order the engine refuses.
+// column of a closed table, and an order the engine refuses; F5's re-read.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "controls/Application.h"
 #include "controls/QtTestSupport.h"
@@ -205,6 +208,118 @@ TEST_F(FormTest, AnOrderTheEngineRefusesLeavesTheDefaultOrderAndNoMarker) {
   // The next click on any column sorts ascending.
   ClickTitle(0);
   EXPECT_EQ(Order(), "fields KEYINTIME");
+}
+
+// F5 and the re-read behind it: what the user had stays, the records change.
+class RefreshTest : public FormTest {
+ public:
+  std::string Path() const { return Dir.Path() + "/stubroll.cds"; }
+  // Written beside the data file, then renamed over it, as a writer should.
+  void Replace(const std::string& bytes) {
+    const std::string beside = Dir.Path() + "/stubroll.new";
+    std::ofstream(beside, std::ios::binary) << bytes;
+    std::filesystem::rename(beside, Path());
+  }
+  std::string Key() { return Form->ClientDataSet1->FieldByName("KEYINTIME")->DisplayText(); }
+  void Type(const char* text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    ProcessEvents();
+  }
+  std::vector<int> Widths() {
+    std::vector<int> widths;
+    for (int i = 0; i < Form->DBGrid1->Columns()->Count(); ++i)
+      widths.push_back(Form->DBGrid1->Columns()->Items(i)->Width());
+    return widths;
+  }
+};
+
+constexpr const char* MoreRecords =
+    "KEYINTIME:string(8),CODE:string(5),QTY:i4\nb,x2,20\nc,x1,10\na,x3,30\nd,x4,40\ne,x5,50\n";
+
+TEST_F(RefreshTest, TheReReadKeepsTheOrderTheMarkerTheRecordAndTheEditsText) {
+  Load(Records);
+  ClickTitle(1);
+  ClickTitle(0);  // KEYINTIME descending, the focus in the edit
+  Type("b");
+  ASSERT_EQ(Key(), "b");
+  const std::vector<int> widths = Widths();
+  Replace(CsvPacket(MoreRecords));
+  Form->ReloadDataFile(Path());
+  ProcessEvents();
+  EXPECT_EQ(Column(0), "e|d|c|b|a");
+  EXPECT_EQ(Order(), "index iKEYINTIME");
+  EXPECT_EQ(Captions(), std::string(Desc) + "KEYINTIME|CODE|QTY");
+  EXPECT_EQ(Key(), "b");
+  EXPECT_EQ(Form->SearchEdit1->Text(), "b");
+  EXPECT_EQ(Form->SearchEdit1->DataField(), "KEYINTIME");
+  EXPECT_EQ(Screen->ActiveControl(), Form->SearchEdit1);
+  EXPECT_EQ(Widths(), widths);
+  // The edit searched nothing by itself, and goes on searching as typed.
+  Type("\b");
+  Type("d");
+  EXPECT_EQ(Key(), "d");
+}
+
+TEST_F(RefreshTest, WithTheFocusInTheGridTheEditKeepsItsTextAndSelection) {
+  Load(Records);
+  ClickTitle(1);  // CODE ascending: x1 x2 x3
+  Type("x");      // the first: c
+  Form->DBGrid1->SetFocus();
+  ProcessEvents();
+  Form->SearchEdit1->SetSelStart(1);
+  Replace(CsvPacket(MoreRecords));
+  Form->ReloadDataFile(Path());
+  ProcessEvents();
+  EXPECT_EQ(Form->SearchEdit1->Text(), "x");
+  EXPECT_EQ(Form->SearchEdit1->SelStart(), 1);
+  EXPECT_EQ(Form->SearchEdit1->SelLength(), 0);
+  EXPECT_EQ(Key(), "c");
+  EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
+}
+
+TEST_F(RefreshTest, AFailedReReadKeepsTheRecordsUsable) {
+  Load(Records);
+  ClickTitle(0);  // KEYINTIME ascending
+  Replace("\x96\x19\xE0\xBDgarbage written over the file");
+  // The message is the one loading the same file at the start gives.
+  TClientDataSet fresh(nullptr);
+  std::string expected, got;
+  try {
+    fresh.LoadFromFile(Path());
+  } catch (const std::exception& e) {
+    expected = e.what();
+  }
+  try {
+    Form->ReloadDataFile(Path());
+  } catch (const std::exception& e) {
+    got = e.what();
+  }
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(Column(0), "a|b|c");
+  EXPECT_EQ(Captions(), std::string(Asc) + "KEYINTIME|CODE|QTY");
+  ClickTitle(0);
+  EXPECT_EQ(Column(0), "c|b|a") << "it still sorts";
+  Type("a");
+  EXPECT_EQ(Key(), "a") << "and searches";
+}
+
+// F5 reads the file beside the executable (the test's sample), wherever
+// the focus is in the window.
+TEST_F(RefreshTest, F5ReadsTheFileBesideTheExecutableFromTheGridAndFromTheEdit) {
+  for (TWinControl* focus : {static_cast<TWinControl*>(Form->DBGrid1), static_cast<TWinControl*>(Form->SearchEdit1)}) {
+    Load(Records);
+    focus->SetFocus();
+    ProcessEvents();
+    const std::string text = std::string(Form->SearchEdit1->Text());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ProcessEvents();
+    EXPECT_GT(Form->ClientDataSet1->RecordCount(), 3) << focus->Name();
+    EXPECT_EQ(Screen->ActiveControl(), focus);
+    if (focus == Form->SearchEdit1) {
+      EXPECT_EQ(std::string(Form->SearchEdit1->Text()), text) << "F5 types nothing";
+    }
+  }
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ class GridContextMenuTest : public ::testing::Test {
 };
 
 TEST_F(GridContextMenuTest, ComesUpByKeyboardOnItsFirstEntryAndByARightClickOnADataCellOnly) {
-  const std::string entries = "Sort by this column|Find [Ctrl+F]|Copy [Ctrl+C]";
+  const std::string entries =
+      "Sort by this column|Find [Ctrl+F]|Copy [Ctrl+C]|Copy record [Ctrl+Shift+C]|Fit column|Refresh [F5]";
   struct Way {
     const char* name;
     std::function<void()> open;
@@ -196,6 +197,40 @@ TEST_F(GridContextMenuTest, CopyPutsTheCurrentCellOnTheClipboard) {
   ChooseFromMenu([&] { Key(Qt::Key_Menu); }, "Copy");
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "x1");
   EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
+}
+
+TEST_F(GridContextMenuTest, CopyRecordAndFitColumnDoWhatTheirKeyAndDoubleClickDo) {
+  FocusGrid();
+  Key(Qt::Key_Down);
+  Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  const QString byKey = QGuiApplication::clipboard()->text();
+  QGuiApplication::clipboard()->setText("before");
+  ChooseFromMenu([&] { Key(Qt::Key_Menu); }, "Copy record");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), byKey);
+  EXPECT_NE(byKey.toStdString().find("KEYINTIME\tCODE\tQTY"), std::string::npos) << byKey.toStdString();
+
+  // The current column, narrowed by a drag, takes the width of its widest
+  // text in view again, as a double click on its title's edge gives it.
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  const int fitted = [&] {
+    Form->DBGrid1->FitColumn(2);
+    return Form->DBGrid1->Geometry().ColumnWidth(2);
+  }();
+  QWidget* view = GridWidget();
+  const TRect title = Form->DBGrid1->Geometry().TitleRect(2);
+  const QPointF edge(title.Right, (title.Top + title.Bottom) / 2);
+  const QPointF narrower(title.Left + 5, edge.y());
+  for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, edge}, {QEvent::MouseMove, narrower},
+                          {QEvent::MouseButtonRelease, narrower}}) {
+    QMouseEvent e(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  }
+  ProcessEvents();
+  ASSERT_LT(Form->DBGrid1->Geometry().ColumnWidth(2), fitted) << "the drag narrowed the column";
+  ChooseFromMenu([&] { Key(Qt::Key_Menu); }, "Fit column");
+  EXPECT_EQ(Form->DBGrid1->Geometry().ColumnWidth(2), fitted);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "widgetset/win32/Win32WidgetSet.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "controls/Application.h"
 #include "widgetset/win32/Win32Edit.h"
@@ -176,16 +177,30 @@ int TWin32WidgetSet::PopupMenu(TNativeControl& control, TPoint at, const std::ve
   return chosen > 0 ? chosen - 1 : -1;
 }
 
+namespace {
+// Hands the clipboard `bytes` bytes from `data` in `format`.
+void PutOnClipboard(UINT format, const void* data, size_t bytes) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!memory) return;
+  std::memcpy(GlobalLock(memory), data, bytes);
+  GlobalUnlock(memory);
+  if (!SetClipboardData(format, memory)) GlobalFree(memory);
+}
+}  // namespace
+
+// Both as Unicode and as text in the ANSI code page, which programs that
+// read only the latter take as it is; lines end as the system's do.
 void TWin32WidgetSet::SetClipboardText(const AnsiString& text) {
-  const std::wstring wide = ToWide(text);
+  AnsiString lines;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+    lines += text[i];
+  }
+  const std::wstring wide = ToWide(lines);
   if (!OpenClipboard(Poster_)) return;
   EmptyClipboard();
-  const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    std::copy_n(wide.c_str(), wide.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-  }
+  PutOnClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  PutOnClipboard(CF_TEXT, lines.c_str(), lines.size() + 1);
   CloseClipboard();
 }
 
