@@ -702,6 +702,7 @@ def edit_selection_drawn_only_with_the_focus(run):
     expect("after a title click", True, True)
     run.xdotool("key", "Tab")
     expect("after Tab back to the grid", False, False)
+    finish(run, screen, p, screen.main(), folder, before)
 
 
 # ---- F5: the data file read again; the record copied whole ------------------

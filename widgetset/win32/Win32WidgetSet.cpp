@@ -160,6 +160,29 @@ void TWin32WidgetSet::KillTimer(int id) {
   if (Timers_.erase(id)) ::KillTimer(Poster_, static_cast<UINT_PTR>(id));
 }
 
+// A native popup menu, each entry's keys right-aligned after a tab; the
+// command ids are the entries' indexes plus one (0 is no choice).
+int TWin32WidgetSet::PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
+                               bool byKeyboard) {
+  HWND owner = HandleOf(control);
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return -1;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    AnsiString text = entries[i].Caption;
+    if (!entries[i].ShortCut.empty()) text += "\t" + entries[i].ShortCut;
+    AppendMenuW(menu, MF_STRING, i + 1, ToWide(text).c_str());
+  }
+  POINT p{at.X, at.Y};
+  ClientToScreen(owner, &p);
+  // Opened by the keyboard, the menu starts on its first entry: the key
+  // waits in the queue the menu's own loop reads.
+  if (byKeyboard) PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
+  const int chosen = static_cast<int>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, p.x, p.y, 0, owner, nullptr));
+  DestroyMenu(menu);
+  return chosen > 0 ? chosen - 1 : -1;
+}
+
 namespace {
 // Hands the clipboard `bytes` bytes from `data` in `format`.
 void PutOnClipboard(UINT format, const void* data, size_t bytes) {
