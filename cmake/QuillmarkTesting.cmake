@@ -42,8 +42,9 @@ endfunction()
 
 # The fuzz targets live in the sanitized build when its compiler has
 # libFuzzer (clang): QUILLMARK_FUZZERS asks for them, QUILLMARK_LIBFUZZER
-# tells whether they are built. The code they reach is instrumented for
-# the fuzzer's coverage, so that one build serves the tests and the fuzzers.
+# tells whether they are built. The libraries they reach are instrumented
+# for the fuzzer's coverage (quillmark_instrument_for_fuzzing), so that one
+# build serves the tests and the fuzzers; the rest of the code is not.
 option(QUILLMARK_FUZZERS "Build the fuzz targets and run each for a while as a test (clang with libFuzzer)" OFF)
 set(QUILLMARK_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs in its test")
 set(QUILLMARK_LIBFUZZER OFF)
@@ -57,11 +58,18 @@ if(QUILLMARK_FUZZERS)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   if(QUILLMARK_HAVE_LIBFUZZER)
     set(QUILLMARK_LIBFUZZER ON)
-    add_compile_options(-fsanitize=fuzzer-no-link)
   else()
     message(STATUS "libFuzzer not available with ${CMAKE_CXX_COMPILER}: no fuzz targets")
   endif()
 endif()
+
+# quillmark_instrument_for_fuzzing(TARGET...): the libraries' code reports
+# the paths it takes to the fuzzer.
+function(quillmark_instrument_for_fuzzing)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+endfunction()
 
 # quillmark_add_fuzz_target(NAME name SOURCES ... LIBS ...)
 #   One libFuzzer executable.

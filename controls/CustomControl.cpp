@@ -37,6 +37,19 @@ void TCustomControl::AccessibleCurrentCellMoved() {
   if (Native() && AccessibleTable_) PaintBox()->AccessibleCurrentCellMoved();
 }
 
+void TCustomControl::AccessibleHeaderActionBegins(int column) {
+  if (Native() && AccessibleTable_) PaintBox()->AccessibleHeaderActionBegins(column);
+}
+
+void TCustomControl::AccessibleHeaderActionEnds() {
+  if (Native() && AccessibleTable_) PaintBox()->AccessibleHeaderActionEnds();
+}
+
+int TCustomControl::PopupMenu(int x, int y, const std::vector<TMenuEntry>& entries, bool byKeyboard) {
+  if (!Native() || !HasWidgetSet() || entries.empty()) return -1;
+  return WidgetSet().PopupMenu(*Native(), {x, y}, entries, byKeyboard);
+}
+
 std::unique_ptr<TNativeControl> TCustomControl::CreateNative(TNativeControl& parent) {
   return WidgetSet().CreatePaintBox(parent, *this);
 }

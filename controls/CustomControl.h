@@ -36,6 +36,12 @@ class TCustomControl : public TWinControl {
   // The table's rows, columns or texts changed; its current cell moved.
   void AccessibleTableChanged();
   void AccessibleCurrentCellMoved();
+  // What the user does to a column's header begins and ends.
+  void AccessibleHeaderActionBegins(int column);
+  void AccessibleHeaderActionEnds();
+  // Shows a popup menu at x, y (client coordinates) and waits for the
+  // user: the index of the entry chosen, or -1.
+  int PopupMenu(int x, int y, const std::vector<TMenuEntry>& entries, bool byKeyboard);
 
   std::unique_ptr<TNativeControl> CreateNative(TNativeControl& parent) override;
   void InitNative() override;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "controls/Geometry.h"
 #include "controls/InputTypes.h"
@@ -67,6 +68,8 @@ class TNativeCanvas {
   }
 };
 
+enum class TAccessibleSort { None, Ascending, Descending };
+
 // What a painted control that shows a table tells assistive technology:
 // the data rows in view, the columns, header texts and cell texts as shown,
 // and the current cell. Rows and columns count from 0 over the data area;
@@ -83,6 +86,8 @@ class TAccessibleTableSource {
   virtual TRect AccessibleCellRect(int row, int column) const = 0;
   // False when there is no current cell (an empty or closed table).
   virtual bool AccessibleCurrentCell(int& row, int& column) const = 0;
+  // The order the rows are shown in, as far as this column makes it.
+  virtual TAccessibleSort AccessibleColumnSort(int column) const { return TAccessibleSort::None; }
 };
 
 // What a native control reports. Every entry catches what our code throws:
@@ -179,9 +184,22 @@ class TNativePaintBox : public TNativeControl {
   // The table's rows, columns or texts changed; the current cell moved.
   virtual void AccessibleTableChanged() {}
   virtual void AccessibleCurrentCellMoved() {}
+  // What the user does to a column's header (a title click) begins and
+  // ends: assistive technology follows the focus to the header, and hears
+  // what becomes of it; the current cell takes the focus back at the end
+  // if the control still has it, or when the control gains it again.
+  virtual void AccessibleHeaderActionBegins(int column) {}
+  virtual void AccessibleHeaderActionEnds() {}
 };
 
 enum class TMessageBoxIcon { None, Stop };
+
+// An entry of a popup menu: its text and the keys that do the same
+// ("Ctrl+F"; empty when no key does), which the menu shows beside it.
+struct TMenuEntry {
+  AnsiString Caption;
+  AnsiString ShortCut;
+};
 
 class TWidgetSet {
  public:
@@ -220,6 +238,14 @@ class TWidgetSet {
   // killed; returns its id (never 0).
   virtual int SetTimer(int milliseconds, std::function<void()> tick) = 0;
   virtual void KillTimer(int id) = 0;
+  // Shows a popup menu at `at`, in `control`'s client coordinates, and
+  // waits until the user chooses an entry or dismisses the menu; returns
+  // the index of the entry chosen, or -1. Opened by the keyboard, the menu
+  // starts on its first entry.
+  virtual int PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
+                        bool byKeyboard) {
+    return -1;
+  }
   // Puts text on the system clipboard.
   virtual void SetClipboardText(const AnsiString& text) = 0;
   // The application's name, as the desktop and assistive technology show it.

@@ -9,6 +9,7 @@
 #include "db/EngineLoader.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FormatSettings.h"
 
 namespace {
 
@@ -133,22 +134,33 @@ void TClientDataSet::ReloadFromFile(const AnsiString& fileName) {
   }
 }
 
-int TClientDataSet::FindCurrentRecord(const engine::ITable& fresh, bool sameFields) const {
+int TClientDataSet::FindCurrentRecord(engine::ITable& fresh, bool sameFields) const {
   const engine::ITable& old = *Table();
   if (old.RecordCount() == 0) return 1;
-  if (sameFields) {
-    const engine::ITable::RowId current = old.RowAt(old.RecNo());
-    const int fieldCount = static_cast<int>(old.Fields().size());
-    std::vector<engine::Value> values;
-    for (int f = 0; f < fieldCount; ++f) values.push_back(old.GetValue(current, f));
-    for (int recNo = 1; recNo <= fresh.RecordCount(); ++recNo) {
-      const engine::ITable::RowId row = fresh.RowAt(recNo);
-      int f = 0;
-      while (f < fieldCount && SameValue(fresh.GetValue(row, f), values[f])) ++f;
-      if (f == fieldCount) return recNo;
-    }
+  const int position = std::min(old.RecNo(), fresh.RecordCount());
+  if (!sameFields) return position;
+  const engine::ITable::RowId current = old.RowAt(old.RecNo());
+  const std::vector<engine::FieldDesc>& fields = old.Fields();
+  const int fieldCount = static_cast<int>(fields.size());
+  std::vector<engine::Value> values;
+  for (int f = 0; f < fieldCount; ++f) values.push_back(old.GetValue(current, f));
+  // The engine's own search, which reads its storage without a call per
+  // record, finds the first record equal in one text field: no record before
+  // it can be equal in all; the rest of the fields decide from there on.
+  int from = 1;
+  for (int f = 0; f < fieldCount; ++f) {
+    if (fields[f].Type != engine::FieldType::String || values[f].IsNull) continue;
+    if (!fresh.Locate(f, values[f].Bytes, 0, FormatSettings())) return position;
+    from = fresh.RecNo();
+    break;
   }
-  return std::min(old.RecNo(), fresh.RecordCount());
+  for (int recNo = from; recNo <= fresh.RecordCount(); ++recNo) {
+    const engine::ITable::RowId row = fresh.RowAt(recNo);
+    int f = 0;
+    while (f < fieldCount && SameValue(fresh.GetValue(row, f), values[f])) ++f;
+    if (f == fieldCount) return recNo;
+  }
+  return position;
 }
 
 void TClientDataSet::InternalPrepare() {

@@ -55,7 +55,7 @@ class TClientDataSet : public TDataSet {
   std::vector<int> FieldNumbers(const TFieldDefs& defs, const AnsiString& fieldNames) const;
   void TakeIndexDefs(const engine::ITable& table);
   // The record of `fresh` to make current in place of the current one.
-  int FindCurrentRecord(const engine::ITable& fresh, bool sameFields) const;
+  int FindCurrentRecord(engine::ITable& fresh, bool sameFields) const;
 
   TMemoryBlock Packet_;  // the bytes of the file being loaded, until the engine holds them
   std::unique_ptr<engine::ITable> Data_;

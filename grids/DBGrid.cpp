@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/Publish.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
@@ -284,7 +285,16 @@ void TCustomDBGrid::ColumnMoved(int from, int to) {
     if (Columns_.Items(i)->Field() == moved) SetCol(i);
 }
 
-void TCustomDBGrid::TitleClicked(int column) { OnTitleClick_(Columns_.Items(column)); }
+void TCustomDBGrid::TitleClicked(int column) {
+  // A screen reader follows the user to this title and hears what the
+  // handler makes of it (a marker), and of the focus.
+  AccessibleHeaderActionBegins(column);
+  struct Ends {
+    TCustomDBGrid& Grid;
+    ~Ends() { Grid.AccessibleHeaderActionEnds(); }
+  } ends{*this};
+  OnTitleClick_(Columns_.Items(column));
+}
 
 void TCustomDBGrid::CurrentColumnChanged() { TellAccessibleTable(true); }
 
@@ -308,6 +318,13 @@ void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
     case 'C':
       if (ctrl && (shift & ssShift)) CopyCurrentRecord();
       else if (ctrl) CopyCurrentCell();
+      break;
+    case 'F':
+      if (ctrl) FocusSearch();
+      break;
+    case VK_APPS: ShowContextMenuAtCurrentCell(); break;
+    case VK_F10:
+      if (shift & ssShift) ShowContextMenuAtCurrentCell();
       break;
     case VK_INSERT:
       if (ctrl) CopyCurrentCell();
@@ -438,4 +455,16 @@ bool TCustomDBGrid::AccessibleCurrentCell(int& row, int& column) const {
   row = CurrentRow();
   column = Col();
   return row >= 0 && Columns_.Count() > 0;
+}
+
+// Read from the order in force: the field list sorts ascending, a named
+// index by its own definition.
+TAccessibleSort TCustomDBGrid::AccessibleColumnSort(int column) const {
+  TField* field = column >= 0 && column < Columns_.Count() ? Columns_.Items(column)->Field() : nullptr;
+  auto* table = dynamic_cast<TClientDataSet*>(DataLink_.Active() ? DataLink_.DataSet() : nullptr);
+  if (!field || !table) return TAccessibleSort::None;
+  if (SameText(table->IndexFieldNames(), field->FieldName())) return TAccessibleSort::Ascending;
+  const TIndexDef* index = table->IndexName().empty() ? nullptr : table->IndexDefs().Find(table->IndexName());
+  if (!index || !SameText(index->Fields(), field->FieldName())) return TAccessibleSort::None;
+  return SameText(index->DescFields(), field->FieldName()) ? TAccessibleSort::Descending : TAccessibleSort::Ascending;
 }

@@ -5,7 +5,9 @@
 // cell; the rows in view offered to assistive technology as a table.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "classes/Events.h"
 #include "grids/DBGridColumns.h"
@@ -37,6 +39,12 @@ inline constexpr TDBGridOptions DefaultDBGridOptions{dgEditing,      dgTitles, d
                                                      dgTabs,         dgConfirmDelete, dgCancelOnExit};
 
 using TDBGridClickEvent = TEvent<void(TColumn* Column)>;
+
+// An entry of the grid's context menu with what it does.
+struct TGridCommand {
+  TMenuEntry Entry;
+  std::function<void()> Run;
+};
 
 class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
  public:
@@ -81,6 +89,23 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   // Hides it once the message under way is handled (the focus is moving).
   void PostHideInplaceEditor();
 
+  // The context menu (Menu key, Shift+F10, right click on a data cell): the
+  // keyboard's way to what otherwise needs the mouse. Its entries, in
+  // order, each with its keys and what it does; the widget set only shows
+  // them.
+  std::vector<TGridCommand> ContextMenuCommands();
+  // Shows the menu at x, y (client coordinates), or under the current cell,
+  // and runs the entry chosen.
+  void ShowContextMenu(int x, int y, bool byKeyboard);
+  void ShowContextMenuAtCurrentCell();
+  // What a click on the current column's title does.
+  void SortByCurrentColumn();
+  // Moves the focus to where the window searches: the next control in tab
+  // order, which Tab would reach if the grid did not keep it.
+  void FocusSearch();
+  // What F5 does in the window.
+  void RefreshWindow();
+
   // TAccessibleTableSource
   int AccessibleRowCount() const override;
   int AccessibleColumnCount() const override;
@@ -88,6 +113,7 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   AnsiString AccessibleCellText(int row, int column) const override;
   TRect AccessibleCellRect(int row, int column) const override;
   bool AccessibleCurrentCell(int& row, int& column) const override;
+  TAccessibleSort AccessibleColumnSort(int column) const override;
 
  protected:
   friend class TGridDataLink;
@@ -111,6 +137,7 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   void ColumnFitRequested(int column) override { FitColumn(column); }
   void ColumnMoved(int from, int to) override;
   void TitleClicked(int column) override;
+  void DataCellRightClicked(int column, int row, int x, int y) override;
   void CurrentColumnChanged() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   bool MouseWheel(TShiftState shift, int delta, int x, int y) override;

@@ -251,6 +251,11 @@ void TCustomGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
   const int column = GestureColumn_;
   if (button == TMouseButton::mbLeft) CancelGesture();
   TCustomControl::MouseUp(button, shift, x, y);
+  if (button == TMouseButton::mbRight) {
+    const TGridHit hit = Geometry_.HitTest(x, y);
+    if (hit.Area == TGridArea::Cell) DataCellRightClicked(hit.Column, hit.Row, x, y);
+    return;
+  }
   if (button != TMouseButton::mbLeft) return;
   switch (gesture) {
     case TGesture::Resizing:

@@ -53,6 +53,8 @@ class TCustomGrid : public TCustomControl {
   virtual void ColumnFitRequested(int column) {}
   virtual void ColumnMoved(int from, int to) {}
   virtual void TitleClicked(int column) {}
+  // The right button was released over a data cell (x, y: where).
+  virtual void DataCellRightClicked(int column, int row, int x, int y) {}
   virtual void CurrentColumnChanged() {}
 
   // Recomputes row heights from the fonts and the lines from the options,

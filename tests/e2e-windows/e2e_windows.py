@@ -2,7 +2,9 @@
 """End-to-end cases of the Windows program under Wine, each in a folder of
 its own with its own copy of the program, on one virtual X screen for the
 run. Windows are read and characters posted by our helper inside Wine
-(wintool); ASCII keys and clicks go through xdotool.
+(wintool); ASCII keys and clicks go through xdotool; what a screen reader
+reads and hears comes from our other helper (msaaclient), in a process of
+its own.
 Usage: e2e_windows.py --build BUILD_WINDOWS --cdstool HOST_CDSTOOL [CASE...]
 The Wine prefix, its locale and its server are set up by scripts/test-windows."""
 
@@ -15,6 +17,7 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 import time
 import traceback
 from pathlib import Path
@@ -28,6 +31,9 @@ CLOSED_TABLE = "ClientDataSet1: Cannot perform this operation on a closed datase
 ASCENDING, DESCENDING = "\u25b2", "\u25bc"
 ERROR_SHARING_VIOLATION = 32
 ERROR_FILE_NOT_FOUND = 2
+# Accessible roles and states as MSAA numbers them.
+ROLE_WINDOW, ROLE_CLIENT, ROLE_TABLE, ROLE_COLUMNHEADER, ROLE_CELL, ROLE_TEXT = 0x09, 0x0A, 0x18, 0x19, 0x1D, 0x2A
+STATE_SELECTED, STATE_FOCUSED, STATE_FOCUSABLE, STATE_SELECTABLE = 0x2, 0x4, 0x100000, 0x200000
 PATIENCE = float(os.environ.get("QUILLMARK_E2E_PATIENCE", 60))
 # A helper's list of windows takes well under a second; one that has said
 # nothing long after is a start that Wine stalled.
@@ -83,6 +89,10 @@ class Run:
     def winpath(path):
         """The path as the program sees it: Wine's drive Z: is the root."""
         return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+    def msaaclient(self, *args):
+        return subprocess.run(["wine", str(self.bin / "msaaclient.exe")] + [str(a) for a in args], env=self.env,
+                              capture_output=True, timeout=PATIENCE)
 
     def wintool(self, *args, **kw):
         return subprocess.run(["wine", str(self.bin / "wintool.exe")] + [str(a) for a in args], env=self.env,
@@ -244,6 +254,75 @@ def geometry(w):
     return {k: w[k] for k in ("x", "y", "width", "height")}
 
 
+# ---- what a screen reader reads -------------------------------------------
+
+def read_accessible(run, hwnd):
+    """The client area's accessible object, read from another process."""
+    for _ in range(3):
+        try:
+            out = run.msaaclient("read", hwnd).stdout.decode("utf-8")
+            return json.loads(out.splitlines()[0])
+        except subprocess.TimeoutExpired:
+            pass  # a stalled Wine start, as with the window lists
+    raise AssertionError(f"msaaclient could not read window {hwnd}")
+
+
+def accessible_table(read):
+    """A read table as its titles and rows of cells, each a child as read."""
+    titles = [c for c in read["children"] if c["role"] == ROLE_COLUMNHEADER]
+    cells = [c for c in read["children"] if c["role"] == ROLE_CELL]
+    width = max(len(titles), 1)
+    return titles, [cells[i:i + width] for i in range(0, len(cells), width)]
+
+
+def child_id(columns, row, column):
+    """The number a cell (row -1: its title) has among the table's children."""
+    return (row + 1) * columns + column + 1
+
+
+class EventWatch:
+    """The WinEvents a process raises, as an out-of-context hook in another
+    process sees them, each with its object's name read in the callback."""
+
+    def __init__(self, run, pid):
+        self.events = []
+        for _ in range(3):
+            self.process = subprocess.Popen(["wine", str(run.bin / "msaaclient.exe"), "watch", str(pid)], env=run.env,
+                                            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            first = []
+            reader = threading.Thread(target=self._read, args=(first,), daemon=True)
+            reader.start()
+            deadline = time.monotonic() + PATIENCE / 3
+            while not first and time.monotonic() < deadline and self.process.poll() is None:
+                time.sleep(0.1)
+            if first == [b"ready"]:
+                return
+            self.process.kill()
+            self.process.wait()
+        raise AssertionError(f"the event watch did not start: {first}")
+
+    def _read(self, first):
+        for line in self.process.stdout:
+            line = line.strip()
+            if not first:
+                first.append(line)
+            elif line.startswith(b"{"):
+                self.events.append(json.loads(line.decode("utf-8")))
+
+    def wait(self, what, match, p):
+        """The first event seen that matches."""
+        return wait_for(what, lambda: next((e for e in list(self.events) if match(e)), None), p,
+                        describe=lambda: f"events seen: {self.events}")
+
+    def close(self):
+        self.process.stdin.close()
+        try:
+            self.process.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
 # ---- what every road shows ----------------------------------------------
 
 def expect_error_box(screen, p, text):
@@ -314,6 +393,13 @@ def expect_closed_table(run, screen, p, typing_error):
     the error box again, the typed text kept."""
     main = expect_main(screen, p)
     wait_equal("the search edit of a table that never opened", lambda: screen.main()["edit"]["text"], STORED_TEXT, p)
+    # A screen reader finds the grid a table with one blank title and no
+    # data cells.
+    grid = read_accessible(run, main["grid"]["hwnd"])
+    titles, rows = accessible_table(grid)
+    check(grid["role"] == ROLE_TABLE, f"the grid's role {grid['role']}, expected a table")
+    check([t["name"] for t in titles] == [""] and rows == [] and grid["count"] == 1,
+          f"the closed table reads as {grid['children']}")
     edit = main["edit"]
     run.click(edit["x"] + edit["width"] // 2, edit["y"] + edit["height"] // 2)
     wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
@@ -616,6 +702,7 @@ def edit_selection_drawn_only_with_the_focus(run):
     expect("after a title click", True, True)
     run.xdotool("key", "Tab")
     expect("after Tab back to the grid", False, False)
+    finish(run, screen, p, screen.main(), folder, before)
 
 
 # ---- F5: the data file read again; the record copied whole ------------------
@@ -738,6 +825,140 @@ def refresh_failures(run):
     wait_equal("the titles after sorting again", lambda: grid_parts(screen.main()["grid"])[1],
                [ASCENDING + titles[0][1:]] + titles[1:], p)
     search(run, screen, p, values[5])
+    finish(run, screen, p, screen.main(), folder, before)
+
+
+@case("screen_reader")
+def screen_reader(run):
+    """The grid as a screen reader in another process reads it: a table of
+    titles and cells with the texts the data file holds, Big5 names in
+    Unicode, the current cell focused; the focus following Down and Right;
+    a title's sort marker told as a name change."""
+    folder = run.sandbox("screen_reader")
+    run.make_packet(folder / DATA_FILE_NAME,
+                    csv="KEYINTIME:string(19),NAME:string(20),QTY:i4\n"
+                        "2026/01/05 08:00:15,許功蓋,7\n2026/01/05 08:01:13,甲乙,12\n"
+                        "2026/01/05 08:02:40,Abc,3\n2026/01/06 17:30:00,丙,250\n")
+    fields, records = run.dump(folder / DATA_FILE_NAME)
+    names = [name for name, _ in fields]
+    columns = len(names)
+    before = state(folder)
+    screen = Screen(run)
+    p = run.start(folder / "Quillmark.exe")
+    main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+    grid_hwnd = main["grid"]["hwnd"]
+
+    # At start the grid has the focus, on the first record's first cell.
+    first = child_id(columns, 0, 0)
+    grid = {}
+
+    def read_focused():
+        grid.update(read_accessible(run, grid_hwnd))
+        return grid["focus"] == first
+
+    wait_for("the first cell focused", read_focused, p, describe=lambda: f"focus on {grid.get('focus')}")
+    check((grid["role"], grid["name"]) == (ROLE_TABLE, "DBGrid1"),
+          f"the grid reads as role {grid['role']} named {grid['name']!r}")
+    # Its parent is the system's object of its window, whose properties
+    # Wine 8 leaves unanswered; the system's own role where it answers.
+    check(grid["parent"] and grid["parent_role"] in (None, ROLE_WINDOW),
+          f"the grid's parent: {grid['parent']}, of role {grid['parent_role']}")
+    titles, rows = accessible_table(grid)
+    check([t["name"] for t in titles] == names, f"titles {[t['name'] for t in titles]}, expected {names}")
+    check([[c["name"] for c in row] for row in rows] == records,
+          f"cells {[[c['name'] for c in row] for row in rows]}, expected {records}")
+    check([c["description"] for c in rows[0]] == names, f"the first row's descriptions {rows[0]}")
+    check(grid["count"] == columns * (len(records) + 1), f"{grid['count']} children")
+    marked = [(c["id"], c["state"] & (STATE_FOCUSED | STATE_SELECTED)) for row in rows for c in row
+              if c["state"] & (STATE_FOCUSED | STATE_SELECTED)]
+    check(marked == [(first, STATE_FOCUSED | STATE_SELECTED)], f"cells marked focused or selected: {marked}")
+    check(all(c["state"] & (STATE_FOCUSABLE | STATE_SELECTABLE) == STATE_FOCUSABLE | STATE_SELECTABLE
+              for row in rows for c in row), "a cell that cannot take the focus or the selection")
+    check(grid["selection"] == first, f"the selection is {grid['selection']}")
+    check((grid["hit"], grid["right"], grid["down"], grid["up"]) ==
+          (first, child_id(columns, 0, 1), child_id(columns, 1, 0), child_id(columns, -1, 0)),
+          f"beside the first cell: hit {grid['hit']}, right {grid['right']}, down {grid['down']}, up {grid['up']}")
+
+    # The window, the edit and the panel keep the system's own objects.
+    panel = next(w for w in screen.tops()[1] if w["top"] == main["hwnd"] and w["class"] == "QuillmarkPaintBox"
+                 and w["hwnd"] != grid_hwnd)
+    for what, hwnd, role in (("window", main["hwnd"], ROLE_CLIENT), ("edit", main["edit"]["hwnd"], ROLE_TEXT),
+                             ("panel", panel["hwnd"], ROLE_CLIENT)):
+        read = read_accessible(run, hwnd)
+        check(read["role"] == role, f"the {what} reads as role {read['role']}, expected {role}")
+
+    # Down, then Right, pressed on the keyboard: the focus event names the
+    # new current cell, read back by the watching process.
+    watch = EventWatch(run, main["pid"])
+    try:
+        cell = grid["children"][first - 1]
+        x, y, w, h = cell["location"]
+        run.click(x - 4, y + h // 2)  # its row's indicator: the keyboard to the grid, nothing moved
+        for key, row, column in (("Down", 1, 0), ("Right", 1, 1)):
+            run.xdotool("key", key)
+            expected = child_id(columns, row, column)
+            for event in ("focus", "selection"):
+                seen = watch.wait(f"the {event} on the cell after {key}",
+                                  lambda e: e["event"] == event and e["hwnd"] == grid_hwnd and e["child"] == expected,
+                                  p)
+                check((seen["name"], seen["role"]) == (records[row][column], ROLE_CELL),
+                      f"after {key} the {event} names {seen['name']!r} (role {seen['role']}), "
+                      f"expected {records[row][column]!r}")
+        wait_for("the focus on the new cell", lambda: read_accessible(run, grid_hwnd)["focus"] ==
+                 child_id(columns, 1, 1), p)
+
+        # A click on the second title sorts by it: the title's new name, with
+        # its marker, is told, and the records in view change as a whole.
+        title = grid["children"][child_id(columns, -1, 1) - 1]
+        x, y, w, h = title["location"]
+        run.click(x + w // 2, y + h // 2)
+        marked_title = ASCENDING + names[1]
+        watch.wait("the name change of the clicked title",
+                   lambda e: e["event"] == "namechange" and e["child"] == child_id(columns, -1, 1)
+                   and e["name"] == marked_title, p)
+        watch.wait("the reorder of the records in view", lambda e: e["event"] == "reorder" and e["hwnd"] == grid_hwnd,
+                   p)
+        titles, rows = accessible_table(read_accessible(run, grid_hwnd))
+        check([t["name"] for t in titles] == [names[0], marked_title] + names[2:], f"titles after sorting {titles}")
+        by_name = sorted(records, key=lambda r: r[1].encode("cp950"))
+        check([[c["name"] for c in row] for row in rows] == by_name,
+              f"cells after sorting {[[c['name'] for c in row] for row in rows]}, expected {by_name}")
+    finally:
+        watch.close()
+    finish(run, screen, p, screen.main(), folder, before)
+
+
+@case("screen_reader_paging")
+def screen_reader_paging(run):
+    """Page Down moves the records in view as a whole: a screen reader is
+    told to read the table anew, and hears the new current cell's text,
+    whether the cell kept its place (a name change) or moved (the focus)."""
+    folder = run.sandbox("screen_reader_paging")
+    run.make_packet(folder / DATA_FILE_NAME, records=200)
+    before = state(folder)
+    screen = Screen(run)
+    p = run.start(folder / "Quillmark.exe")
+    main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
+    grid_hwnd = main["grid"]["hwnd"]
+    grid = read_accessible(run, grid_hwnd)
+    watch = EventWatch(run, main["pid"])
+    try:
+        x, y, w, h = grid["children"][child_id(len(accessible_table(grid)[0]), 0, 0) - 1]["location"]
+        run.click(x - 4, y + h // 2)  # the first row's indicator: the keyboard to the grid
+        for page in range(2):
+            del watch.events[:]
+            run.xdotool("key", "Next")
+            wait_for(f"the current cell after Page Down {page + 1}",
+                     lambda: grid_parts(screen.main()["grid"])[0] not in ("", grid_parts(main["grid"])[0]), p)
+            current = grid_parts(screen.main()["grid"])[0]
+            main = screen.main()
+            watch.wait("the reorder of the records in view",
+                       lambda e: e["event"] == "reorder" and e["hwnd"] == grid_hwnd, p)
+            watch.wait(f"the current cell {current!r} told",
+                       lambda e: e["event"] in ("focus", "namechange") and e["hwnd"] == grid_hwnd
+                       and e["role"] == ROLE_CELL and e["name"] == current, p)
+    finally:
+        watch.close()
     finish(run, screen, p, screen.main(), folder, before)
 
 

@@ -17,7 +17,8 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 from quillmark_e2e import (DATA_FILE_NAME, ENGINE_LIBRARY, MAIN_CAPTION, RTL_LIBRARY, STORED_TEXT, WOULD_BLOCK,
-                           MapLog, Session, hold_exclusively, system_text, wait_equal, wait_for)
+                           EventLog, MapLog, Session, hold_exclusively, system_text, wait_equal, wait_for)
+from screen_reader import ScreenReader
 
 APPLICATION_TITLE = "Quillmark"  # the executable's name: the caption of every error box
 WINDOW = dict(x=192, y=110, width=696, height=480)
@@ -725,6 +726,7 @@ def edit_selection_drawn_only_with_the_focus(s):
     s.screenshot("edit-focused", window)
     s.xdotool("key", "Tab")
     expect("after Tab back to the grid", values[1], False, False)
+    finish(s, p, window, before)
 
 
 # ---- F5: the data file read again ----------------------------------------
@@ -904,6 +906,83 @@ def strace_no_writes(s):
     check(not bad, "written, created or removed outside the session's private folders:\n" +
           "\n".join(f"  {c} {path}" for c, path in bad))
     print(f"{len(calls)} calls traced; those that write, create or remove a name: {writing or 'none'}")
+
+
+@case("screen_reader")
+def screen_reader(s):
+    """What a blind user hears from a real screen reader, step by step, on
+    a thousand records; every step by keyboard."""
+    box = s.sandbox()
+    s.make_packet(box.data, records=1000)
+    fields, records = s.dump(box.data)
+    names = [name for name, _ in fields]
+    keyintime, barcode = names.index("KEYINTIME"), names.index("BARCODE")
+    reader = ScreenReader(s)
+    try:
+        p = s.start(box)
+        window, edit, grid = expect_loaded(s, p, box.data)
+
+        reader.wait_said("the start: the window, the grid and its current cell", r"^FormQuillmark frame",
+                         r"^DBGrid1", r"^table with \d+ rows 9 columns", re.escape(records[0][keyintime]), program=p)
+
+        # Moving reads the new cell; the edit, refilled without the focus,
+        # says nothing.
+        reader.start_step()
+        s.keys(window, "Down")
+        heard = reader.wait_said("Down: the next record", re.escape(records[1][keyintime]), program=p)
+        s.keys(window, "Right")
+        heard += reader.wait_said("Right: the next column's title and cell",
+                                  "^BARCODE column header " + re.escape(records[1][barcode]), program=p)
+        check(not any("selected" in phrase for phrase in heard), f"a stray 'selected' while moving: {heard}")
+
+        # The context menu's first entry sorts by the current column as a
+        # click on its title does: the title gets its marker and says its
+        # sort, the focus moves to the edit, which is heard with the current
+        # record's value.
+        names_changed = EventLog(s, "object:property-change:accessible-name")
+        s.keys(window, "Menu")
+        reader.wait_said("the context menu", r"^Sort by this column", program=p)
+        s.xdotool("key", "Return")
+        reader.wait_said("Sort by this column: the edit", r"^SearchEdit1 text", re.escape(records[1][barcode]),
+                         program=p)
+        wait_equal("the titles after sorting", grid.headers, [names[0], ASCENDING + names[1]] + names[2:], p)
+        check(grid.header_description(1) == "sorted ascending",
+              f"the sorted title's description: {grid.header_description(1)!r}")
+        names_changed.wait(lambda event: event.source.get_name() == ASCENDING + names[1], "the title's name change", p)
+        wait_equal("the edit after sorting (text, focused, selection)", edit.state,
+                   (records[1][barcode], True, (0, len(records[1][barcode]))), p)
+
+        # Back in the grid by Tab; coming back into the sorted column reads
+        # its title with the marker.
+        s.xdotool("key", "Tab")
+        reader.wait_said("Tab back to the grid", re.escape(records[1][barcode]), program=p)
+        s.xdotool("key", "Left")
+        reader.wait_said("Left", "^KEYINTIME column header", program=p)
+        s.xdotool("key", "Right")
+        reader.wait_said("Right into the sorted column", "^" + ASCENDING + "BARCODE column header " +
+                         re.escape(records[1][barcode]), program=p)
+
+        # To the search by Ctrl+F; typing finds a record, and Tab reads its
+        # cell.
+        s.xdotool("key", "ctrl+f")
+        reader.wait_said("Ctrl+F: the search edit", r"^SearchEdit1 text", re.escape(records[1][barcode]), program=p)
+        target = records[len(records) // 2][barcode]
+        prefix = target[:7]
+        found = min(r[barcode] for r in records if r[barcode].startswith(prefix))
+        s.type(prefix)
+        wait_equal("the edit while typing", edit.text, prefix, p)
+        expect_current_text(p, grid, found)
+        s.xdotool("key", "Tab")
+        reader.wait_said("Tab back to the found record", re.escape(found), program=p)
+        finish(s, p, window, box.state())
+    finally:
+        reader.stop()
+
+
+def expect_current_text(p, grid, value):
+    wait_for(f"the current cell showing {value!r}",
+             lambda: (seen := grid.current()) and len(seen) == 1 and seen[0][2] == value, p,
+             describe=lambda: f"selected (row, column, text): {grid.current()}")
 
 
 def main():

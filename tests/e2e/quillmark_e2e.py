@@ -673,6 +673,10 @@ class Grid:
         return self._read(lambda t: [self._fresh(t.get_column_header(c)).get_name()
                                      for c in range(t.get_n_columns())])
 
+    def header_description(self, c):
+        """What a column's title says beside its name (its sort)."""
+        return self._read(lambda t: self._fresh(t.get_column_header(c)).get_description())
+
     def column(self, c):
         """The texts of one column, top row first."""
         return self._read(lambda t: [self._fresh(t.get_accessible_at(r, c)).get_name()
@@ -717,6 +721,28 @@ class Entry:
             r = self.node.get_selection(0)
             selection = (r.start_offset, r.end_offset)
         return self.text(), focused, selection
+
+
+class EventLog:
+    """Records the accessibility events of one kind ("object:...") that the
+    session's programs raise, from the moment it is made."""
+
+    def __init__(self, session, kind):
+        Atspi = session.atspi.Atspi
+        self.reader = session.atspi
+        self.events = []
+        self._listener = Atspi.EventListener.new(self.events.append)
+        self._listener.register(kind)
+        self.kind = kind
+
+    def wait(self, predicate, what, program):
+        """Waits for an event that `predicate` accepts and returns it."""
+        def probe():
+            self.reader._pump()
+            return next((e for e in self.events if predicate(e)), None)
+
+        return wait_for(what, probe, program,
+                        describe=lambda: f"{self.kind} events from {[e.source.get_name() for e in self.events]}")
 
 
 class MapLog:

@@ -22,6 +22,19 @@
 
 namespace {
 
+#ifdef _WIN32
+// Starts of the tool that failed and were tried again, told at the end of
+// the run so that a rise shows.
+int RetriedStarts = 0;
+
+class TRetriedStartsReport : public testing::Environment {
+ public:
+  void TearDown() override { std::printf("cdstool starts tried again after Wine failed them: %d\n", RetriedStarts); }
+};
+const testing::Environment* const RetriedStartsReport =
+    testing::AddGlobalTestEnvironment(new TRetriedStartsReport);
+#endif
+
 struct Result {
   int ExitCode;
   std::string Output;  // standard output and standard error together
@@ -68,6 +81,7 @@ class CdsTool : public testing::Test {
       if (!started) {
         error = GetLastError();
         std::fprintf(stderr, "starting cdstool failed with error %lu\n", static_cast<unsigned long>(error));
+        if (attempt + 1 < 5) ++RetriedStarts;
       }
     }
     CloseHandle(writeEnd);

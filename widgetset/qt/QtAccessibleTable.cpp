@@ -7,6 +7,19 @@
 
 namespace {
 
+// The header that has the focus, if one has.
+QAccessible::Id HeaderWithFocus = 0;
+
+// Where the interface has no place for a column's sort state, a header
+// says it in its description.
+QString SortDescription(const TAccessibleTableSource& source, int column) {
+  switch (source.AccessibleColumnSort(column)) {
+    case TAccessibleSort::Ascending: return QStringLiteral("sorted ascending");
+    case TAccessibleSort::Descending: return QStringLiteral("sorted descending");
+    default: return {};
+  }
+}
+
 // One header or data cell. It lives as long as its table keeps it: the
 // table deletes it when the table changes or goes.
 class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -26,6 +39,7 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description && IsHeader()) return SortDescription(Table_->Source(), Column_);
     if (t != QAccessible::Name) return {};
     return ToQString(IsHeader() ? Table_->Source().AccessibleColumnHeader(Column_)
                                 : Table_->Source().AccessibleCellText(Row_, Column_));
@@ -39,7 +53,10 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
       s.invisible = true;
       s.offscreen = true;
     }
-    if (IsHeader()) return s;
+    if (IsHeader()) {
+      s.focused = Table_->HeaderFocused(Column_);
+      return s;
+    }
     s.selectable = true;
     s.focusable = true;
     // Qt has no current cell to report: the current cell is the selected
@@ -79,6 +96,10 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
 
 TQtAccessibleTable::TQtAccessibleTable(TQtPaintBox* box) : QAccessibleWidget(box, QAccessible::Table), Box_(box) {
   Box_->Table_ = this;
+  for (int column = 0; column < columnCount(); ++column) {
+    HeaderNames_ << ToQString(Source().AccessibleColumnHeader(column));
+    HeaderSorts_ << SortDescription(Source(), column);
+  }
 }
 
 TQtAccessibleTable::~TQtAccessibleTable() {
@@ -95,11 +116,72 @@ QAccessibleInterface* TQtAccessibleTable::Factory(const QString&, QObject* objec
 
 const TAccessibleTableSource& TQtAccessibleTable::Source() const { return *Box_->AccessibleTable(); }
 
-void TQtAccessibleTable::DropCells() {
+void TQtAccessibleTable::DropCells(bool keepHeaders) {
   // Taken out first: deleting an id may reach back into this table.
-  const auto cells = std::move(Cells_);
+  auto cells = std::move(Cells_);
   Cells_.clear();
+  if (keepHeaders) {
+    for (auto it = cells.begin(); it != cells.end() && it->first.first < 0;) {
+      Cells_.insert(*it);
+      it = cells.erase(it);
+    }
+  }
   for (const auto& [key, id] : cells) QAccessible::deleteAccessibleInterface(id);
+}
+
+void TQtAccessibleTable::TableChanged() {
+  QStringList names;
+  QStringList sorts;
+  for (int column = 0; column < columnCount(); ++column) {
+    names << ToQString(Source().AccessibleColumnHeader(column));
+    sorts << SortDescription(Source(), column);
+  }
+  const bool sameColumns = names.size() == HeaderNames_.size();
+  DropCells(sameColumns);
+  if (!sameColumns) {
+    if (FocusedHeader_ >= 0) HeaderWithFocus = 0;
+    FocusedHeader_ = -1;
+  }
+  QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+  QAccessible::updateAccessibility(&reset);
+  const QStringList namesBefore = std::exchange(HeaderNames_, names);
+  const QStringList sortsBefore = std::exchange(HeaderSorts_, sorts);
+  if (!sameColumns) return;
+  for (int column = 0; column < names.size(); ++column) {
+    if (names[column] != namesBefore[column]) {
+      QAccessibleEvent nameChanged(Cell(-1, column), QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&nameChanged);
+    }
+    if (sorts[column] != sortsBefore[column]) {
+      QAccessibleEvent described(Cell(-1, column), QAccessible::DescriptionChanged);
+      QAccessible::updateAccessibility(&described);
+    }
+  }
+}
+
+void TQtAccessibleTable::AnnounceFocusOn(QAccessibleInterface* cell) {
+  auto* table = static_cast<TQtAccessibleTable*>(cell->parent());
+  QAccessibleEvent focus(cell, QAccessible::Focus);
+  QAccessible::updateAccessibility(&focus);
+  QAccessibleEvent descendant(table, QAccessible::ActiveDescendantChanged);
+  descendant.setChild(table->indexOfChild(cell));
+  QAccessible::updateAccessibility(&descendant);
+}
+
+void TQtAccessibleTable::FocusAnnounced(QAccessibleInterface* focused) {
+  if (HeaderWithFocus == 0 || (focused && QAccessible::uniqueId(focused) == HeaderWithFocus)) return;
+  if (QAccessibleInterface* header = QAccessible::accessibleInterface(std::exchange(HeaderWithFocus, 0)))
+    static_cast<TQtAccessibleTable*>(header->parent())->FocusedHeader_ = -1;
+}
+
+void TQtAccessibleTable::BeginHeaderAction(int column) {
+  QAccessibleInterface* header = Cell(-1, column);
+  if (!header) return;
+  HeaderAction_ = true;
+  QAccessibleEvent focus(header, QAccessible::Focus);
+  QAccessible::updateAccessibility(&focus);
+  FocusedHeader_ = column;
+  HeaderWithFocus = QAccessible::uniqueId(header);
 }
 
 QAccessibleInterface* TQtAccessibleTable::Cell(int row, int column) const {

@@ -1,10 +1,13 @@
 // A painted control that shows a table, as assistive technology reads it:
 // the paint box as a table whose children are its column headers and then
 // its data cells, row by row. Cells are made when first asked for and kept,
-// each under its own id, until the table changes.
+// each under its own id: data cells until the table changes, headers while
+// the number of columns stays, so that a screen reader holding a header
+// hears its name change.
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QStringList>
 #include <map>
 #include <utility>
 
@@ -20,8 +23,23 @@ class TQtAccessibleTable final : public QAccessibleWidget, public QAccessibleTab
   // application exists, so that it is asked before Qt's own widgets.
   static QAccessibleInterface* Factory(const QString& className, QObject* object);
 
-  // Forgets every cell made so far: their ids become invalid.
-  void DropCells();
+  // Forgets the cells made so far (headers too, or only the data cells):
+  // their ids become invalid.
+  void DropCells(bool keepHeaders = false);
+  // The table's rows, columns or texts changed: cells are dropped, and a
+  // header whose name or sort changed says so.
+  void TableChanged();
+  // The focus, as assistive technology follows it, is on the cell (the
+  // current one) or on a column's header (a title acted on).
+  static void AnnounceFocusOn(QAccessibleInterface* cell);
+  // The user acts on a column's header: the focus is there until it is
+  // announced elsewhere, and stays there while the action is under way.
+  void BeginHeaderAction(int column);
+  // The focus was announced on `focused`: a header that had it loses it.
+  static void FocusAnnounced(QAccessibleInterface* focused);
+  void EndHeaderAction() { HeaderAction_ = false; }
+  bool HeaderActionUnderway() const { return HeaderAction_; }
+  bool HeaderFocused(int column) const { return column == FocusedHeader_; }
   // Row -1 is the header; null outside the table.
   QAccessibleInterface* Cell(int row, int column) const;
   QAccessibleInterface* CurrentCell() const;
@@ -60,10 +78,16 @@ class TQtAccessibleTable final : public QAccessibleWidget, public QAccessibleTab
   bool selectColumn(int) override { return false; }
   bool unselectRow(int) override { return false; }
   bool unselectColumn(int) override { return false; }
-  void modelChange(QAccessibleTableModelChangeEvent*) override { DropCells(); }
+  // TableChanged dropped the cells before it told of the change.
+  void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
  private:
   TQtPaintBox* Box_;
   // Cells made so far by (row, column), row -1 for headers.
   mutable std::map<std::pair<int, int>, QAccessible::Id> Cells_;
+  // Each header's name and sort state as last told.
+  QStringList HeaderNames_;
+  QStringList HeaderSorts_;
+  int FocusedHeader_ = -1;
+  bool HeaderAction_ = false;
 };

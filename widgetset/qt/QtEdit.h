@@ -24,6 +24,9 @@ class TQtEdit final : public TQtNative<QLineEdit, TNativeEdit> {
   void SetBorder(bool border) override;
   void SetHideSelection(bool hide) override;
 
+  // Where the caret is drawn, in the edit's coordinates.
+  QRect CaretRect() const { return cursorRect(); }
+
  protected:
   bool event(QEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;

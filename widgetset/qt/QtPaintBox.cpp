@@ -118,10 +118,7 @@ void TQtPaintBox::SetAccessibleTable(TAccessibleTableSource* source) {
 
 void TQtPaintBox::AccessibleTableChanged() {
   // Nobody has read the table yet: there is nothing to tell.
-  if (!Table_) return;
-  Table_->DropCells();
-  QAccessibleTableModelChangeEvent event(Table_, QAccessibleTableModelChangeEvent::ModelReset);
-  QAccessible::updateAccessibility(&event);
+  if (Table_) Table_->TableChanged();
 }
 
 void TQtPaintBox::AccessibleCurrentCellMoved() {
@@ -130,12 +127,29 @@ void TQtPaintBox::AccessibleCurrentCellMoved() {
   if (!cell) return;
   // The focus follows the current cell only inside the control that has
   // the keyboard; elsewhere the move is a change of selection alone.
-  if (hasFocus()) {
-    QAccessibleEvent focus(cell, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
-  }
+  // While the user acts on a header, the focus stays there.
+  if (hasFocus() && !Table_->HeaderActionUnderway()) TQtAccessibleTable::AnnounceFocusOn(cell);
   QAccessibleEvent selection(cell, QAccessible::Selection);
   QAccessible::updateAccessibility(&selection);
+}
+
+void TQtPaintBox::AccessibleHeaderActionBegins(int column) {
+  if (!hasFocus() || !QAccessible::isActive()) return;
+  if (auto* table = dynamic_cast<TQtAccessibleTable*>(QAccessible::queryAccessibleInterface(this)))
+    table->BeginHeaderAction(column);
+}
+
+void TQtPaintBox::AccessibleHeaderActionEnds() {
+  if (!Table_ || !Table_->HeaderActionUnderway()) return;
+  Table_->EndHeaderAction();
+  if (hasFocus()) AnnounceCurrentCell();
+}
+
+// The current cell is where the focus is, whenever the box gains it: also
+// when a popup gives it back, which Qt does not announce.
+void TQtPaintBox::AnnounceCurrentCell() {
+  auto* table = dynamic_cast<TQtAccessibleTable*>(QAccessible::queryAccessibleInterface(this));
+  if (QAccessibleInterface* cell = table ? table->CurrentCell() : nullptr) TQtAccessibleTable::AnnounceFocusOn(cell);
 }
 
 void TQtPaintBox::SetBorder(TNativeBorder border) {
@@ -208,6 +222,7 @@ bool TQtPaintBox::viewportEvent(QEvent* e) {
 void TQtPaintBox::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
   Events().NativeFocusIn(ToFocusCause(*e));
+  if (QAccessible::isActive() && hasFocus()) AnnounceCurrentCell();
 }
 
 void TQtPaintBox::focusOutEvent(QFocusEvent* e) {

@@ -24,6 +24,8 @@ class TQtPaintBox final : public TQtNative<QAbstractScrollArea, TNativePaintBox>
   void SetAccessibleTable(TAccessibleTableSource* source) override;
   void AccessibleTableChanged() override;
   void AccessibleCurrentCellMoved() override;
+  void AccessibleHeaderActionBegins(int column) override;
+  void AccessibleHeaderActionEnds() override;
   TAccessibleTableSource* AccessibleTable() const { return TableSource_; }
 
   // Child controls sit in the viewport, inside the border and scroll bars.
@@ -42,6 +44,7 @@ class TQtPaintBox final : public TQtNative<QAbstractScrollArea, TNativePaintBox>
 
  private:
   void ConnectScrollBar(QScrollBar* bar, TScrollBarKind kind);
+  void AnnounceCurrentCell();
   // What the user did to a bar, reported; the bar then shows the position
   // our code gave it, which the report may have changed.
   void ReportScroll(QScrollBar* bar, TScrollBarKind kind, TScrollCode code, int position);

@@ -7,12 +7,15 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include "controls/Application.h"
+#include "widgetset/qt/QtAccessibleEdit.h"
+#include "widgetset/qt/QtAccessibleFocus.h"
 #include "widgetset/qt/QtAccessibleTable.h"
 #include "widgetset/qt/QtEdit.h"
 #include "widgetset/qt/QtFont.h"
@@ -57,8 +60,11 @@ TQtWidgetSet::TQtWidgetSet(int& argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   QuitReceiver_ = std::make_unique<TQtQuitReceiver>(*this);
   // After the application: factories installed later are asked first.
-  [[maybe_unused]] static const bool tablesInstalled = [] {
+  [[maybe_unused]] static const bool accessibilityInstalled = [] {
     QAccessible::installFactory(&TQtAccessibleTable::Factory);
+    QAccessible::installFactory(&TQtAccessibleEdit::Factory);
+    QAccessible::installFactory(&TQtWindow::AccessibleFactory);
+    InstallAccessibleFocusFilter();
     return true;
   }();
 }
@@ -163,6 +169,28 @@ void TQtWidgetSet::KillTimer(int id) {
   it->second->stop();
   it->second.release()->deleteLater();
   Timers_.erase(it);
+}
+
+int TQtWidgetSet::PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
+                            bool byKeyboard) {
+  QWidget* widget = ClientWidgetOf(control);
+  QMenu menu(widget);
+  QList<QAction*> actions;
+  for (const TMenuEntry& entry : entries) {
+    QAction* action = menu.addAction(ToQString(entry.Caption));
+    // Shown beside the entry, and a key of the menu's own while it is open.
+    if (!entry.ShortCut.empty()) {
+      action->setShortcut(QKeySequence(ToQString(entry.ShortCut)));
+      action->setShortcutContext(Qt::WidgetShortcut);
+    }
+    actions << action;
+  }
+  // Taken once the menu is up: Qt clears the highlight as it shows it.
+  if (byKeyboard && !actions.isEmpty())
+    QMetaObject::invokeMethod(&menu, [&menu, first = actions.first()] { menu.setActiveAction(first); },
+                              Qt::QueuedConnection);
+  QAction* chosen = menu.exec(widget->mapToGlobal(QPoint(at.X, at.Y)));
+  return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
 }
 
 void TQtWidgetSet::SetClipboardText(const AnsiString& text) {

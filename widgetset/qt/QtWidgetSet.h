@@ -34,6 +34,8 @@ class TQtWidgetSet final : public TWidgetSet {
   void ProcessMessages() override;
   int SetTimer(int milliseconds, std::function<void()> tick) override;
   void KillTimer(int id) override;
+  int PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
+                bool byKeyboard) override;
   void SetClipboardText(const AnsiString& text) override;
   void SetApplicationTitle(const AnsiString& title) override;
 

@@ -1,6 +1,7 @@
 // TQtWindow: outer-frame placement, close requests and activation.
 #include "widgetset/qt/QtWindow.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QScopedValueRollback>
 #include <QWindow>
@@ -10,6 +11,11 @@
 TQtWindow::TQtWindow(TNativeEvents& events) : TQtNative(events, nullptr, Qt::Window) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+QAccessibleInterface* TQtWindow::AccessibleFactory(const QString&, QObject* object) {
+  auto* window = dynamic_cast<TQtWindow*>(object);
+  return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
 }
 
 void TQtWindow::SetBounds(const TRect& frame) {

@@ -3,9 +3,16 @@
 
 #include "widgetset/qt/QtNative.h"
 
+class QAccessibleInterface;
+
 class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
  public:
   explicit TQtWindow(TNativeEvents& events);
+
+  // Assistive technology sees a window as a frame named by its caption
+  // (Qt's own would show a plain widget); installed once the application
+  // exists.
+  static QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object);
 
   void SetBounds(const TRect& frame) override;
   void SetCaption(const AnsiString& caption) override;

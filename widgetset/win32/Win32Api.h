@@ -27,4 +27,5 @@
 enum : UINT {
   WM_QUILLMARK_CALL = WM_APP + 1,  // a posted call waits in the queue
   WM_QUILLMARK_QUIT = WM_APP + 2,  // a quit request
+  WM_QUILLMARK_FOCUSED = WM_APP + 3,  // a control took the keyboard: say so after the system did
 };

@@ -1,8 +1,10 @@
-// TWin32PaintBox: painting, input, scroll bars and the text of a painted control.
+// TWin32PaintBox: painting, input, scroll bars, the text of a painted
+// control and its accessible table.
 #include "widgetset/win32/Win32PaintBox.h"
 
 #include <algorithm>
 
+#include "widgetset/win32/Win32AccessibleTable.h"
 #include "widgetset/win32/Win32Canvas.h"
 #include "widgetset/win32/Win32Input.h"
 #include "widgetset/win32/Win32Text.h"
@@ -13,9 +15,14 @@ TWin32PaintBox::TWin32PaintBox(HWND parent, TNativeEvents& events, TWin32WidgetS
   const HWND box = CreateWindowExW(0, TWin32WidgetSet::PaintBoxClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                                    0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   Attach(box, false);
+  TableEvents_.SetWindow(box);
 }
 
 TWin32PaintBox::~TWin32PaintBox() {
+  if (Accessible_) {
+    Accessible_->Disconnect();
+    Accessible_->Release();
+  }
   if (BufferDC_) DeleteDC(BufferDC_);
   if (Buffer_) DeleteObject(Buffer_);
 }
@@ -116,6 +123,33 @@ std::wstring TWin32PaintBox::ShownText() const {
   return ToWide(text);
 }
 
+// ---- The accessible table ------------------------------------------------
+
+void TWin32PaintBox::SetAccessibleName(const AnsiString& name) {
+  if (AccessibleName_ == name) return;
+  AccessibleName_ = name;
+  if (!Accessible_) return;
+  Accessible_->SetName(name);
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+void TWin32PaintBox::SetAccessibleTable(TAccessibleTableSource* source) {
+  if (Table_ == source) return;
+  Table_ = source;
+  TableEvents_.SetSource(source);
+  if (Accessible_) Accessible_->SetSource(source);
+}
+
+LRESULT TWin32PaintBox::AccessibleObject(WPARAM w) {
+  if (!Accessible_) {
+    Accessible_ = new TWin32AccessibleTable(Handle());
+    Accessible_->SetName(AccessibleName_);
+    Accessible_->SetSource(Table_);
+  }
+  TableEvents_.StartWatching();
+  return LresultFromObject(AccessibleInterfaceId, w, static_cast<IAccessible*>(Accessible_));
+}
+
 LRESULT TWin32PaintBox::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
   if (DeliverInput(Events(), Handle(), msg, w, l, PendingHigh_)) return 0;
   switch (msg) {
@@ -135,10 +169,21 @@ LRESULT TWin32PaintBox::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
       return 0;
     case WM_SETFOCUS:
       Events().NativeFocusIn(TMouseFocusScope::Cause());
+      // The system tells of the control's own focus as it moves it; the
+      // current cell's comes after that, or readers would stop at the table.
+      if (Table_) PostMessageW(Handle(), WM_QUILLMARK_FOCUSED, 0, 0);
+      return 0;
+    case WM_QUILLMARK_FOCUSED:
+      TableEvents_.FocusGained();
       return 0;
     case WM_KILLFOCUS:
+      TableEvents_.FocusLost();
       Events().NativeFocusOut();
       return 0;
+    case WM_GETOBJECT:
+      // The id comes as a DWORD, whatever the width of LPARAM.
+      if (Table_ && static_cast<LONG>(static_cast<DWORD>(l)) == OBJID_CLIENT) return AccessibleObject(w);
+      break;
     case WM_GETTEXTLENGTH:
       if (Table_) return static_cast<LRESULT>(ShownText().size());
       break;

@@ -2,6 +2,8 @@
 // loop, posted calls, timers and the clipboard on the Win32 API.
 #include "widgetset/win32/Win32WidgetSet.h"
 
+#include <objbase.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -33,6 +35,9 @@ HWND HandleOf(TNativeControl& control) { return dynamic_cast<TWin32Handle&>(cont
 }  // namespace
 
 TWin32WidgetSet::TWin32WidgetSet() {
+  // COM for the GUI thread, single-threaded: screen readers reach the
+  // controls' accessible objects through it, in the message loop.
+  ComStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   // The program scales its forms to the screen's resolution itself; the
   // system must not scale them again as pictures.
   SetProcessDPIAware();
@@ -47,6 +52,7 @@ TWin32WidgetSet::TWin32WidgetSet() {
 TWin32WidgetSet::~TWin32WidgetSet() {
   for (const auto& [id, tick] : Timers_) ::KillTimer(Poster_, static_cast<UINT_PTR>(id));
   DestroyWindow(Poster_);
+  if (ComStarted_) CoUninitialize();
 }
 
 std::unique_ptr<TNativeWindow> TWin32WidgetSet::CreateWindow(TNativeEvents& events) {
@@ -152,6 +158,29 @@ int TWin32WidgetSet::SetTimer(int milliseconds, std::function<void()> tick) {
 
 void TWin32WidgetSet::KillTimer(int id) {
   if (Timers_.erase(id)) ::KillTimer(Poster_, static_cast<UINT_PTR>(id));
+}
+
+// A native popup menu, each entry's keys right-aligned after a tab; the
+// command ids are the entries' indexes plus one (0 is no choice).
+int TWin32WidgetSet::PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
+                               bool byKeyboard) {
+  HWND owner = HandleOf(control);
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return -1;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    AnsiString text = entries[i].Caption;
+    if (!entries[i].ShortCut.empty()) text += "\t" + entries[i].ShortCut;
+    AppendMenuW(menu, MF_STRING, i + 1, ToWide(text).c_str());
+  }
+  POINT p{at.X, at.Y};
+  ClientToScreen(owner, &p);
+  // Opened by the keyboard, the menu starts on its first entry: the key
+  // waits in the queue the menu's own loop reads.
+  if (byKeyboard) PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
+  const int chosen = static_cast<int>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, p.x, p.y, 0, owner, nullptr));
+  DestroyMenu(menu);
+  return chosen > 0 ? chosen - 1 : -1;
 }
 
 namespace {

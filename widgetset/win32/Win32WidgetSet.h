@@ -34,6 +34,8 @@ class TWin32WidgetSet final : public TWidgetSet {
   void ProcessMessages() override;
   int SetTimer(int milliseconds, std::function<void()> tick) override;
   void KillTimer(int id) override;
+  int PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
+                bool byKeyboard) override;
   void SetClipboardText(const AnsiString& text) override;
   void SetApplicationTitle(const AnsiString& title) override;
 
@@ -50,6 +52,7 @@ class TWin32WidgetSet final : public TWidgetSet {
   // Receives posted calls, quit requests and timers, so that they are taken
   // in their turn among the messages queued before them, in any loop.
   HWND Poster_ = nullptr;
+  bool ComStarted_ = false;  // CoInitializeEx succeeded: undone at the end
   std::deque<std::function<void()>> Calls_;
   std::map<int, std::function<void()>> Timers_;
   int LastTimerId_ = 0;

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the packet reader fuzz targets with clang and libFuzzer (address and
-# undefined-behaviour sanitizers) and runs each for a while.
+# undefined-behaviour sanitizers), or takes those a build made (see
+# tests/fuzz-setup.sh), and runs each for a while.
 #   run-fuzzers.sh [SECONDS] [CDSTOOL]
 # SECONDS per target (default 20); CDSTOOL makes the seed packets (default
 # build/bin/cdstool when it is there). Exits 0 when clang or libFuzzer is missing (nothing to run), 1

@@ -1,0 +1,261 @@
+// An accessible table as a flat list of numbered children (titles, then
+// data cells row by row), and what a screen reader is told when the table
+// changes between two looks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/AccessibleTableChildren.h"
+#include "controls/AccessibleTableWatch.h"
+
+namespace {
+
+// Two columns of 50 x 20 pixel cells under a 20 pixel title row:
+//
+//        0    50   100
+//      0 +----+----+
+//        | T0 | T1 |   titles: children 1, 2
+//     20 +----+----+
+//        | a  | b  |   row 0: 3, 4
+//     40 +----+----+
+//        | c  | d  |   row 1: 5, 6
+//     60 +----+----+
+//        | e  | f  |   row 2: 7, 8 (out of view when RowsInView is 2)
+//     80 +----+----+
+class TSampleTable final : public TAccessibleTableSource {
+ public:
+  std::vector<AnsiString> Titles{"T0", "T1"};
+  std::vector<std::vector<AnsiString>> Rows{{"a", "b"}, {"c", "d"}, {"e", "f"}};
+  bool HasCurrent = true;
+  int CurrentRow = 1;
+  int CurrentColumn = 0;
+  int RowsInView = 3;
+
+  int AccessibleRowCount() const override { return static_cast<int>(Rows.size()); }
+  int AccessibleColumnCount() const override { return static_cast<int>(Titles.size()); }
+  AnsiString AccessibleColumnHeader(int column) const override { return Titles.at(column); }
+  AnsiString AccessibleCellText(int row, int column) const override { return Rows.at(row).at(column); }
+  TRect AccessibleCellRect(int row, int column) const override {
+    if (row >= RowsInView) return {};
+    return Rect(column * 50, (row + 1) * 20, column * 50 + 50, (row + 2) * 20);
+  }
+  bool AccessibleCurrentCell(int& row, int& column) const override {
+    row = CurrentRow;
+    column = CurrentColumn;
+    return HasCurrent;
+  }
+};
+
+template <class Case>
+std::string RowName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+// ---- Numbering ---------------------------------------------------------
+
+struct NumberCase {
+  const char* name;
+  int row, column;
+  int expected;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+
+class ChildNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(ChildNumbers, NumbersTitlesFirstThenCellsRowByRow) {
+  const NumberCase& c = GetParam();
+  const TSampleTable table;
+  const TAccessibleTableChildren children(table);
+  EXPECT_EQ(children.Number(c.row, c.column), c.expected);
+  int row = -9;
+  int column = -9;
+  ASSERT_EQ(children.Find(c.expected, row, column), c.expected != 0);
+  if (c.expected != 0) {
+    EXPECT_EQ(row, c.row);
+    EXPECT_EQ(column, c.column);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ChildNumbers,
+                         ::testing::Values(NumberCase{"the first title", -1, 0, 1},
+                                           NumberCase{"the second title", -1, 1, 2},
+                                           NumberCase{"the first cell", 0, 0, 3},
+                                           NumberCase{"the second row's first cell", 1, 0, 5},
+                                           NumberCase{"the last cell", 2, 1, 8},
+                                           NumberCase{"a column past the last", 0, 2, 0},
+                                           NumberCase{"a column before the first", 0, -1, 0},
+                                           NumberCase{"a row past the last", 3, 0, 0},
+                                           NumberCase{"a row above the titles", -2, 0, 0}),
+                         RowName<NumberCase>);
+
+TEST(AccessibleTableChildrenTest, FindsNoPlaceForTheTableItselfOrPastTheLastChild) {
+  const TSampleTable table;
+  const TAccessibleTableChildren children(table);
+  int row = 0;
+  int column = 0;
+  EXPECT_EQ(children.Count(), 8);
+  EXPECT_FALSE(children.Find(0, row, column));
+  EXPECT_FALSE(children.Find(9, row, column));
+  EXPECT_FALSE(children.Find(-1, row, column));
+}
+
+TEST(AccessibleTableChildrenTest, TheCurrentCellIsFoundByItsNumber) {
+  TSampleTable table;
+  table.CurrentRow = 2;
+  table.CurrentColumn = 1;
+  EXPECT_EQ(TAccessibleTableChildren(table).Current(), 8);
+}
+
+TEST(AccessibleTableChildrenTest, ATableWithoutCurrentCellHasItsTitlesAndNoDataCells) {
+  TSampleTable closed;
+  closed.Titles = {""};
+  closed.Rows = {{""}};
+  closed.HasCurrent = false;
+  const TAccessibleTableChildren children(closed);
+  EXPECT_EQ(children.ColumnCount(), 1);
+  EXPECT_EQ(children.RowCount(), 0);
+  EXPECT_EQ(children.Count(), 1);
+  EXPECT_EQ(children.Current(), 0);
+  EXPECT_EQ(children.Number(0, 0), 0);
+}
+
+// ---- Moving between children -------------------------------------------
+
+using TDirection = TAccessibleTableChildren::TDirection;
+
+struct NeighbourCase {
+  const char* name;
+  int from;
+  TDirection direction;
+  int expected;
+};
+
+void PrintTo(const NeighbourCase& c, std::ostream* os) { *os << c.name; }
+
+class ChildNeighbours : public ::testing::TestWithParam<NeighbourCase> {};
+
+TEST_P(ChildNeighbours, MovesToTheChildBesideOrNowhere) {
+  const NeighbourCase& c = GetParam();
+  const TSampleTable table;
+  EXPECT_EQ(TAccessibleTableChildren(table).Neighbour(c.from, c.direction), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, ChildNeighbours,
+    ::testing::Values(NeighbourCase{"next after the last title is the first cell", 2, TDirection::Next, 3},
+                      NeighbourCase{"next after the last cell leaves the table", 8, TDirection::Next, 0},
+                      NeighbourCase{"previous before the first title leaves the table", 1, TDirection::Previous, 0},
+                      NeighbourCase{"right along a row", 3, TDirection::Right, 4},
+                      NeighbourCase{"right of the last column is nothing", 4, TDirection::Right, 0},
+                      NeighbourCase{"left of the first column is nothing", 5, TDirection::Left, 0},
+                      NeighbourCase{"up from the first row reaches its title", 4, TDirection::Up, 2},
+                      NeighbourCase{"up from a title is nothing", 1, TDirection::Up, 0},
+                      NeighbourCase{"down from a title reaches the first row", 1, TDirection::Down, 3},
+                      NeighbourCase{"down from the last row is nothing", 7, TDirection::Down, 0},
+                      NeighbourCase{"the table itself has no neighbour of its own", 0, TDirection::Next, 0},
+                      NeighbourCase{"a number past the last has none", 9, TDirection::Previous, 0}),
+    RowName<NeighbourCase>);
+
+// ---- Hit-testing -------------------------------------------------------
+
+struct PointCase {
+  const char* name;
+  int x, y;
+  int expected;
+};
+
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
+class ChildrenUnderPoints : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(ChildrenUnderPoints, FindsTheChildUnderThePoint) {
+  const PointCase& c = GetParam();
+  TSampleTable table;
+  table.RowsInView = 2;
+  EXPECT_EQ(TAccessibleTableChildren(table).At({c.x, c.y}), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, ChildrenUnderPoints,
+                         ::testing::Values(PointCase{"on the first title", 10, 5, 1},
+                                           PointCase{"on the second title", 60, 5, 2},
+                                           PointCase{"on the first cell", 10, 25, 3},
+                                           PointCase{"on the last pixel of a cell", 99, 59, 6},
+                                           PointCase{"right of the last column", 100, 25, 0},
+                                           PointCase{"on a row scrolled out of view", 10, 65, 0},
+                                           PointCase{"above the table", 10, -1, 0}),
+                         RowName<PointCase>);
+
+// ---- What changed between two looks ------------------------------------
+
+struct ChangeCase {
+  const char* name;
+  std::function<void(TSampleTable&)> change;
+  std::string expected;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Trace(const TAccessibleTableWatch::TChanges& changes) {
+  std::string text;
+  for (int column : changes.RenamedTitles) text += "renamed " + std::to_string(column) + ";";
+  if (changes.Reordered) text += "reordered;";
+  return text;
+}
+
+class TableChanges : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(TableChanges, TellsRenamedTitlesAndChangedRecords) {
+  const ChangeCase& c = GetParam();
+  TSampleTable table;
+  TAccessibleTableWatch watch;
+  ASSERT_EQ(Trace(watch.Look(table)), "");
+  c.change(table);
+  EXPECT_EQ(Trace(watch.Look(table)), c.expected);
+  EXPECT_EQ(Trace(watch.Look(table)), "") << "the second look at the same table";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, TableChanges,
+    ::testing::Values(
+        ChangeCase{"nothing", [](TSampleTable&) {}, ""},
+        ChangeCase{"the current cell moved", [](TSampleTable& t) { t.CurrentRow = 2; }, ""},
+        ChangeCase{"a marker put on the second title", [](TSampleTable& t) { t.Titles[1] = "\xA1\xB6T1"; },
+                   "renamed 1;"},
+        ChangeCase{"the records in view sorted anew", [](TSampleTable& t) { std::swap(t.Rows[0], t.Rows[2]); },
+                   "reordered;"},
+        ChangeCase{"the view moved by one record",
+                   [](TSampleTable& t) { t.Rows = {t.Rows[1], t.Rows[2], {"g", "h"}}; }, "reordered;"},
+        ChangeCase{"one cell's text changed", [](TSampleTable& t) { t.Rows[1][1] = "D"; }, "reordered;"},
+        ChangeCase{"a marker moved to another title while sorting",
+                   [](TSampleTable& t) {
+                     t.Titles = {"T0", "\xA1\xBFT1"};
+                     std::swap(t.Rows[0], t.Rows[2]);
+                   },
+                   "renamed 1;reordered;"},
+        ChangeCase{"a column added", [](TSampleTable& t) {
+                     t.Titles.push_back("T2");
+                     for (auto& row : t.Rows) row.push_back("x");
+                   }, "reordered;"},
+        ChangeCase{"a row fewer in view", [](TSampleTable& t) { t.Rows.pop_back(); }, "reordered;"},
+        ChangeCase{"the table closed", [](TSampleTable& t) { t.HasCurrent = false; }, "reordered;"}),
+    RowName<ChangeCase>);
+
+TEST(AccessibleTableWatchTest, AFreshLookAfterForgettingFindsNothing) {
+  TSampleTable table;
+  TAccessibleTableWatch watch;
+  watch.Look(table);
+  watch.Forget();
+  table.Titles[0] = "changed";
+  std::swap(table.Rows[0], table.Rows[1]);
+  EXPECT_EQ(Trace(watch.Look(table)), "");
+  table.Titles[0] = "changed again";
+  EXPECT_EQ(Trace(watch.Look(table)), "renamed 0;");
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// msaaclient: a screen reader's view of another program, through Microsoft
+// Active Accessibility, for the end-to-end tests. Output is UTF-8, one JSON
+// object a line.
+//
+//   msaaclient read HWND   the client area's accessible object: role, name,
+//                          state, focus, selection, whether it has an
+//                          accessible parent and the parent's role, and each
+//                          child's role, name, description, state and place;
+//                          then what lies under the focused child's middle
+//                          and beside it
+//   msaaclient watch PID   prints "ready", then each focus, selection, name
+//                          change and reorder event the process raises, with
+//                          the name and role of its object read at once;
+//                          ends when its input closes
+#include <windows.h>
+#include <oleacc.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+// Spelled out: mingw-w64's liboleacc.a defines IID_IAccessible as an import
+// thunk, whose code bytes would go out as the interface ID.
+constexpr GUID AccessibleInterfaceId{0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+std::string Json(const wchar_t* text, UINT length) {
+  std::string utf8;
+  if (length > 0) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    utf8.assign(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), n, nullptr, nullptr);
+  }
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// A text property as JSON: null when the object has none.
+template <class Getter>
+std::string Text(Getter get) {
+  BSTR text = nullptr;
+  if (get(&text) != S_OK || !text) return "null";
+  std::string json = Json(text, SysStringLen(text));
+  SysFreeString(text);
+  return json;
+}
+
+VARIANT Child(LONG id) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+// A number-valued answer (role, state, child id) as JSON: null for
+// anything else, an error or an empty answer.
+std::string Number(HRESULT hr, const VARIANT& v) {
+  if (FAILED(hr) || v.vt != VT_I4) return "null";
+  return std::to_string(v.lVal);
+}
+
+std::string Describe(IAccessible* object, LONG id) {
+  const VARIANT child = Child(id);
+  VARIANT role, state;
+  VariantInit(&role);
+  VariantInit(&state);
+  const HRESULT roleRead = object->get_accRole(child, &role);
+  const HRESULT stateRead = object->get_accState(child, &state);
+  LONG x = 0, y = 0, w = 0, h = 0;
+  const bool placed = object->accLocation(&x, &y, &w, &h, child) == S_OK;
+  char place[96] = "null";
+  if (placed) std::snprintf(place, sizeof place, "[%ld, %ld, %ld, %ld]", x, y, w, h);
+  return "\"id\": " + std::to_string(id) + ", \"role\": " + Number(roleRead, role) +
+         ", \"name\": " + Text([&](BSTR* t) { return object->get_accName(child, t); }) +
+         ", \"description\": " + Text([&](BSTR* t) { return object->get_accDescription(child, t); }) +
+         ", \"state\": " + Number(stateRead, state) + ", \"location\": " + place;
+}
+
+std::string Navigate(IAccessible* object, LONG from, LONG direction) {
+  VARIANT end;
+  VariantInit(&end);
+  const HRESULT hr = object->accNavigate(direction, Child(from), &end);
+  const std::string json = hr == S_OK ? Number(hr, end) : "null";
+  VariantClear(&end);
+  return json;
+}
+
+int Read(HWND window) {
+  IAccessible* object = nullptr;
+  const HRESULT hr =
+      AccessibleObjectFromWindow(window, OBJID_CLIENT, AccessibleInterfaceId, reinterpret_cast<void**>(&object));
+  if (FAILED(hr) || !object) {
+    std::printf("{\"error\": %ld}\n", static_cast<long>(hr));
+    return 1;
+  }
+  LONG count = 0;
+  object->get_accChildCount(&count);
+  VARIANT focus, selection;
+  VariantInit(&focus);
+  VariantInit(&selection);
+  const HRESULT focusRead = object->get_accFocus(&focus);
+  const HRESULT selectionRead = object->get_accSelection(&selection);
+  bool hasParent = false;
+  std::string parentRole = "null";
+  IDispatch* parentDispatch = nullptr;
+  if (object->get_accParent(&parentDispatch) == S_OK && parentDispatch) {
+    IAccessible* parent = nullptr;
+    if (SUCCEEDED(parentDispatch->QueryInterface(AccessibleInterfaceId, reinterpret_cast<void**>(&parent)))) {
+      hasParent = true;
+      VARIANT role;
+      VariantInit(&role);
+      parentRole = Number(parent->get_accRole(Child(CHILDID_SELF), &role), role);
+      parent->Release();
+    }
+    parentDispatch->Release();
+  }
+  std::string out = "{" + Describe(object, CHILDID_SELF) + ", \"count\": " + std::to_string(count) +
+                    ", \"focus\": " + Number(focusRead, focus) + ", \"selection\": " +
+                    Number(selectionRead, selection) + ", \"parent\": " + (hasParent ? "true" : "false") +
+                    ", \"parent_role\": " + parentRole + ", \"children\": [";
+  for (LONG id = 1; id <= count; ++id) out += (id > 1 ? ", {" : "{") + Describe(object, id) + "}";
+  out += "]";
+  if (focus.vt == VT_I4 && focus.lVal != CHILDID_SELF) {
+    LONG x = 0, y = 0, w = 0, h = 0;
+    VARIANT hit;
+    VariantInit(&hit);
+    object->accLocation(&x, &y, &w, &h, Child(focus.lVal));
+    const HRESULT hitRead = object->accHitTest(x + w / 2, y + h / 2, &hit);
+    out += ", \"hit\": " + Number(hitRead, hit) + ", \"right\": " + Navigate(object, focus.lVal, NAVDIR_RIGHT) +
+           ", \"down\": " + Navigate(object, focus.lVal, NAVDIR_DOWN) + ", \"up\": " +
+           Navigate(object, focus.lVal, NAVDIR_UP);
+  }
+  std::printf("%s}\n", out.c_str());
+  object->Release();
+  return 0;
+}
+
+const char* EventName(DWORD event) {
+  switch (event) {
+    case EVENT_OBJECT_FOCUS: return "focus";
+    case EVENT_OBJECT_SELECTION: return "selection";
+    case EVENT_OBJECT_NAMECHANGE: return "namechange";
+    case EVENT_OBJECT_REORDER: return "reorder";
+    default: return nullptr;
+  }
+}
+
+DWORD Watched = 0;  // the process whose events are told
+
+void CALLBACK Seen(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG childId, DWORD, DWORD) {
+  const char* name = EventName(event);
+  DWORD process = 0;
+  if (window) GetWindowThreadProcessId(window, &process);
+  if (!name || process != Watched) return;
+  std::string read = "\"name\": null, \"role\": null";
+  IAccessible* object = nullptr;
+  VARIANT child;
+  VariantInit(&child);
+  if (AccessibleObjectFromEvent(window, static_cast<DWORD>(objectId), static_cast<DWORD>(childId), &object,
+                                &child) == S_OK &&
+      object) {
+    VARIANT role;
+    VariantInit(&role);
+    const HRESULT roleRead = object->get_accRole(child, &role);
+    read = "\"name\": " + Text([&](BSTR* t) { return object->get_accName(child, t); }) +
+           ", \"role\": " + Number(roleRead, role);
+    object->Release();
+  }
+  VariantClear(&child);
+  std::printf("{\"event\": \"%s\", \"hwnd\": %llu, \"object\": %ld, \"child\": %ld, %s}\n", name,
+              static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)), static_cast<long>(objectId),
+              static_cast<long>(childId), read.c_str());
+  std::fflush(stdout);
+}
+
+DWORD WINAPI QuitWhenInputCloses(LPVOID mainThread) {
+  char buffer[64];
+  DWORD read = 0;
+  while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+  }
+  PostThreadMessageW(static_cast<DWORD>(reinterpret_cast<uintptr_t>(mainThread)), WM_QUIT, 0, 0);
+  return 0;
+}
+
+int Watch(DWORD process) {
+  Watched = process;
+  // Out of context: the events come to this thread's message loop. Every
+  // process's, told apart by their windows: a hook limited to one process
+  // hears nothing under Wine 8.
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, Seen, 0, 0,
+                                             WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  if (!hook) {
+    std::printf("error %lu\n", GetLastError());
+    return 1;
+  }
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before anyone posts to it
+  const auto self = reinterpret_cast<LPVOID>(static_cast<uintptr_t>(GetCurrentThreadId()));
+  const HANDLE reader = CreateThread(nullptr, 0, QuitWhenInputCloses, self, 0, nullptr);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  UnhookWinEvent(hook);
+  if (reader) CloseHandle(reader);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argc != 3) return 2;
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::wstring command = argv[1];
+  int rc = 2;
+  if (command == L"read")
+    rc = Read(reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(argv[2], nullptr, 10))));
+  else if (command == L"watch") rc = Watch(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
+  CoUninitialize();
+  return rc;
+}

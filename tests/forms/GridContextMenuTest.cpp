@@ -1,0 +1,236 @@
+// The grid's context menu in the main window: how it comes up (Menu key,
+// Shift+F10, a right click on a data cell, never on a title), its entries
+// with their keys, and what each does: Sort by this column is the title
+// click of the current column, Find (and Ctrl+F) moves to the search edit
+// without touching its field, Copy copies the current cell.
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "controls/Application.h"
+#include "controls/QtTestSupport.h"
+#include "controls/Screen.h"
+#include "db/Field.h"
+#include "forms/FrmQuillmark/FrmQuillmark.h"
+#include "support/PacketFixture.h"
+
+namespace {
+
+const std::string Asc = "\xA1\xB6";
+const std::string Desc = "\xA1\xBF";
+constexpr const char* Records = "KEYINTIME:string(8),CODE:string(5),QTY:i4\nb,x2,20\nc,x1,10\na,x3,30\n";
+
+class GridContextMenuTest : public ::testing::Test {
+ public:
+  GridContextMenuTest() {
+    Application->CreateForm(FormQuillmark);
+    Form = FormQuillmark;
+    Form->Show();
+    ProcessEvents();
+    LoadCsv(Form->ClientDataSet1, Dir, Records);
+    ProcessEvents();
+  }
+  ~GridContextMenuTest() override {
+    Application->DestroyForms();
+    ProcessEvents();
+  }
+
+  // Runs `open`, which may bring up a popup menu; reads the menu's entries
+  // as "caption [keys]", the highlighted one marked "*", and chooses the
+  // entry `choice` by keyboard (none: Escape). "(no menu)" when none came up.
+  std::string ChooseFromMenu(const std::function<void()>& open, const std::string& choice = "") {
+    std::string entries = "(no menu)";
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      poll.stop();
+      entries.clear();
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions()) {
+        const std::string caption = action->text().toStdString();
+        if (!entries.empty()) entries += "|";
+        entries += (action == menu->activeAction() ? "*" : "") + caption;
+        if (!action->shortcut().isEmpty()) entries += " [" + action->shortcut().toString().toStdString() + "]";
+        if (caption == choice) chosen = action;
+      }
+      if (chosen) menu->setActiveAction(chosen);
+      QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    poll.start();
+    open();
+    poll.stop();
+    // A window system gives the window back its activation as a popup
+    // closes; the offscreen platform does not.
+    QApplication::setActiveWindow(GridWidget()->window());
+    ProcessEvents();
+    return entries;
+  }
+
+  QWidget* GridWidget() { return InputWidgetOf(Form->DBGrid1); }
+  // A key pressed where the focus is.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "no widget has the focus";
+    QTest::keyClick(focused, key, modifiers);
+  }
+  void RightClick(const TRect& r) {
+    const QPointF p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, p, GridWidget()->mapToGlobal(p), Qt::RightButton,
+                    type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(GridWidget(), &e);
+    }
+  }
+  void FocusGrid() {
+    Form->DBGrid1->SetFocus();
+    ProcessEvents();
+  }
+  std::string Captions() {
+    std::string text;
+    TDBGridColumns* columns = Form->DBGrid1->Columns();
+    for (int i = 0; i < columns->Count(); ++i) text += (i ? "|" : "") + std::string(columns->Items(i)->Title()->Caption());
+    return text;
+  }
+  std::string Order() {
+    TClientDataSet* t = Form->ClientDataSet1;
+    if (!t->IndexFieldNames().empty()) return "fields " + std::string(t->IndexFieldNames());
+    if (!t->IndexName().empty()) return "index " + std::string(t->IndexName());
+    return "default";
+  }
+  std::string Current() { return std::string(Form->ClientDataSet1->FieldByName("KEYINTIME")->DisplayText()); }
+
+  TInvariantFormatSettings Settings;
+  TTempDir Dir;
+  TFormQuillmark* Form = nullptr;
+};
+
+TEST_F(GridContextMenuTest, ComesUpByKeyboardOnItsFirstEntryAndByARightClickOnADataCellOnly) {
+  const std::string entries =
+      "Sort by this column|Find [Ctrl+F]|Copy [Ctrl+C]|Copy record [Ctrl+Shift+C]|Fit column|Refresh [F5]";
+  struct Way {
+    const char* name;
+    std::function<void()> open;
+    std::string expected;
+  };
+  const Way ways[] = {
+      {"the Menu key", [&] { Key(Qt::Key_Menu); }, "*" + entries},
+      {"Shift+F10", [&] { Key(Qt::Key_F10, Qt::ShiftModifier); }, "*" + entries},
+      {"a right click on a data cell", [&] { RightClick(Form->DBGrid1->Geometry().CellRect(1, 1)); }, entries},
+      {"a right click on a title", [&] { RightClick(Form->DBGrid1->Geometry().TitleRect(1)); }, "(no menu)"},
+      {"F10 alone", [&] { Key(Qt::Key_F10); }, "(no menu)"},
+  };
+  for (const Way& way : ways) {
+    FocusGrid();
+    EXPECT_EQ(ChooseFromMenu(way.open), way.expected) << way.name;
+    EXPECT_EQ(Order(), "default") << way.name << ": dismissing the menu sorts nothing";
+    EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1) << way.name;
+  }
+}
+
+TEST_F(GridContextMenuTest, SortByThisColumnIsTheTitleClickOfTheCurrentColumn) {
+  FocusGrid();
+  Key(Qt::Key_Down);  // c / x1
+  Key(Qt::Key_Right);
+  struct Step {
+    const char* order;
+    std::string captions;
+  };
+  // Ascending, then descending through its definition, then ascending:
+  // the markers and order of repeated clicks on the title.
+  const Step steps[] = {{"fields CODE", "KEYINTIME|" + Asc + "CODE|QTY"},
+                        {"index iCODE", "KEYINTIME|" + Desc + "CODE|QTY"},
+                        {"fields CODE", "KEYINTIME|" + Asc + "CODE|QTY"}};
+  for (const Step& step : steps) {
+    FocusGrid();
+    ChooseFromMenu([&] { Key(Qt::Key_Menu); }, "Sort by this column");
+    EXPECT_EQ(Order(), step.order);
+    EXPECT_EQ(Captions(), step.captions);
+    EXPECT_EQ(Current(), "c") << "the record stays current";
+    EXPECT_EQ(Form->SearchEdit1->DataField(), "CODE");
+    EXPECT_EQ(Screen->ActiveControl(), Form->SearchEdit1);
+    EXPECT_EQ(Form->SearchEdit1->Text(), "x1");
+    EXPECT_EQ(Form->SearchEdit1->SelLength(), 2) << "the first key typed replaces the text";
+  }
+  EXPECT_EQ(Form->ClientDataSet1->IndexDefs().Count(), 1);
+}
+
+TEST_F(GridContextMenuTest, FindMovesToTheSearchEditAndLeavesItsField) {
+  struct Way {
+    const char* name;
+    std::function<void()> find;
+  };
+  const Way ways[] = {
+      {"the menu's Find", [&] { ChooseFromMenu([&] { Key(Qt::Key_Menu); }, "Find"); }},
+      {"Ctrl+F", [&] { Key(Qt::Key_F, Qt::ControlModifier); }},
+  };
+  for (const Way& way : ways) {
+    FocusGrid();
+    Form->ClientDataSet1->First();  // the edit, without the focus now, shows the first record's value
+    Key(Qt::Key_Right);
+    way.find();
+    ProcessEvents();
+    EXPECT_EQ(Screen->ActiveControl(), Form->SearchEdit1) << way.name;
+    EXPECT_EQ(Form->SearchEdit1->DataField(), "KEYINTIME") << way.name;
+    EXPECT_EQ(Form->SearchEdit1->Text(), "b") << way.name;
+    EXPECT_EQ(Form->SearchEdit1->SelLength(), 1) << way.name;
+    EXPECT_EQ(Order(), "default") << way.name;
+    // Typing there searches at once.
+    QTest::keyClicks(dynamic_cast<QWidget*>(Form->SearchEdit1->Native()), "a");
+    ProcessEvents();
+    EXPECT_EQ(Current(), "a") << way.name;
+  }
+}
+
+TEST_F(GridContextMenuTest, CopyPutsTheCurrentCellOnTheClipboard) {
+  FocusGrid();
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Right);
+  QGuiApplication::clipboard()->setText("before");
+  ChooseFromMenu([&] { Key(Qt::Key_Menu); }, "Copy");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "x1");
+  EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
+}
+
+TEST_F(GridContextMenuTest, CopyRecordAndFitColumnDoWhatTheirKeyAndDoubleClickDo) {
+  FocusGrid();
+  Key(Qt::Key_Down);
+  Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  const QString byKey = QGuiApplication::clipboard()->text();
+  QGuiApplication::clipboard()->setText("before");
+  ChooseFromMenu([&] { Key(Qt::Key_Menu); }, "Copy record");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), byKey);
+  EXPECT_NE(byKey.toStdString().find("KEYINTIME\tCODE\tQTY"), std::string::npos) << byKey.toStdString();
+
+  // The current column, narrowed by a drag, takes the width of its widest
+  // text in view again, as a double click on its title's edge gives it.
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  const int fitted = [&] {
+    Form->DBGrid1->FitColumn(2);
+    return Form->DBGrid1->Geometry().ColumnWidth(2);
+  }();
+  QWidget* view = GridWidget();
+  const TRect title = Form->DBGrid1->Geometry().TitleRect(2);
+  const QPointF edge(title.Right, (title.Top + title.Bottom) / 2);
+  const QPointF narrower(title.Left + 5, edge.y());
+  for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, edge}, {QEvent::MouseMove, narrower},
+                          {QEvent::MouseButtonRelease, narrower}}) {
+    QMouseEvent e(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  }
+  ProcessEvents();
+  ASSERT_LT(Form->DBGrid1->Geometry().ColumnWidth(2), fitted) << "the drag narrowed the column";
+  ChooseFromMenu([&] { Key(Qt::Key_Menu); }, "Fit column");
+  EXPECT_EQ(Form->DBGrid1->Geometry().ColumnWidth(2), fitted);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The application's accessibility events, passed on to the platform's
+// bridge as the focus decides.
+#include "widgetset/qt/QtAccessibleFocus.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "widgetset/qt/QtAccessibleTable.h"
+
+namespace {
+
+void Filter(QAccessibleEvent* event);
+
+// Qt hands an event to the platform only while no handler is installed.
+void PassOn(QAccessibleEvent* event) {
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(&Filter);
+}
+
+// The widget whose focus was announced last, and an edit whose caret and
+// selection wait for its focus to be announced.
+QPointer<QWidget>& AnnouncedFocus() {
+  static QPointer<QWidget> widget;
+  return widget;
+}
+QPointer<QLineEdit>& Waiting() {
+  static QPointer<QLineEdit> edit;
+  return edit;
+}
+
+bool IsTextEvent(QAccessible::Event type) {
+  switch (type) {
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextAttributeChanged:
+    case QAccessible::TextColumnChanged:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The caret and selection of an edit as they stand.
+void TellCaretAndSelection(QLineEdit* edit) {
+  if (edit->hasSelectedText()) {
+    QAccessibleTextSelectionEvent selection(edit, edit->selectionStart(), edit->selectionEnd());
+    selection.setCursorPosition(edit->cursorPosition());
+    PassOn(&selection);
+  } else {
+    QAccessibleTextCursorEvent caret(edit, edit->cursorPosition());
+    PassOn(&caret);
+  }
+}
+
+void AnnounceFocus(QAccessibleEvent* event) {
+  auto* table = dynamic_cast<TQtAccessibleTable*>(event->accessibleInterface());
+  QAccessibleInterface* cell = table ? table->CurrentCell() : nullptr;
+  if (cell) {
+    TQtAccessibleTable::AnnounceFocusOn(cell);
+    return;
+  }
+  PassOn(event);
+  TQtAccessibleTable::FocusAnnounced(event->accessibleInterface());
+  AnnouncedFocus() = QApplication::focusWidget();
+  QLineEdit* edit = Waiting();
+  if (edit && edit == AnnouncedFocus() && edit->hasFocus()) {
+    Waiting() = nullptr;
+    TellCaretAndSelection(edit);
+  }
+}
+
+void Filter(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::Focus) {
+    AnnounceFocus(event);
+    return;
+  }
+  if (IsTextEvent(event->type())) {
+    if (auto* edit = qobject_cast<QLineEdit*>(event->object())) {
+      if (!edit->hasFocus()) return;
+      if (edit != AnnouncedFocus()) {
+        Waiting() = edit;
+        return;
+      }
+    }
+  }
+  PassOn(event);
+}
+
+}  // namespace
+
+void InstallAccessibleFocusFilter() { QAccessible::installUpdateHandler(&Filter); }

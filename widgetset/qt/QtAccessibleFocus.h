@@ -1,0 +1,13 @@
+// What assistive technology hears follows the keyboard focus: every
+// accessibility event of the application passes through here on its way to
+// the platform's bridge.
+// - The focus on a control that shows a table is the focus on its current
+//   cell, with the cell as the table's active descendant.
+// - An edit without the focus raises no text, caret or selection events
+//   (refreshing it from a record is no typing). An edit that has just taken
+//   the focus tells its caret and selection only once its focus is
+//   announced, so that a screen reader hears the focus move first.
+#pragma once
+
+// Installed once the application exists.
+void InstallAccessibleFocusFilter();
