@@ -60,7 +60,10 @@ TEST_F(UnmanagedWindowTest, ASizeArrivingWhileTheLastIsHandledLeavesTheWindowAtI
       {{520, 360}, {696, 480}},   // back to the stored size
       {{1000, 420}, {520, 360}},  // smaller both ways
   };
-  for (const auto& [first, next] : cases) {
+  for (const auto& sizes : cases) {
+    // Plain variables: the lambdas below capture them, as clang lets no
+    // structured binding be.
+    const QSize first = sizes.first, next = sizes.second;
     TNextSizeWhileResizing sender(window, next);
     ASSERT_TRUE(ResizeFromOutside(window->winId(), first)) << "xdotool resized the window";
     EXPECT_TRUE(QTest::qWaitFor([&] { return sender.Sent && window->size() == next; }, 5000))
