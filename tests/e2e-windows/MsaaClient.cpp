@@ -20,34 +20,13 @@
 #include <cwchar>
 #include <string>
 
+#include "JsonText.h"
+
 namespace {
 
 // Spelled out: mingw-w64's liboleacc.a defines IID_IAccessible as an import
 // thunk, whose code bytes would go out as the interface ID.
 constexpr GUID AccessibleInterfaceId{0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-
-std::string Json(const wchar_t* text, UINT length) {
-  std::string utf8;
-  if (length > 0) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    utf8.assign(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), n, nullptr, nullptr);
-  }
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 // A text property as JSON: null when the object has none.
 template <class Getter>

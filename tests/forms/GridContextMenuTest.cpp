@@ -19,6 +19,7 @@
 #include "db/Field.h"
 #include "forms/FrmQuillmark/FrmQuillmark.h"
 #include "support/PacketFixture.h"
+#include "forms/FormReadings.h"
 
 namespace {
 
@@ -93,18 +94,8 @@ class GridContextMenuTest : public ::testing::Test {
     Form->DBGrid1->SetFocus();
     ProcessEvents();
   }
-  std::string Captions() {
-    std::string text;
-    TDBGridColumns* columns = Form->DBGrid1->Columns();
-    for (int i = 0; i < columns->Count(); ++i) text += (i ? "|" : "") + std::string(columns->Items(i)->Title()->Caption());
-    return text;
-  }
-  std::string Order() {
-    TClientDataSet* t = Form->ClientDataSet1;
-    if (!t->IndexFieldNames().empty()) return "fields " + std::string(t->IndexFieldNames());
-    if (!t->IndexName().empty()) return "index " + std::string(t->IndexName());
-    return "default";
-  }
+  std::string Captions() { return ::Captions(Form); }
+  std::string Order() { return ::Order(Form); }
   std::string Current() { return std::string(Form->ClientDataSet1->FieldByName("KEYINTIME")->DisplayText()); }
 
   TInvariantFormatSettings Settings;
