@@ -578,7 +578,10 @@ def soak(s):
     p = s.start(box)
     window, edit, grid = expect_loaded(s, p, box.data)
     loaded = resident_kib(p.pid)[0]
-    sanitized = any("libasan" in name for name in p.mapped_files())
+    # The address sanitizer's runtime is a library of its own with gcc and
+    # linked into the program with clang.
+    sanitized = (any("libasan" in name for name in p.mapped_files())
+                 or b"__asan_init" in Path(f"/proc/{p.pid}/exe").read_bytes())
     titles, edit_spot = soak_layout(s, p, window, edit, grid)
     rnd = random.Random(SOAK_SEED)
     size = (window["width"], window["height"])
