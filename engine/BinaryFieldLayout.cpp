@@ -274,8 +274,13 @@ void ReadField(FieldReader& r, int depth, std::string_view prefix, uint16_t inhe
 
 namespace {
 
-// An object field's own cell, then its `children` fields; an object whose
-// fields the packet does not hold, or whose fields are malformed, is refused.
+// An object field's own cell, then its `children` fields. Refused, and no
+// writer meets these: an object type of no fields (an object type declares
+// at least one field, so a count of 0 is a damaged word); fields past the
+// header's or the nested table's count (a count past the end: the cells
+// after it could not be placed); objects deeper than the nesting limit (a
+// guard for the recursion, far beyond any declared type); malformed child
+// fields, refused as any field is.
 void ReadObjectFields(FieldReader& r, int depth, size_t offset, uint32_t children, const FieldDesc& object,
                       uint32_t cellsLeft, std::vector<FieldDesc>* fields, std::vector<Layout>& layouts,
                       Layout&& layout) {

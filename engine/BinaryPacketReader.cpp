@@ -43,6 +43,8 @@ void ApplyDatasetParams(const std::vector<Param>& params, const std::vector<Layo
           ThrowBinaryPacketError(p.Offset, Format("parameter %s names field %s of %s",
                                                   {Quoted(p.Name), IntToStr(number), UIntToStr(layouts.size())}));
         int column = columnOf[size_t(number - 1)];
+        // An object's own cell holds no value to order by: no writer keys
+        // an index on it, and the order it asks for cannot be followed.
         if (column < 0)
           ThrowBinaryPacketError(p.Offset, Format("parameter %s names object field %s, which holds no value",
                                                   {Quoted(p.Name), Quoted(layouts[size_t(number - 1)].Name)}));
