@@ -128,7 +128,11 @@ int RunLoadRounds(const std::string& binary, const std::string& xml, int rounds)
   });
   r.Add([&](Rounds::Clock& c) { LoadTimed(c, "load XML", xml); });
   r.Add([&](Rounds::Clock& c) {
-    TClientDataSet dataSet(nullptr);
+    // As at the start, the table's memory is new to the process: a table
+    // held meanwhile keeps what earlier rounds freed from being reused, as
+    // the table in use does during a re-read.
+    TClientDataSet held(nullptr), dataSet(nullptr);
+    held.LoadFromFile(binary);
     c.Time("load+sort", [&] {
       dataSet.LoadFromFile(binary);
       SortDescending(dataSet);
