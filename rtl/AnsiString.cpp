@@ -2,6 +2,8 @@
 // conversions to and from Unicode are in AnsiConversion_<platform>.cpp.
 #include "rtl/AnsiString.h"
 
+#include <algorithm>
+
 TMbcsByteType ByteType(std::string_view s, size_t index) {
   size_t i = 0;
   while (i < index && i < s.size()) {
@@ -11,6 +13,16 @@ TMbcsByteType ByteType(std::string_view s, size_t index) {
   if (index < s.size() && IsLeadByte(static_cast<unsigned char>(s[index])) && index + 1 < s.size())
     return TMbcsByteType::mbLeadByte;
   return TMbcsByteType::mbSingleByte;
+}
+
+int Utf16IndexOf(std::string_view ansi, int byteIndex) {
+  byteIndex = std::clamp(byteIndex, 0, static_cast<int>(ansi.size()));
+  return static_cast<int>(AnsiToUtf16(ansi.substr(0, static_cast<size_t>(byteIndex))).size());
+}
+
+int ByteIndexOf(std::u16string_view utf16, int utf16Index) {
+  utf16Index = std::clamp(utf16Index, 0, static_cast<int>(utf16.size()));
+  return static_cast<int>(Utf16ToAnsi(utf16.substr(0, static_cast<size_t>(utf16Index))).size());
 }
 
 namespace {

@@ -35,6 +35,13 @@ std::u16string AnsiToUtf16(std::string_view ansi);
 // "ISO-8859-1"); an unknown character set turns every non-ASCII byte to "?".
 AnsiString CharsetToAnsi(std::string_view text, const char* charset);
 
+// Where an offset in bytes of `ansi` falls in its UTF-16 form, and back:
+// a caret or a selection counted by the edit in one is told in the other.
+// An offset outside the text is taken at its nearer end; one inside a
+// character counts that character whole.
+int Utf16IndexOf(std::string_view ansi, int byteIndex);
+int ByteIndexOf(std::u16string_view utf16, int utf16Index);
+
 // Letter case of plain ASCII letters only; double-byte characters are kept
 // whole (their trail bytes can look like ASCII letters).
 AnsiString AnsiUpperCase(std::string_view s);

@@ -91,6 +91,41 @@ TEST(CodePage, LeadBytesAndByteTypes) {
   EXPECT_EQ(ByteType("", 3), TMbcsByteType::mbSingleByte);
 }
 
+TEST(CodePage, OffsetsInBytesAndInUtf16UnitsMeetAtCharacterEdges) {
+  // 中 is A4 A4, 許 is B3 5C (its trail byte a backslash).
+  struct Case { const char* name; AnsiString ansi; int byteIndex; int utf16Index; };
+  const Case cases[] = {
+      {"start", "ab\xA4\xA4", 0, 0},
+      {"ASCII", "abc", 2, 2},
+      {"after a double-byte character", "\xA4\xA4x", 2, 1},
+      {"after a trail byte that looks like a backslash", "\xB3\x5C\\", 2, 1},
+      {"after the backslash that follows it", "\xB3\x5C\\", 3, 2},
+      {"end of mixed text", "a\xA4\xA4z", 4, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf16IndexOf(c.ansi, c.byteIndex), c.utf16Index) << c.name;
+    EXPECT_EQ(ByteIndexOf(AnsiToUtf16(c.ansi), c.utf16Index), c.byteIndex) << c.name;
+  }
+}
+
+TEST(CodePage, OffsetsOutsideTheTextOrInsideACharacter) {
+  struct ToUtf16 { const char* name; AnsiString ansi; int byteIndex; int utf16Index; };
+  const ToUtf16 toUtf16[] = {
+      {"before the start", "abc", -1, 0},
+      {"past the end", "a\xA4\xA4", 9, 2},
+      {"between a lead and its trail byte", "\xA4\xA4x", 1, 1},
+  };
+  for (const ToUtf16& c : toUtf16) EXPECT_EQ(Utf16IndexOf(c.ansi, c.byteIndex), c.utf16Index) << c.name;
+  struct ToBytes { const char* name; std::u16string utf16; int utf16Index; int byteIndex; };
+  const ToBytes toBytes[] = {
+      {"before the start", u"abc", -3, 0},
+      {"past the end", u"a\u4E2D", 5, 3},
+      {"between the halves of a surrogate pair", u"a\U0001F600b", 2, 2},
+      {"after a character the code page lacks", u"a\U0001F600b", 3, 2},
+  };
+  for (const ToBytes& c : toBytes) EXPECT_EQ(ByteIndexOf(c.utf16, c.utf16Index), c.byteIndex) << c.name;
+}
+
 TEST(CodePage, LetterCaseTouchesOnlyAsciiLetters) {
   // 0xA4 0x61 is a double-byte character whose trail byte is 'a'.
   EXPECT_EQ(AnsiUpperCase("ab\xA4\x61z"), "AB\xA4\x61Z");

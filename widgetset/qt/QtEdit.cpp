@@ -55,15 +55,9 @@ void TQtEdit::SetText(const AnsiString& text) {
 
 AnsiString TQtEdit::Text() const { return FromQString(text()); }
 
-int TQtEdit::ToUtf16Index(int byteIndex) const {
-  const AnsiString ansi = Text();
-  byteIndex = std::clamp(byteIndex, 0, static_cast<int>(ansi.size()));
-  return static_cast<int>(ToQString(std::string_view(ansi).substr(0, byteIndex)).size());
-}
+int TQtEdit::ToUtf16Index(int byteIndex) const { return Utf16IndexOf(Text(), byteIndex); }
 
-int TQtEdit::ToByteIndex(int utf16Index) const {
-  return static_cast<int>(FromQString(text().left(utf16Index)).size());
-}
+int TQtEdit::ToByteIndex(int utf16Index) const { return ByteIndexOf(ToUtf16(text()), utf16Index); }
 
 void TQtEdit::SetSelection(int start, int length) {
   const int from = ToUtf16Index(start);

@@ -10,8 +10,7 @@ QString ToQString(std::string_view ansi) {
 }
 
 AnsiString FromQString(const QString& text) {
-  return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                         static_cast<size_t>(text.size())));
+  return Utf16ToAnsi(ToUtf16(text));
 }
 
 QFont ToQFont(const TFontDesc& font) {

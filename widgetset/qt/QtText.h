@@ -11,6 +11,10 @@
 
 QString ToQString(std::string_view ansi);
 AnsiString FromQString(const QString& text);
+// A QString's own UTF-16 units, valid while the string is.
+inline std::u16string_view ToUtf16(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
 
 inline QColor ToQColor(TColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 

@@ -40,15 +40,15 @@ AnsiString TWin32Edit::Text() const { return FromWide(WideText()); }
 
 void TWin32Edit::SetSelection(int start, int length) {
   const AnsiString text = Text();
-  SendMessageW(Handle(), EM_SETSEL, WideIndexOf(text, start), WideIndexOf(text, start + length));
+  SendMessageW(Handle(), EM_SETSEL, Utf16IndexOf(text, start), Utf16IndexOf(text, start + length));
 }
 
 void TWin32Edit::GetSelection(int& start, int& length) const {
   DWORD from = 0, to = 0;
   SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
   const std::wstring text = WideText();
-  start = ByteIndexOf(text, static_cast<int>(from));
-  length = ByteIndexOf(text, static_cast<int>(to)) - start;
+  start = ByteIndexOf(ToUtf16(text), static_cast<int>(from));
+  length = ByteIndexOf(ToUtf16(text), static_cast<int>(to)) - start;
 }
 
 void TWin32Edit::SetReadOnly(bool readOnly) { SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0); }

@@ -1,26 +1,12 @@
 // Conversions between our text and cursors and the system's.
 #include "widgetset/win32/Win32Text.h"
 
-#include <algorithm>
-
 std::wstring ToWide(std::string_view ansi) {
   const std::u16string utf16 = AnsiToUtf16(ansi);
   return std::wstring(utf16.begin(), utf16.end());
 }
 
-AnsiString FromWide(std::wstring_view wide) {
-  return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
-}
-
-int WideIndexOf(std::string_view ansi, int byteIndex) {
-  byteIndex = std::clamp(byteIndex, 0, static_cast<int>(ansi.size()));
-  return static_cast<int>(AnsiToUtf16(ansi.substr(0, static_cast<size_t>(byteIndex))).size());
-}
-
-int ByteIndexOf(std::wstring_view wide, int wideIndex) {
-  wideIndex = std::clamp(wideIndex, 0, static_cast<int>(wide.size()));
-  return static_cast<int>(FromWide(wide.substr(0, static_cast<size_t>(wideIndex))).size());
-}
+AnsiString FromWide(std::wstring_view wide) { return Utf16ToAnsi(ToUtf16(wide)); }
 
 HCURSOR ToSystemCursor(TCursor cursor) {
   const wchar_t* id = nullptr;

@@ -9,10 +9,10 @@
 
 std::wstring ToWide(std::string_view ansi);
 AnsiString FromWide(std::wstring_view wide);
-
-// Byte offsets in the ANSI text and UTF-16 offsets in its wide form.
-int WideIndexOf(std::string_view ansi, int byteIndex);
-int ByteIndexOf(std::wstring_view wide, int wideIndex);
+// A wide string's own UTF-16 units (wchar_t is 16 bits here).
+inline std::u16string_view ToUtf16(std::wstring_view wide) {
+  return {reinterpret_cast<const char16_t*>(wide.data()), wide.size()};
+}
 
 // The system's nearest pointer shape; null (no pointer) for crNone.
 HCURSOR ToSystemCursor(TCursor cursor);
