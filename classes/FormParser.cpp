@@ -4,6 +4,7 @@
 #include "classes/ReaderConsts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Numbers.h"
+#include "rtl/ScopeExit.h"
 
 namespace {
 
@@ -211,25 +212,14 @@ class TFormTextParser {
   }
 
   // Counts a level of nesting while it is being parsed.
-  class TNestingLevel {
-   public:
-    TNestingLevel(int& depth, int line) : Depth_(depth) {
-      if (++Depth_ > kMaxNesting) {
-        --Depth_;
-        Fail(Format(classesconsts::SNestingTooDeep, {IntToStr(kMaxNesting)}), line);
-      }
-    }
-    ~TNestingLevel() { --Depth_; }
-    TNestingLevel(const TNestingLevel&) = delete;
-    TNestingLevel& operator=(const TNestingLevel&) = delete;
-
-   private:
-    int& Depth_;
-  };
+  [[nodiscard]] auto NestingLevel(int line) {
+    if (Depth_ >= kMaxNesting) Fail(Format(classesconsts::SNestingTooDeep, {IntToStr(kMaxNesting)}), line);
+    return ScopedValue(Depth_, Depth_ + 1);
+  }
 
   // At "object".
   TFormObject ParseObject() {
-    TNestingLevel level(Depth_, Tok().Line);
+    const auto level = NestingLevel(Tok().Line);
     TFormObject object;
     object.Line = Tok().Line;
     Next();
@@ -319,7 +309,7 @@ class TFormTextParser {
   }
 
   TFormValue ParseCollection() {
-    TNestingLevel level(Depth_, Tok().Line);
+    const auto level = NestingLevel(Tok().Line);
     TFormValue value;
     value.Kind = TFormValue::TKind::Collection;
     Next();

@@ -8,6 +8,7 @@
 #include "controls/Form.h"
 #include "controls/WinControl.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeExit.h"
 
 static constexpr TIdentMapEntry AlignNames[] = {
     {alNone, "alNone"}, {alTop, "alTop"},     {alBottom, "alBottom"},
@@ -133,11 +134,7 @@ void TControl::FontChanged() { Perform(CM_FONTCHANGED); }
 
 void TControl::ParentFontChanged() {
   if (!ParentFont_ || !Parent_) return;
-  FollowingParentFont_ = true;
-  struct Reset {
-    bool& Flag;
-    ~Reset() { Flag = false; }
-  } reset{FollowingParentFont_};
+  const auto following = ScopedValue(FollowingParentFont_, true);
   Font_->Assign(*Parent_->Font());
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "classes/TypeInfo.h"
+#include "rtl/ScopeExit.h"
 
 static const TRegisterClass<TCustomControl, TWinControl> CustomControlClass(
     "TCustomControl", [](TClassBuilder<TCustomControl>&) {});
@@ -103,10 +104,7 @@ void TCustomControl::NativePaint(TNativeCanvas& canvas) {
   std::exception_ptr error;
   try {
     Canvas_.Attach(&canvas);
-    struct Detach {
-      TCanvas& Canvas;
-      ~Detach() { Canvas.Attach(nullptr); }
-    } detach{Canvas_};
+    const TScopeExit detach([this] { Canvas_.Attach(nullptr); });
     Canvas_.Font().Assign(*Font());
     Canvas_.Brush = {Color(), bsSolid};
     Paint();

@@ -6,6 +6,7 @@
 
 #include "classes/TypeInfo.h"
 #include "controls/Form.h"
+#include "rtl/ScopeExit.h"
 
 static const TRegisterClass<TWinControl, TControl> WinControlClass("TWinControl",
                                                                     [](TClassBuilder<TWinControl>&) {});
@@ -158,11 +159,7 @@ void TWinControl::Realign() {
   }
   if (Aligning_) return;
   AlignPending_ = false;
-  Aligning_ = true;
-  struct Done {
-    bool& Flag;
-    ~Done() { Flag = false; }
-  } done{Aligning_};
+  const auto aligning = ScopedValue(Aligning_, true);
   AlignControls(ClientRect());
 }
 
@@ -333,13 +330,9 @@ void TWinControl::NativeFocusIn(TFocusCause cause) {
     if (!form) return;
     const bool byMouse = cause == TFocusCause::fcMouse;
     if (byMouse) SetControlStateFlag(csLButtonDown, true);
-    struct Done {
-      TWinControl* Control;
-      bool ByMouse;
-      ~Done() {
-        if (ByMouse) Control->SetControlStateFlag(csLButtonDown, false);
-      }
-    } done{this, byMouse};
+    const TScopeExit done([&] {
+      if (byMouse) SetControlStateFlag(csLButtonDown, false);
+    });
     form->SetFocusedControl(this);
   });
 }

@@ -10,6 +10,7 @@
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/ScopeExit.h"
 
 namespace {
 
@@ -83,10 +84,7 @@ void TClientDataSet::LoadFromFile(const AnsiString& fileName) {
     // link has heard of it, or until the error that stopped it goes on.
     TPacketFile file(fileName);
     Packet_ = file.ReadAll();
-    struct ReleasePacket {
-      TMemoryBlock& block;
-      ~ReleasePacket() { block = {}; }
-    } release{Packet_};
+    const TScopeExit release([this] { Packet_ = {}; });
     Open();
   } catch (const std::bad_alloc&) {
     // Memory ran out in the dataset's own part of the loading (the engine

@@ -11,6 +11,7 @@
 #include "db/Field.h"
 #include "grids/InplaceEdit.h"
 #include "grids/SortMarkers.h"
+#include "rtl/ScopeExit.h"
 
 namespace {
 
@@ -95,11 +96,7 @@ void TCustomDBGrid::LayoutChanged() {
     LayoutPending_ = true;
     return;
   }
-  ++LayoutLevel_;
-  struct Leave {
-    int& Level;
-    ~Leave() { --Level; }
-  } leave{LayoutLevel_};
+  const auto level = ScopedValue(LayoutLevel_, LayoutLevel_ + 1);
   do {
     LayoutPending_ = false;
     HideInplaceEditor();
@@ -289,10 +286,7 @@ void TCustomDBGrid::TitleClicked(int column) {
   // A screen reader follows the user to this title and hears what the
   // handler makes of it (a marker), and of the focus.
   AccessibleHeaderActionBegins(column);
-  struct Ends {
-    TCustomDBGrid& Grid;
-    ~Ends() { Grid.AccessibleHeaderActionEnds(); }
-  } ends{*this};
+  const TScopeExit ends([this] { AccessibleHeaderActionEnds(); });
   OnTitleClick_(Columns_.Items(column));
 }
 

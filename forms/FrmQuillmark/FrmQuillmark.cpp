@@ -4,6 +4,7 @@
 #include "classes/TypeInfo.h"
 #include "controls/Application.h"
 #include "rtl/FileNames.h"
+#include "rtl/ScopeExit.h"
 
 TFormQuillmark* FormQuillmark = nullptr;
 
@@ -49,11 +50,7 @@ void TFormQuillmark::ReloadDataFile(const AnsiString& path) {
   // The read runs to its end before the next message is taken; should
   // anything run the loop while it reads, no second read starts inside it.
   if (Reloading_) return;
-  Reloading_ = true;
-  struct Done {
-    bool& Flag;
-    ~Done() { Flag = false; }
-  } done{Reloading_};
+  const auto reloading = ScopedValue(Reloading_, true);
   const bool wasOpen = ClientDataSet1->Active();
   const AnsiString text = SearchEdit1->Text();
   const int selStart = SearchEdit1->SelStart();

@@ -3,8 +3,7 @@
 
 #include <QSignalBlocker>
 
-#include <QScopedValueRollback>
-
+#include "rtl/ScopeExit.h"
 #include "widgetset/qt/QtInput.h"
 
 TQtEdit::TQtEdit(QWidget* parent, TNativeEvents& events) : TQtNative(events, parent) {
@@ -49,7 +48,7 @@ void TQtEdit::TextChangedByQt(const QString& text) {
 }
 
 void TQtEdit::SetText(const AnsiString& text) {
-  QScopedValueRollback<bool> pushing(Pushing_, true);
+  const auto pushing = ScopedValue(Pushing_, true);
   setText(ToQString(text));
 }
 

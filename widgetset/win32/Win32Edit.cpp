@@ -3,6 +3,7 @@
 
 #include "widgetset/win32/Win32Input.h"
 #include "widgetset/win32/Win32Text.h"
+#include "rtl/ScopeExit.h"
 
 TWin32Edit::TWin32Edit(HWND parent, TNativeEvents& events, TWin32WidgetSet& widgetSet)
     : TWin32Native(events, widgetSet) {
@@ -31,9 +32,8 @@ void TWin32Edit::Notified(WORD code) {
 }
 
 void TWin32Edit::SetText(const AnsiString& text) {
-  Pushing_ = true;
+  const auto pushing = ScopedValue(Pushing_, true);
   SetWindowTextW(Handle(), ToWide(text).c_str());
-  Pushing_ = false;
 }
 
 AnsiString TWin32Edit::Text() const { return FromWide(WideText()); }

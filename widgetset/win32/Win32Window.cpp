@@ -5,6 +5,7 @@
 #include "widgetset/win32/Win32Input.h"
 #include "widgetset/win32/Win32Text.h"
 #include "widgetset/win32/Win32WidgetSet.h"
+#include "rtl/ScopeExit.h"
 
 TWin32Window::TWin32Window(TNativeEvents& events, TWin32WidgetSet& widgetSet) : TWin32Native(events, widgetSet) {
   const HWND window = CreateWindowExW(0, TWin32WidgetSet::WindowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -15,16 +16,14 @@ TWin32Window::TWin32Window(TNativeEvents& events, TWin32WidgetSet& widgetSet) : 
 
 // A window's rectangle is its outer frame: placed as it is.
 void TWin32Window::SetBounds(const TRect& frame) {
-  Placing_ = true;
+  const auto placing = ScopedValue(Placing_, true);
   SetWindowPos(Handle(), nullptr, frame.Left, frame.Top, frame.Width(), frame.Height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
-  Placing_ = false;
 }
 
 void TWin32Window::SetVisible(bool visible) {
-  Placing_ = true;
+  const auto placing = ScopedValue(Placing_, true);
   ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
-  Placing_ = false;
 }
 
 void TWin32Window::SetCaption(const AnsiString& caption) { SetWindowTextW(Handle(), ToWide(caption).c_str()); }
