@@ -188,7 +188,12 @@ namespace {
 void PutOnClipboard(UINT format, const void* data, size_t bytes) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
   if (!memory) return;
-  std::memcpy(GlobalLock(memory), data, bytes);
+  void* target = GlobalLock(memory);
+  if (!target) {
+    GlobalFree(memory);
+    return;
+  }
+  std::memcpy(target, data, bytes);
   GlobalUnlock(memory);
   if (!SetClipboardData(format, memory)) GlobalFree(memory);
 }
