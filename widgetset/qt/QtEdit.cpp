@@ -14,13 +14,10 @@ TQtEdit::TQtEdit(QWidget* parent, TNativeEvents& events) : TQtNative(events, par
 }
 
 QValidator::State TQtEdit::TInputValidator::validate(QString& input, int& pos) const {
-  if (Case == TNativeEditCase::Upper) input = input.toUpper();
-  if (Case == TNativeEditCase::Lower) input = input.toLower();
-  const AnsiString ansi = FromQString(input);
-  if (MaxBytes > 0 && static_cast<int>(ansi.size()) > MaxBytes) return Invalid;
-  // A character the code page lacks is shown as what the edit holds for
-  // it ("?"), so that screen and text never differ.
-  const QString held = ToQString(ansi);
+  Typing.TurnCase(input, [](QString& text) { text = text.toUpper(); }, [](QString& text) { text = text.toLower(); });
+  const std::optional<AnsiString> ansi = Typing.Held(ToUtf16(input), 0);
+  if (!ansi) return Invalid;
+  const QString held = ToQString(*ansi);
   if (held != input) {
     pos = static_cast<int>(ToQString(FromQString(input.left(pos))).size());
     input = held;
@@ -76,13 +73,13 @@ void TQtEdit::GetSelection(int& start, int& length) const {
 
 void TQtEdit::SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
 
-void TQtEdit::SetMaxLength(int maxLength) { Validator_.MaxBytes = maxLength; }
+void TQtEdit::SetMaxLength(int maxLength) { Validator_.Typing.MaxBytes = maxLength; }
 
 void TQtEdit::SetPasswordChar(char passwordChar) {
   setEchoMode(passwordChar ? QLineEdit::Password : QLineEdit::Normal);
 }
 
-void TQtEdit::SetCharCase(TNativeEditCase charCase) { Validator_.Case = charCase; }
+void TQtEdit::SetCharCase(TNativeEditCase charCase) { Validator_.Typing.Case = charCase; }
 
 void TQtEdit::SetBorder(bool border) { setFrame(border); }
 

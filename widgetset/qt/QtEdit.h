@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include "controls/Typing.h"
 #include "widgetset/qt/QtNative.h"
 
 class TQtEdit final : public TQtNative<QLineEdit, TNativeEdit> {
@@ -37,13 +38,11 @@ class TQtEdit final : public TQtNative<QLineEdit, TNativeEdit> {
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
-  // What typing may make of the text: one letter case, turned as it is
-  // typed (the caret stays), at most MaxBytes bytes of ANSI text, and only
-  // characters of the code page.
+  // Holds the text to what typing may make of it, the caret staying where
+  // it was typed.
   class TInputValidator final : public QValidator {
    public:
-    TNativeEditCase Case = TNativeEditCase::Normal;
-    int MaxBytes = 0;  // 0: no limit
+    TEditTyping Typing;
     State validate(QString& input, int& pos) const override;
   };
 

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "controls/Typing.h"
 #include "widgetset/qt/QtText.h"
 
 uint16_t ToVirtualKey(const QKeyEvent& event) {
@@ -62,18 +63,12 @@ TFocusCause ToFocusCause(const QFocusEvent& event) {
 
 namespace {
 // What a key types: its printable text, or the control character of the
-// keys that type one on the desktop this seam follows (Enter, Escape,
-// Backspace, and Tab where the control keeps it).
+// keys that type one (Enter, Escape, Backspace, and Tab where the control
+// keeps it; Shift+Tab types nothing).
 AnsiString TypedCharacters(const QKeyEvent& event) {
   if (event.modifiers() & Qt::AltModifier) return {};
-  switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return "\r";
-    case Qt::Key_Escape: return "\x1b";
-    case Qt::Key_Backspace: return "\b";
-    case Qt::Key_Tab: return "\t";
-    default: break;
-  }
+  if (event.key() != Qt::Key_Backtab)
+    if (const char control = ControlCharacterTypedBy(ToVirtualKey(event))) return AnsiString(1, control);
   const QString text = event.text();
   return !text.isEmpty() && text.at(0).isPrint() ? FromQString(text) : AnsiString();
 }

@@ -53,14 +53,14 @@ void TWin32Edit::GetSelection(int& start, int& length) const {
 
 void TWin32Edit::SetReadOnly(bool readOnly) { SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0); }
 
-void TWin32Edit::SetMaxLength(int maxLength) { MaxBytes_ = maxLength; }
+void TWin32Edit::SetMaxLength(int maxLength) { Typing_.MaxBytes = maxLength; }
 
 void TWin32Edit::SetPasswordChar(char passwordChar) {
   SendMessageW(Handle(), EM_SETPASSWORDCHAR, static_cast<unsigned char>(passwordChar), 0);
   Invalidate();
 }
 
-void TWin32Edit::SetCharCase(TNativeEditCase charCase) { Case_ = charCase; }
+void TWin32Edit::SetCharCase(TNativeEditCase charCase) { Typing_.Case = charCase; }
 
 void TWin32Edit::SetBorder(bool border) { ApplyExStyle(WS_EX_CLIENTEDGE, border); }
 
@@ -73,14 +73,16 @@ void TWin32Edit::SetHideSelection(bool hide) {
 }
 
 bool TWin32Edit::AcceptTyped(std::wstring& typed) const {
-  if (Case_ == TNativeEditCase::Upper) CharUpperBuffW(typed.data(), static_cast<DWORD>(typed.size()));
-  if (Case_ == TNativeEditCase::Lower) CharLowerBuffW(typed.data(), static_cast<DWORD>(typed.size()));
-  const AnsiString ansi = FromWide(typed);
-  typed = ToWide(ansi);
-  if (MaxBytes_ <= 0) return true;
+  Typing_.TurnCase(
+      typed, [](std::wstring& text) { CharUpperBuffW(text.data(), static_cast<DWORD>(text.size())); },
+      [](std::wstring& text) { CharLowerBuffW(text.data(), static_cast<DWORD>(text.size())); });
+  // What stays of the text is all but the selection the typing replaces.
   int start = 0, length = 0;
   GetSelection(start, length);
-  return static_cast<int>(Text().size()) - length + static_cast<int>(ansi.size()) <= MaxBytes_;
+  const std::optional<AnsiString> held = Typing_.Held(ToUtf16(typed), Text().size() - static_cast<size_t>(length));
+  if (!held) return false;
+  typed = ToWide(*held);
+  return true;
 }
 
 LRESULT TWin32Edit::HandleMessage(UINT msg, WPARAM w, LPARAM l) {

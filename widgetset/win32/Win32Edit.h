@@ -3,6 +3,7 @@
 // conversion; offsets are counted in bytes of the ANSI text.
 #pragma once
 
+#include "controls/Typing.h"
 #include "widgetset/win32/Win32Native.h"
 
 class TWin32Edit final : public TWin32Native<TNativeEdit> {
@@ -28,13 +29,11 @@ class TWin32Edit final : public TWin32Native<TNativeEdit> {
 
  private:
   std::wstring WideText() const;
-  // What a typed character becomes: in the letter case asked for, and "?"
-  // for one the code page lacks, so that screen and text never differ.
-  // False when it would make the text longer than MaxBytes_.
+  // What a typed character becomes in the edit; false when typing may not
+  // put it there.
   bool AcceptTyped(std::wstring& typed) const;
 
-  TNativeEditCase Case_ = TNativeEditCase::Normal;
-  int MaxBytes_ = 0;       // 0: no limit
+  TEditTyping Typing_;
   bool Pushing_ = false;   // a SetText is under way: its echo is not a change by hand
   wchar_t PendingHigh_ = 0;
 };

@@ -2,7 +2,9 @@
 // codes are the system's virtual keys, which ours are, unchanged.
 #include "widgetset/win32/Win32Input.h"
 
+#include "controls/Typing.h"
 #include "widgetset/win32/Win32Native.h"
+#include "widgetset/win32/Win32Text.h"
 
 namespace {
 bool KeyTaken = false;
@@ -51,10 +53,8 @@ AnsiString TypedCharacters(WPARAM unit, wchar_t& pendingHigh) {
   if (IS_LOW_SURROGATE(c) && pendingHigh) text += pendingHigh;
   pendingHigh = 0;
   text += c;
-  // Enter, Escape, Backspace and Tab type their control characters; no
-  // other control character is typed.
-  if (c < 0x20 && c != L'\r' && c != 0x1b && c != L'\b' && c != L'\t') return {};
-  return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+  if (!IsTypedCharacter(c)) return {};
+  return FromWide(text);
 }
 
 bool DeliverMouse(TNativeEvents& events, HWND window, UINT msg, WPARAM w, LPARAM l) {
