@@ -9,9 +9,11 @@
 // Run: canvas_bench [google benchmark flags]
 #include <benchmark/benchmark.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -20,6 +22,7 @@
 
 #include "controls/Canvas.h"
 #include "widgetset/qt/QtCanvas.h"
+#include "widgetset/qt/QtText.h"
 #include "widgetset/qt/QtWidgetSet.h"
 
 namespace {
@@ -74,6 +77,22 @@ TFont& CellFont() {
   return font;
 }
 
+// How the Qt canvas drew a text from a font's description: the font built
+// again, the text converted and drawn at its ascent, cut at `clip` inside
+// the canvas's clip rectangle `canvasClip`.
+void DrawDescribed(QPainter& painter, const TRect& canvasClip, int x, int y, std::string_view text,
+                   const TFontDesc& desc, TColorRef color, const TRect& clip) {
+  const TRect area = Rect(std::max(clip.Left, canvasClip.Left), std::max(clip.Top, canvasClip.Top),
+                          std::min(clip.Right, canvasClip.Right), std::min(clip.Bottom, canvasClip.Bottom));
+  if (area.IsEmpty() || text.empty()) return;
+  const QFont font = ToQFont(desc);
+  if (area != canvasClip) painter.setClipRect(area.Left, area.Top, area.Width(), area.Height());
+  painter.setFont(font);
+  painter.setPen(ToQColor(color));
+  painter.drawText(x, y + QFontMetrics(font).ascent(), ToQString(text));
+  if (area != canvasClip) painter.setClipRect(canvasClip.Left, canvasClip.Top, canvasClip.Width(), canvasClip.Height());
+}
+
 // What TCanvas::TextOut did for every text: measure width and height from
 // the description, fill the box, and draw from the description, which
 // builds the native font again.
@@ -84,12 +103,13 @@ void BM_DescribedTextOut(benchmark::State& state) {
   int64_t paint = 0;
   for (auto _ : state) {
     QPainter painter(&Image());
-    TQtCanvas native(painter, Bounds(0, 0, Image().width(), Image().height()));
+    const TRect whole = Bounds(0, 0, Image().width(), Image().height());
+    TQtCanvas native(painter, whole);
     for (const TCell& cell : TheCells()) {
       const std::string& text = TextOf(cell, newTexts, paint, buffer);
       const TRect box = Bounds(cell.X, cell.Y, WidgetSet().TextWidth(desc, text), WidgetSet().FontMetrics(desc).Height);
       native.FillRect(box, RGB(255, 255, 255));
-      native.TextOut(cell.X, cell.Y, text, desc, RGB(0, 0, 0), box);
+      DrawDescribed(painter, whole, cell.X, cell.Y, text, desc, RGB(0, 0, 0), box);
     }
     ++paint;
   }

@@ -1,8 +1,6 @@
 // TCanvas: fills, lines, bevels and text through the native canvas.
 #include "controls/Canvas.h"
 
-#include <algorithm>
-
 TFontDesc FontDescOf(const TFont& font) {
   TFontDesc d;
   d.Name = font.Name();
@@ -20,18 +18,17 @@ TCanvas::TCanvas() {
 }
 
 const std::shared_ptr<TNativeFont>& TCanvas::NativeFont() const {
-  if (FontCurrent_) return Fonts_.front();
+  if (FontCurrent_) return Fonts_.Latest();
   // A change of colour alone finds the font it had.
-  const TFontDesc desc = FontDescOf(Font_);
-  const auto kept = std::find_if(Fonts_.begin(), Fonts_.end(), [&](const auto& f) { return f->Desc() == desc; });
-  if (kept != Fonts_.end()) {
-    std::rotate(Fonts_.begin(), kept, kept + 1);
-  } else {
-    if (Fonts_.size() == KeptFonts) Fonts_.pop_back();
-    Fonts_.insert(Fonts_.begin(), WidgetSet().CreateFont(desc));
-  }
+  const std::shared_ptr<TNativeFont>& font = Fonts_.Find(FontDescOf(Font_));
   FontCurrent_ = true;
-  return Fonts_.front();
+  return font;
+}
+
+const std::shared_ptr<TNativeFont>& TCanvas::NativeFontOf(const TFont& font) const {
+  if (&font == &Font_) return NativeFont();
+  FontCurrent_ = false;
+  return Fonts_.Find(FontDescOf(font));
 }
 
 TRect TCanvas::ClipRect() const { return Native_ ? Native_->ClipRect() : TRect{}; }

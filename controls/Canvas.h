@@ -5,11 +5,11 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "classes/Font.h"
 #include "classes/Graphics.h"
 #include "controls/Geometry.h"
+#include "controls/KeptFonts.h"
 #include "controls/WidgetSet.h"
 
 // A font as the widget set takes it.
@@ -63,6 +63,9 @@ class TCanvas {
   // The widget set's font for Font, which text is measured and drawn with;
   // made again only once Font describes another face, size or style.
   const std::shared_ptr<TNativeFont>& NativeFont() const;
+  // The same for another font, from the fonts this canvas keeps: a control
+  // measures text with the font it draws it with.
+  const std::shared_ptr<TNativeFont>& NativeFontOf(const TFont& font) const;
 
   // The control's paint binds the native canvas for its duration.
   void Attach(TNativeCanvas* native) { Native_ = native; }
@@ -75,8 +78,8 @@ class TCanvas {
   TNativeCanvas* Native_ = nullptr;
   TFont Font_;
   TPoint PenPos_;
-  // Fonts made for this canvas, the most recently used first; the first
-  // is Font's own while FontCurrent_ holds.
-  mutable std::vector<std::shared_ptr<TNativeFont>> Fonts_;
+  // Fonts made for this canvas; the latest is Font's own while
+  // FontCurrent_ holds.
+  mutable TKeptFonts Fonts_{KeptFonts, [](const TFontDesc& desc) { return WidgetSet().CreateFont(desc); }};
   mutable bool FontCurrent_ = false;
 };

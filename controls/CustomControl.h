@@ -13,6 +13,7 @@ class TCustomControl : public TWinControl {
   const char* ClassName() const override { return "TCustomControl"; }
 
   TCanvas* Canvas() { return &Canvas_; }
+  const TCanvas* Canvas() const { return &Canvas_; }
   // Asks for a repaint of the whole control, or of a part of it.
   void Invalidate();
   void InvalidateRect(const TRect& rect);

@@ -58,14 +58,10 @@ class TNativeCanvas {
   virtual void FillRect(const TRect& rect, TColorRef color) = 0;
   // A one-pixel line from `from` up to, but not including, `to`.
   virtual void Line(TPoint from, TPoint to, TColorRef color) = 0;
-  // Text with its top-left corner at x, y, cut at `clip`.
-  virtual void TextOut(int x, int y, std::string_view text, const TFontDesc& font, TColorRef color,
-                       const TRect& clip) = 0;
-  // The same with a font made beforehand: nothing is measured or made anew.
+  // Text with its top-left corner at x, y, cut at `clip`, in a font made
+  // beforehand: nothing is measured or made anew.
   virtual void TextOut(int x, int y, std::string_view text, const TNativeFont& font, TColorRef color,
-                       const TRect& clip) {
-    TextOut(x, y, text, font.Desc(), color, clip);
-  }
+                       const TRect& clip) = 0;
 };
 
 enum class TAccessibleSort { None, Ascending, Descending };

@@ -131,9 +131,8 @@ void TCustomDBGrid::BuildColumns() {
 int TCustomDBGrid::DefaultColumnWidth(const TColumn& column) const {
   TField* field = column.Field();
   if (!field || !HasWidgetSet()) return BlankColumnWidth;
-  const TTextMetrics metrics = WidgetSet().FontMetrics(FontDescOf(*Font()));
-  const int dataWidth = field->DisplayWidth() * metrics.DigitWidth + 4;
-  const int titleWidth = WidgetSet().TextWidth(FontDescOf(*TitleFont()), field->DisplayName()) + 4;
+  const int dataWidth = field->DisplayWidth() * Canvas()->NativeFontOf(*Font())->Metrics().DigitWidth + 4;
+  const int titleWidth = Canvas()->NativeFontOf(*TitleFont())->TextWidth(field->DisplayName()) + 4;
   return std::max(dataWidth, titleWidth);
 }
 
@@ -383,12 +382,13 @@ void TCustomDBGrid::CopyCurrentRecord() {
 void TCustomDBGrid::FitColumn(int column) {
   if (column < 0 || column >= Columns_.Count() || !HasWidgetSet()) return;
   TColumn* c = Columns_.Items(column);
-  const TFontDesc font = FontDescOf(*Font());
-  // Texts are drawn 2 pixels in from either edge.
-  int width = WidgetSet().FontMetrics(font).DigitWidth + 4;
-  width = std::max(width, WidgetSet().TextWidth(FontDescOf(*TitleFont()), c->Title()->Caption()) + 4);
+  // Texts are drawn 2 pixels in from either edge, in the fonts kept for
+  // drawing them.
+  const std::shared_ptr<TNativeFont> font = Canvas()->NativeFontOf(*Font());
+  int width = font->Metrics().DigitWidth + 4;
+  width = std::max(width, Canvas()->NativeFontOf(*TitleFont())->TextWidth(c->Title()->Caption()) + 4);
   for (int row = 0; row < ShownRowCount(); ++row)
-    width = std::max(width, WidgetSet().TextWidth(font, CellText(column, row)) + 4);
+    width = std::max(width, font->TextWidth(CellText(column, row)) + 4);
   c->Width_ = width;
   c->WidthSetByUser_ = true;
   SetColumnWidth(column, width);

@@ -36,7 +36,7 @@ void TCustomGrid::SetFixedColor(TColor color) {
 
 int TCustomGrid::RowHeightOf(const TFont& font) const {
   if (!HasWidgetSet()) return 17;
-  return WidgetSet().FontMetrics(FontDescOf(font)).Height + 3;
+  return Canvas()->NativeFontOf(font)->Metrics().Height + 3;
 }
 
 void TCustomGrid::UpdateGeometry(std::vector<int> columnWidths) {

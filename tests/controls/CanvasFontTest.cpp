@@ -1,6 +1,7 @@
 // The canvas's font: made by the widget set once per change of face, size
 // or style and reused for measuring and drawing, measuring and drawing as
 // the font descriptions did.
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "QtTestSupport.h"
 #include "controls/Canvas.h"
 #include "widgetset/qt/QtCanvas.h"
+#include "widgetset/qt/QtText.h"
 
 namespace {
 
@@ -85,15 +87,34 @@ TEST(CanvasFontTest, MeasuresAsTheWidgetSetMeasuresTheFontDescription) {
   }
 }
 
-// What a canvas draws into an image, through the font made once or
-// through its description.
-QImage Draw(const std::function<void(TNativeCanvas&)>& paint) {
+// What a canvas draws into an image, through the font made once, or
+// straight through the painter.
+QImage Draw(const std::function<void(TNativeCanvas&, QPainter&)>& paint) {
   QImage image(160, 60, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   TQtCanvas canvas(painter, Bounds(0, 0, 160, 60));
-  paint(canvas);
+  paint(canvas, painter);
   return image;
+}
+
+QImage Draw(const std::function<void(TNativeCanvas&)>& paint) {
+  return Draw([&](TNativeCanvas& canvas, QPainter&) { paint(canvas); });
+}
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+// Text as Qt draws it from the font's description, with its top-left
+// corner at x, y, cut at both rectangles; the clip is the canvas's again
+// afterwards.
+void DrawDescribed(QPainter& painter, const TRect& canvasClip, int x, int y, const char* text,
+                   const TFontDesc& desc, const TRect& textClip) {
+  const QFont font = ToQFont(desc);
+  painter.setClipRect(ToQRect(canvasClip).intersected(ToQRect(textClip)));
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(x, y + QFontMetrics(font).ascent(), ToQString(text));
+  painter.setClipRect(ToQRect(canvasClip));
 }
 
 int InkedPixels(const QImage& image) {
@@ -124,9 +145,9 @@ TEST(CanvasFontTest, DrawsTheSamePixelsAsTheFontDescription) {
     canvas.Font().SetStyle(row.Style);
     const TFontDesc desc = FontDescOf(canvas.Font());
     const TNativeFont& made = *canvas.NativeFont();
-    const QImage described = Draw([&](TNativeCanvas& c) {
+    const QImage described = Draw([&](TNativeCanvas& c, QPainter& painter) {
       c.SetClipRect(row.CanvasClip);
-      c.TextOut(4, 10, row.Text, desc, RGB(0, 0, 0), row.TextClip);
+      DrawDescribed(painter, row.CanvasClip, 4, 10, row.Text, desc, row.TextClip);
     });
     const QImage kept = Draw([&](TNativeCanvas& c) {
       c.SetClipRect(row.CanvasClip);
@@ -134,9 +155,9 @@ TEST(CanvasFontTest, DrawsTheSamePixelsAsTheFontDescription) {
       // Whatever is drawn next is cut at the canvas's clip only.
       c.FillRect(Bounds(0, 50, 160, 10), RGB(0, 0, 0));
     });
-    const QImage describedThenFilled = Draw([&](TNativeCanvas& c) {
+    const QImage describedThenFilled = Draw([&](TNativeCanvas& c, QPainter& painter) {
       c.SetClipRect(row.CanvasClip);
-      c.TextOut(4, 10, row.Text, desc, RGB(0, 0, 0), row.TextClip);
+      DrawDescribed(painter, row.CanvasClip, 4, 10, row.Text, desc, row.TextClip);
       c.FillRect(Bounds(0, 50, 160, 10), RGB(0, 0, 0));
     });
     EXPECT_GT(InkedPixels(described), 0) << row.Name;

@@ -1,8 +1,6 @@
 // TQtCanvas: fills, one-pixel lines and clipped text on a QPainter.
 #include "widgetset/qt/QtCanvas.h"
 
-#include <QFontMetrics>
-
 #include "widgetset/qt/QtFont.h"
 #include "widgetset/qt/QtText.h"
 
@@ -39,23 +37,11 @@ void TQtCanvas::Line(TPoint from, TPoint to, TColorRef color) {
   Painter_.drawLine(from.X, from.Y, to.X - dx, to.Y - dy);
 }
 
-void TQtCanvas::TextOut(int x, int y, std::string_view text, const TFontDesc& font, TColorRef color,
-                        const TRect& clip) {
-  const TRect area = Intersect(clip, Clip_);
-  if (area.IsEmpty() || text.empty()) return;
-  const QFont qfont = ToQFont(font);
-  Narrow(area);
-  Painter_.setFont(qfont);
-  Painter_.setPen(ToQColor(color));
-  Painter_.drawText(x, y + QFontMetrics(qfont).ascent(), ToQString(text));
-  Widen(area);
-}
-
 void TQtCanvas::TextOut(int x, int y, std::string_view text, const TNativeFont& font, TColorRef color,
                         const TRect& clip) {
-  // Fonts of another widget set's making are described again.
+  // Fonts of another widget set's making are made again here.
   const auto* qtFont = dynamic_cast<const TQtFont*>(&font);
-  if (!qtFont) return TextOut(x, y, text, font.Desc(), color, clip);
+  if (!qtFont) return TextOut(x, y, text, TQtFont(font.Desc()), color, clip);
   const TRect area = Intersect(clip, Clip_);
   if (area.IsEmpty() || text.empty()) return;
   Narrow(area);

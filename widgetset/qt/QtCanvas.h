@@ -13,8 +13,6 @@ class TQtCanvas final : public TNativeCanvas {
   void SetClipRect(const TRect& rect) override;
   void FillRect(const TRect& rect, TColorRef color) override;
   void Line(TPoint from, TPoint to, TColorRef color) override;
-  void TextOut(int x, int y, std::string_view text, const TFontDesc& font, TColorRef color,
-               const TRect& clip) override;
   void TextOut(int x, int y, std::string_view text, const TNativeFont& font, TColorRef color,
                const TRect& clip) override;
 

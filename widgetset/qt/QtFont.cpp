@@ -12,8 +12,10 @@ TQtFont::TQtFont(const TFontDesc& desc)
       Metrics_{FontMetrics_.height(), FontMetrics_.horizontalAdvance(QLatin1Char('0'))} {}
 
 const TQtFont::TShapedText& TQtFont::Shaped(std::string_view text) const {
-  if (auto kept = Shaped_.find(text); kept != Shaped_.end()) return kept->second;
-  if (Shaped_.size() >= KeptTexts) Shaped_.clear();
+  return Shaped_.Find(text, [this](std::string_view t) { return Shape(t); });
+}
+
+TQtFont::TShapedText TQtFont::Shape(std::string_view text) const {
   const QString converted = ToQString(text);
   TShapedText shaped;
   shaped.Width = FontMetrics_.horizontalAdvance(converted);
@@ -22,5 +24,5 @@ const TQtFont::TShapedText& TQtFont::Shaped(std::string_view text) const {
   shaped.Text.setTextFormat(Qt::PlainText);
   shaped.Text.setPerformanceHint(QStaticText::AggressiveCaching);
   shaped.Text.prepare(QTransform(), Font_);
-  return Shaped_.emplace(std::string(text), std::move(shaped)).first->second;
+  return shaped;
 }

@@ -7,10 +7,9 @@
 #include <QFontMetrics>
 #include <QStaticText>
 
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "controls/KeptTexts.h"
 #include "controls/WidgetSet.h"
 
 class TQtFont final : public TNativeFont {
@@ -32,18 +31,11 @@ class TQtFont final : public TNativeFont {
   const TShapedText& Shaped(std::string_view text) const;
 
  private:
-  // Texts kept; past that the oldest are all forgotten at once, which a
-  // screenful of cells never reaches.
-  static constexpr size_t KeptTexts = 2048;
-
-  struct THash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
+  TShapedText Shape(std::string_view text) const;
 
   TFontDesc Desc_;
   QFont Font_;
   QFontMetrics FontMetrics_;
   TTextMetrics Metrics_;
-  mutable std::unordered_map<std::string, TShapedText, THash, std::equal_to<>> Shaped_;
+  mutable TKeptTexts<TShapedText> Shaped_;
 };

@@ -38,19 +38,12 @@ void TWin32Canvas::Line(TPoint from, TPoint to, TColorRef color) {
   LineTo(DC_, to.X, to.Y);
 }
 
-void TWin32Canvas::TextOut(int x, int y, std::string_view text, const TFontDesc& font, TColorRef color,
-                           const TRect& clip) {
-  if (text.empty()) return;
-  const auto& made = static_cast<const TWin32Font&>(*WidgetSet_.KeptFont(font));
-  DrawWide(x, y, made.Wide(text), made, color, clip);
-}
-
 void TWin32Canvas::TextOut(int x, int y, std::string_view text, const TNativeFont& font, TColorRef color,
                            const TRect& clip) {
   if (text.empty()) return;
-  // Fonts of another widget set's making are described again.
+  // Fonts of another widget set's making are found again among ours.
   const auto* made = dynamic_cast<const TWin32Font*>(&font);
-  if (!made) return TextOut(x, y, text, font.Desc(), color, clip);
+  if (!made) return TextOut(x, y, text, *WidgetSet_.KeptFont(font.Desc()), color, clip);
   DrawWide(x, y, made->Wide(text), *made, color, clip);
 }
 

@@ -48,9 +48,7 @@ TWin32Font::TWin32Font(const TFontDesc& desc) : Desc_(desc), Font_(MakeFont(desc
 TWin32Font::~TWin32Font() { DeleteObject(Font_); }
 
 TWin32Font::TKept& TWin32Font::Kept(std::string_view text) const {
-  if (auto kept = Kept_.find(text); kept != Kept_.end()) return kept->second;
-  if (Kept_.size() >= KeptTexts) Kept_.clear();
-  return Kept_.emplace(std::string(text), TKept{ToWide(text), -1}).first->second;
+  return Kept_.Find(text, [](std::string_view t) { return TKept{ToWide(t), -1}; });
 }
 
 const std::wstring& TWin32Font::Wide(std::string_view text) const { return Kept(text).Wide; }

@@ -4,8 +4,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "controls/KeptTexts.h"
 #include "widgetset/win32/Win32Api.h"
 
 class TWin32Font final : public TNativeFont {
@@ -29,19 +29,12 @@ class TWin32Font final : public TNativeFont {
     std::wstring Wide;
     int Width = -1;  // not measured yet
   };
-  // Texts kept; past that the oldest are all forgotten at once, which a
-  // screenful of cells never reaches.
-  static constexpr size_t KeptTexts = 2048;
-  struct THash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
   TKept& Kept(std::string_view text) const;
 
   TFontDesc Desc_;
   HFONT Font_;
   TTextMetrics Metrics_;
-  mutable std::unordered_map<std::string, TKept, THash, std::equal_to<>> Kept_;
+  mutable TKeptTexts<TKept> Kept_;
 };
 
 // A memory device context for measuring, made once for the program.

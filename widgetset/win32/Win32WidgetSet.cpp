@@ -34,7 +34,8 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC proc, UINT style) {
 HWND HandleOf(TNativeControl& control) { return dynamic_cast<TWin32Handle&>(control).Handle(); }
 }  // namespace
 
-TWin32WidgetSet::TWin32WidgetSet() {
+TWin32WidgetSet::TWin32WidgetSet()
+    : Fonts_(KeptFonts, [](const TFontDesc& desc) { return std::make_shared<TWin32Font>(desc); }) {
   // COM for the GUI thread, single-threaded: screen readers reach the
   // controls' accessible objects through it, in the message loop.
   ComStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
@@ -67,16 +68,7 @@ std::unique_ptr<TNativePaintBox> TWin32WidgetSet::CreatePaintBox(TNativeControl&
   return std::make_unique<TWin32PaintBox>(HandleOf(parent), events, *this);
 }
 
-std::shared_ptr<TNativeFont> TWin32WidgetSet::KeptFont(const TFontDesc& font) {
-  auto kept = std::find_if(Fonts_.begin(), Fonts_.end(), [&](const auto& f) { return f->Desc() == font; });
-  if (kept != Fonts_.end()) {
-    std::rotate(Fonts_.begin(), kept, kept + 1);
-  } else {
-    if (Fonts_.size() >= KeptFonts) Fonts_.pop_back();
-    Fonts_.insert(Fonts_.begin(), std::make_shared<TWin32Font>(font));
-  }
-  return Fonts_.front();
-}
+std::shared_ptr<TNativeFont> TWin32WidgetSet::KeptFont(const TFontDesc& font) { return Fonts_.Find(font); }
 
 TTextMetrics TWin32WidgetSet::FontMetrics(const TFontDesc& font) { return KeptFont(font)->Metrics(); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/KeptFonts.h"
 #include "widgetset/win32/Win32Api.h"
 
 class TWin32WidgetSet final : public TWidgetSet {
@@ -59,8 +60,8 @@ class TWin32WidgetSet final : public TWidgetSet {
   int LoopDepth_ = 0;        // RunLoops under way
   bool QuitTaken_ = false;   // the innermost RunLoop ends after this message
   bool QuitPending_ = false; // a quit request was taken outside RunLoop
-  // Fonts lately asked for, the latest first.
-  std::vector<std::shared_ptr<TNativeFont>> Fonts_;
+  // Fonts lately asked for.
+  TKeptFonts Fonts_;
 };
 
 // Installs the Win32 widget set for the program's lifetime. Destroying the
