@@ -4,13 +4,8 @@
 
 #include <memory>
 
-// Holds the installed widget set; destroying it destroys the application's
-// forms, then the widget set.
-class TPlatformWidgetSet {
- public:
-  virtual ~TPlatformWidgetSet() = default;
-};
+#include "controls/WidgetSetInstallation.h"
 
 // `program` is the program's own name as it was started; nothing else of
 // the command line reaches the widget set.
-std::unique_ptr<TPlatformWidgetSet> InstallPlatformWidgetSet(char* program);
+std::unique_ptr<TWidgetSetInstallation> InstallPlatformWidgetSet(char* program);

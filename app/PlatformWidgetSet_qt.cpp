@@ -4,21 +4,9 @@
 
 #include "widgetset/qt/QtWidgetSet.h"
 
-namespace {
-class TQtPlatformWidgetSet final : public TPlatformWidgetSet {
- public:
-  explicit TQtPlatformWidgetSet(char* program) : Argv_{program, nullptr} {
-    Installation_ = InstallQtWidgetSet(Argc_, Argv_);
-  }
-
- private:
+std::unique_ptr<TWidgetSetInstallation> InstallPlatformWidgetSet(char* program) {
   // Qt keeps references to both for the application's lifetime.
-  int Argc_ = 1;
-  char* Argv_[2];
-  std::unique_ptr<TQtWidgetSetInstallation> Installation_;
-};
-}  // namespace
-
-std::unique_ptr<TPlatformWidgetSet> InstallPlatformWidgetSet(char* program) {
-  return std::make_unique<TQtPlatformWidgetSet>(program);
+  static int argc = 1;
+  static char* argv[] = {program, nullptr};
+  return InstallQtWidgetSet(argc, argv);
 }

@@ -3,12 +3,4 @@
 
 #include "widgetset/win32/Win32WidgetSet.h"
 
-namespace {
-class TWin32PlatformWidgetSet final : public TPlatformWidgetSet {
-  TWin32WidgetSetInstallation Installation_;
-};
-}  // namespace
-
-std::unique_ptr<TPlatformWidgetSet> InstallPlatformWidgetSet(char*) {
-  return std::make_unique<TWin32PlatformWidgetSet>();
-}
+std::unique_ptr<TWidgetSetInstallation> InstallPlatformWidgetSet(char*) { return InstallWin32WidgetSet(); }

@@ -19,7 +19,7 @@ class TQtEnvironment final : public ::testing::Environment {
   int Argc = 1;
   char Name[16] = "controls_tests";
   char* Argv[2] = {Name, nullptr};
-  std::unique_ptr<TQtWidgetSetInstallation> Installation;
+  std::unique_ptr<TWidgetSetInstallation> Installation;
 };
 
 TQtEnvironment* const Environment =

@@ -105,8 +105,8 @@ void TQtEdit::UpdateSelectionColors() {
 }
 
 bool TQtEdit::event(QEvent* e) {
-  if (e->type() == QEvent::KeyPress && DeliverKeyPress(Events(), *static_cast<QKeyEvent*>(e))) return true;
-  if (e->type() == QEvent::KeyRelease) DeliverKeyRelease(Events(), *static_cast<QKeyEvent*>(e));
+  if (e->type() == QEvent::KeyPress && DeliverKeyDown(Events(), *static_cast<QKeyEvent*>(e))) return true;
+  if (e->type() == QEvent::KeyRelease) DeliverKeyUp(Events(), *static_cast<QKeyEvent*>(e));
   return QLineEdit::event(e);
 }
 
@@ -135,17 +135,17 @@ void TQtEdit::focusOutEvent(QFocusEvent* e) {
 
 void TQtEdit::mousePressEvent(QMouseEvent* e) {
   QLineEdit::mousePressEvent(e);
-  DeliverMousePress(Events(), *e, false);
+  DeliverMouseDown(Events(), *e, false);
 }
 
 void TQtEdit::mouseDoubleClickEvent(QMouseEvent* e) {
   QLineEdit::mouseDoubleClickEvent(e);
-  DeliverMousePress(Events(), *e, true);
+  DeliverMouseDown(Events(), *e, true);
 }
 
 void TQtEdit::mouseReleaseEvent(QMouseEvent* e) {
   QLineEdit::mouseReleaseEvent(e);
-  DeliverMouseRelease(Events(), *e);
+  DeliverMouseUp(Events(), *e);
 }
 
 void TQtEdit::mouseMoveEvent(QMouseEvent* e) {

@@ -74,7 +74,7 @@ AnsiString TypedCharacters(const QKeyEvent& event) {
 }
 }  // namespace
 
-bool DeliverKeyPress(TNativeEvents& events, QKeyEvent& event) {
+bool DeliverKeyDown(TNativeEvents& events, QKeyEvent& event) {
   const uint16_t key = ToVirtualKey(event);
   const bool isTab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
   TShiftState shift = ToShiftState(event.modifiers());
@@ -88,12 +88,12 @@ bool DeliverKeyPress(TNativeEvents& events, QKeyEvent& event) {
   return isTab;
 }
 
-void DeliverKeyRelease(TNativeEvents& events, QKeyEvent& event) {
+void DeliverKeyUp(TNativeEvents& events, QKeyEvent& event) {
   const uint16_t key = ToVirtualKey(event);
   if (key != 0) events.NativeKeyUp(key, ToShiftState(event.modifiers()));
 }
 
-void DeliverMousePress(TNativeEvents& events, QMouseEvent& event, bool doubleClick) {
+void DeliverMouseDown(TNativeEvents& events, QMouseEvent& event, bool doubleClick) {
   TMouseButton button;
   if (!ToMouseButton(event.button(), button)) return;
   TShiftState shift = ToShiftState(event.modifiers(), event.buttons());
@@ -102,7 +102,7 @@ void DeliverMousePress(TNativeEvents& events, QMouseEvent& event, bool doubleCli
   events.NativeMouseDown(button, shift, p.x(), p.y());
 }
 
-void DeliverMouseRelease(TNativeEvents& events, QMouseEvent& event) {
+void DeliverMouseUp(TNativeEvents& events, QMouseEvent& event) {
   TMouseButton button;
   if (!ToMouseButton(event.button(), button)) return;
   const QPoint p = event.position().toPoint();

@@ -17,10 +17,10 @@ TFocusCause ToFocusCause(const QFocusEvent& event);
 // A key press: the key first, then the characters it types. True when our
 // code took it; Tab and Backtab are always taken, since the controls keep
 // their own tab order.
-bool DeliverKeyPress(TNativeEvents& events, QKeyEvent& event);
-void DeliverKeyRelease(TNativeEvents& events, QKeyEvent& event);
-void DeliverMousePress(TNativeEvents& events, QMouseEvent& event, bool doubleClick);
-void DeliverMouseRelease(TNativeEvents& events, QMouseEvent& event);
+bool DeliverKeyDown(TNativeEvents& events, QKeyEvent& event);
+void DeliverKeyUp(TNativeEvents& events, QKeyEvent& event);
+void DeliverMouseDown(TNativeEvents& events, QMouseEvent& event, bool doubleClick);
+void DeliverMouseUp(TNativeEvents& events, QMouseEvent& event);
 void DeliverMouseMove(TNativeEvents& events, QMouseEvent& event);
 // The position goes in `area`'s coordinates, wherever the wheel turned.
 bool DeliverWheel(TNativeEvents& events, const QWheelEvent& event, const QWidget& area);

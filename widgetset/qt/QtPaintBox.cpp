@@ -177,10 +177,10 @@ void TQtPaintBox::SetScrollBar(TScrollBarKind kind, bool visible, int min, int m
 bool TQtPaintBox::event(QEvent* e) {
   switch (e->type()) {
     case QEvent::KeyPress:
-      DeliverKeyPress(Events(), *static_cast<QKeyEvent*>(e));
+      DeliverKeyDown(Events(), *static_cast<QKeyEvent*>(e));
       return true;
     case QEvent::KeyRelease:
-      DeliverKeyRelease(Events(), *static_cast<QKeyEvent*>(e));
+      DeliverKeyUp(Events(), *static_cast<QKeyEvent*>(e));
       return true;
     default:
       return QAbstractScrollArea::event(e);
@@ -200,13 +200,13 @@ bool TQtPaintBox::viewportEvent(QEvent* e) {
       Events().NativeResized(viewport()->width(), viewport()->height());
       return false;
     case QEvent::MouseButtonPress:
-      DeliverMousePress(Events(), *static_cast<QMouseEvent*>(e), false);
+      DeliverMouseDown(Events(), *static_cast<QMouseEvent*>(e), false);
       return true;
     case QEvent::MouseButtonDblClick:
-      DeliverMousePress(Events(), *static_cast<QMouseEvent*>(e), true);
+      DeliverMouseDown(Events(), *static_cast<QMouseEvent*>(e), true);
       return true;
     case QEvent::MouseButtonRelease:
-      DeliverMouseRelease(Events(), *static_cast<QMouseEvent*>(e));
+      DeliverMouseUp(Events(), *static_cast<QMouseEvent*>(e));
       return true;
     case QEvent::MouseMove:
       DeliverMouseMove(Events(), *static_cast<QMouseEvent*>(e));

@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "controls/Application.h"
 #include "widgetset/qt/QtAccessibleEdit.h"
 #include "widgetset/qt/QtAccessibleFocus.h"
 #include "widgetset/qt/QtAccessibleTable.h"
@@ -202,17 +201,6 @@ void TQtWidgetSet::SetApplicationTitle(const AnsiString& title) {
   QCoreApplication::setApplicationName(ToQString(title));
 }
 
-TQtWidgetSetInstallation::TQtWidgetSetInstallation(int& argc, char** argv) {
-  auto widgetSet = std::make_unique<TQtWidgetSet>(argc, argv);
-  WidgetSet_ = widgetSet.get();
-  InstallWidgetSet(std::move(widgetSet));
-}
-
-TQtWidgetSetInstallation::~TQtWidgetSetInstallation() {
-  Application->DestroyForms();
-  InstallWidgetSet(nullptr);
-}
-
-std::unique_ptr<TQtWidgetSetInstallation> InstallQtWidgetSet(int& argc, char** argv) {
-  return std::make_unique<TQtWidgetSetInstallation>(argc, argv);
+std::unique_ptr<TWidgetSetInstallation> InstallQtWidgetSet(int& argc, char** argv) {
+  return std::make_unique<TWidgetSetInstallation>(std::make_unique<TQtWidgetSet>(argc, argv));
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controls/WidgetSet.h"
+#include "controls/WidgetSetInstallation.h"
 
 class QApplication;
 class QEventLoop;
@@ -57,18 +58,6 @@ class TQtWidgetSet final : public TWidgetSet {
   int LastTimerId_ = 0;
 };
 
-// Installs the Qt widget set for the program's lifetime. Destroying the
-// result destroys the application's forms, then the widget set.
-class TQtWidgetSetInstallation {
- public:
-  TQtWidgetSetInstallation(int& argc, char** argv);
-  ~TQtWidgetSetInstallation();
-  TQtWidgetSetInstallation(const TQtWidgetSetInstallation&) = delete;
-  TQtWidgetSetInstallation& operator=(const TQtWidgetSetInstallation&) = delete;
-  TQtWidgetSet& WidgetSet() { return *WidgetSet_; }
-
- private:
-  TQtWidgetSet* WidgetSet_;
-};
-
-std::unique_ptr<TQtWidgetSetInstallation> InstallQtWidgetSet(int& argc, char** argv);
+// Installs the Qt widget set for the program's lifetime; Qt keeps
+// references to argc and argv for as long.
+std::unique_ptr<TWidgetSetInstallation> InstallQtWidgetSet(int& argc, char** argv);

@@ -48,7 +48,7 @@ TRect TQtWindow::FrameBounds() const {
 }
 
 bool TQtWindow::event(QEvent* e) {
-  if (e->type() == QEvent::KeyPress && DeliverKeyPress(Events(), *static_cast<QKeyEvent*>(e))) return true;
+  if (e->type() == QEvent::KeyPress && DeliverKeyDown(Events(), *static_cast<QKeyEvent*>(e))) return true;
   // The window system frames a window when it first shows it; place it
   // again once the frame's thickness is known. The move or resize that
   // brings the frame is the window system's, not the user's: the outer

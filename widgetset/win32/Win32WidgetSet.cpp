@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "controls/Application.h"
 #include "widgetset/win32/Win32Edit.h"
 #include "widgetset/win32/Win32Font.h"
 #include "widgetset/win32/Win32Input.h"
@@ -244,9 +243,6 @@ LRESULT TWin32WidgetSet::Posted(UINT msg, WPARAM w, LPARAM l) {
   }
 }
 
-TWin32WidgetSetInstallation::TWin32WidgetSetInstallation() { InstallWidgetSet(std::make_unique<TWin32WidgetSet>()); }
-
-TWin32WidgetSetInstallation::~TWin32WidgetSetInstallation() {
-  Application->DestroyForms();
-  InstallWidgetSet(nullptr);
+std::unique_ptr<TWidgetSetInstallation> InstallWin32WidgetSet() {
+  return std::make_unique<TWidgetSetInstallation>(std::make_unique<TWin32WidgetSet>());
 }

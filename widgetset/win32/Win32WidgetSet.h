@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/KeptFonts.h"
+#include "controls/WidgetSetInstallation.h"
 #include "widgetset/win32/Win32Api.h"
 
 class TWin32WidgetSet final : public TWidgetSet {
@@ -64,12 +65,5 @@ class TWin32WidgetSet final : public TWidgetSet {
   TKeptFonts Fonts_;
 };
 
-// Installs the Win32 widget set for the program's lifetime. Destroying the
-// result destroys the application's forms, then the widget set.
-class TWin32WidgetSetInstallation {
- public:
-  TWin32WidgetSetInstallation();
-  ~TWin32WidgetSetInstallation();
-  TWin32WidgetSetInstallation(const TWin32WidgetSetInstallation&) = delete;
-  TWin32WidgetSetInstallation& operator=(const TWin32WidgetSetInstallation&) = delete;
-};
+// Installs the Win32 widget set for the program's lifetime.
+std::unique_ptr<TWidgetSetInstallation> InstallWin32WidgetSet();
