@@ -26,7 +26,7 @@ TQtEnvironment* const Environment =
     static_cast<TQtEnvironment*>(::testing::AddGlobalTestEnvironment(new TQtEnvironment));
 }  // namespace
 
-TQtWidgetSet& QtWidgetSet() { return Environment->Installation->WidgetSet(); }
+TQtWidgetSet& QtWidgetSet() { return static_cast<TQtWidgetSet&>(WidgetSet()); }
 
 QWidget* InputWidgetOf(TWinControl* control) {
   auto* widget = dynamic_cast<QWidget*>(control->Native());
