@@ -1,9 +1,9 @@
 // TWin32Edit: the EDIT control's text, selection and settings, and its events.
 #include "widgetset/win32/Win32Edit.h"
 
+#include "rtl/ScopeExit.h"
 #include "widgetset/win32/Win32Input.h"
 #include "widgetset/win32/Win32Text.h"
-#include "rtl/ScopeExit.h"
 
 TWin32Edit::TWin32Edit(HWND parent, TNativeEvents& events, TWin32WidgetSet& widgetSet)
     : TWin32Native(events, widgetSet) {

@@ -2,10 +2,10 @@
 // keyboard focus kept across activations.
 #include "widgetset/win32/Win32Window.h"
 
+#include "rtl/ScopeExit.h"
 #include "widgetset/win32/Win32Input.h"
 #include "widgetset/win32/Win32Text.h"
 #include "widgetset/win32/Win32WidgetSet.h"
-#include "rtl/ScopeExit.h"
 
 TWin32Window::TWin32Window(TNativeEvents& events, TWin32WidgetSet& widgetSet) : TWin32Native(events, widgetSet) {
   const HWND window = CreateWindowExW(0, TWin32WidgetSet::WindowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
