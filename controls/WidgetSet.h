@@ -230,13 +230,16 @@ class TWidgetSet {
   // Queues a quit request and returns at once.
   virtual void PostQuit() = 0;
   // Queues `call` to run from the loop after the messages already waiting.
-  virtual void PostCall(std::function<void()> call) = 0;
+  // What it throws goes to the application's error box, like everything
+  // else the loop calls.
+  void PostCall(std::function<void()> call);
   // Handles the messages that are waiting, then returns.
   virtual void ProcessMessages() = 0;
 
   // Runs `tick` from the loop every `milliseconds` until the timer is
-  // killed; returns its id (never 0).
-  virtual int SetTimer(int milliseconds, std::function<void()> tick) = 0;
+  // killed; returns its id (never 0). What a tick throws goes to the error
+  // box; the timer goes on.
+  int SetTimer(int milliseconds, std::function<void()> tick);
   virtual void KillTimer(int id) = 0;
   // Shows a popup menu at `at`, in `control`'s client coordinates, and
   // waits until the user chooses an entry or dismisses the menu; returns
@@ -250,6 +253,12 @@ class TWidgetSet {
   virtual void SetClipboardText(const AnsiString& text) = 0;
   // The application's name, as the desktop and assistive technology show it.
   virtual void SetApplicationTitle(const AnsiString& title) {}
+
+ protected:
+  // The platform's part of PostCall and SetTimer: `call` and `tick` come
+  // guarded already, and are run as they are.
+  virtual void QueueCall(std::function<void()> call) = 0;
+  virtual int StartTimer(int milliseconds, std::function<void()> tick) = 0;
 };
 
 // The installed widget set. Everything that reaches the screen goes through it.

@@ -49,9 +49,19 @@ const TRegisterClass<TDBGrid, TCustomDBGrid> DBGridClass("TDBGrid", [](TClassBui
 
 const TIdentMap DBGridOptionIdents = DBGridOptionNames;
 
+namespace {
+TGridLayoutOptions LayoutOptionsOf(TDBGridOptions options) {
+  return {.ShowIndicator = options.Contains(dgIndicator),
+          .ShowTitles = options.Contains(dgTitles),
+          .ColLines = options.Contains(dgColLines),
+          .RowLines = options.Contains(dgRowLines),
+          .ColumnSizing = options.Contains(dgColumnResize)};
+}
+}  // namespace
+
 TCustomDBGrid::TCustomDBGrid(TComponent* owner) : TCustomGrid(owner) {
   SetAccessibleTable(this);
-  SetOptions(Options_);
+  SetLayoutOptions(LayoutOptionsOf(Options_));
   LayoutChanged();
 }
 
@@ -72,12 +82,9 @@ void TCustomDBGrid::Notification(TComponent* component, TOperation operation) {
 }
 
 void TCustomDBGrid::SetOptions(TDBGridOptions options) {
+  if (options == Options_) return;
   Options_ = options;
-  ShowTitles_ = options.Contains(dgTitles);
-  ShowIndicator_ = options.Contains(dgIndicator);
-  ColLines_ = options.Contains(dgColLines);
-  RowLines_ = options.Contains(dgRowLines);
-  ColumnSizing_ = options.Contains(dgColumnResize);
+  SetLayoutOptions(LayoutOptionsOf(options));
   LayoutChanged();
 }
 
