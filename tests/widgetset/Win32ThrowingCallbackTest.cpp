@@ -1,6 +1,7 @@
 // The Win32 widget set's posted calls and timers: what their callbacks
-// throw reaches the error box, and the loop goes on.
-#include <windows.h>
+// throw reaches the error box, and the loop goes on. <windows.h> comes
+// through the widget set's header, after our own declarations.
+#include "widgetset/win32/Win32WidgetSet.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include "widgetset/ThrowingCallbacks.h"
-#include "widgetset/win32/Win32WidgetSet.h"
 
 namespace {
 
