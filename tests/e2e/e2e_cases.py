@@ -941,13 +941,13 @@ def screen_reader(s):
         # The context menu's first entry sorts by the current column as a
         # click on its title does: the title gets its marker and says its
         # sort, the focus moves to the edit, which is heard with the current
-        # record's value.
+        # record's value, then the column it now searches and its sort.
         names_changed = EventLog(s, "object:property-change:accessible-name")
         s.keys(window, "Menu")
         reader.wait_said("the context menu", r"^Sort by this column", program=p)
         s.xdotool("key", "Return")
         reader.wait_said("Sort by this column: the edit", r"^SearchEdit1 text", re.escape(records[1][barcode]),
-                         program=p)
+                         "^" + ASCENDING + "BARCODE, sorted ascending", program=p)
         wait_equal("the titles after sorting", grid.headers, [names[0], ASCENDING + names[1]] + names[2:], p)
         check(grid.header_description(1) == "sorted ascending",
               f"the sorted title's description: {grid.header_description(1)!r}")
@@ -977,6 +977,13 @@ def screen_reader(s):
         expect_current_text(p, grid, found)
         s.xdotool("key", "Tab")
         reader.wait_said("Tab back to the found record", re.escape(found), program=p)
+
+        # Sorting the same column again is heard too: descending now.
+        s.keys(window, "Menu")
+        reader.wait_said("the context menu again", r"^Sort by this column", program=p)
+        s.xdotool("key", "Return")
+        reader.wait_said("Sort by this column again", r"^SearchEdit1 text",
+                         "^" + DESCENDING + "BARCODE, sorted descending", program=p)
         finish(s, p, window, box.state())
     finally:
         reader.stop()
