@@ -16,6 +16,8 @@
 #include "DbTestSupport.h"
 #include "db/Field.h"
 #include "rtl/Exceptions.h"
+#include "support/CaseNames.h"
+#include "support/ErrorMessage.h"
 
 namespace {
 
@@ -157,7 +159,7 @@ const FailureCase Failures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FailureTable, LoadFailures, ::testing::ValuesIn(Failures),
-                         [](const auto& info) { return CaseName(info.param.name); });
+                         RowName());
 
 // The last row of the failure table: the table stays open, the file does not.
 TEST_F(LoadFromFileTest, ALinksErrorLeavesTheTableOpenButTheFileFree) {
