@@ -68,8 +68,6 @@ class TNativeCanvas {
   }
 };
 
-enum class TAccessibleSort { None, Ascending, Descending };
-
 // What a painted control that shows a table tells assistive technology:
 // the data rows in view, the columns, header texts and cell texts as shown,
 // and the current cell. Rows and columns count from 0 over the data area;
@@ -86,8 +84,9 @@ class TAccessibleTableSource {
   virtual TRect AccessibleCellRect(int row, int column) const = 0;
   // False when there is no current cell (an empty or closed table).
   virtual bool AccessibleCurrentCell(int& row, int& column) const = 0;
-  // The order the rows are shown in, as far as this column makes it.
-  virtual TAccessibleSort AccessibleColumnSort(int column) const { return TAccessibleSort::None; }
+  // What a header says besides its caption: how the rows are sorted by its
+  // column, where the accessibility interface has no place of its own.
+  virtual AnsiString AccessibleColumnDescription(int column) const { return {}; }
 };
 
 // What a native control reports. Every entry catches what our code throws:
@@ -136,6 +135,7 @@ class TNativeControl {
   virtual void Invalidate() = 0;
   // What assistive technology calls the control.
   virtual void SetAccessibleName(const AnsiString& name) {}
+  virtual void SetAccessibleDescription(const AnsiString& description) {}
 };
 
 class TNativeWindow : public TNativeControl {

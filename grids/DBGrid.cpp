@@ -464,14 +464,8 @@ bool TCustomDBGrid::AccessibleCurrentCell(int& row, int& column) const {
   return row >= 0 && Columns_.Count() > 0;
 }
 
-// Read from the order in force: the field list sorts ascending, a named
-// index by its own definition.
-TAccessibleSort TCustomDBGrid::AccessibleColumnSort(int column) const {
+AnsiString TCustomDBGrid::AccessibleColumnDescription(int column) const {
   TField* field = column >= 0 && column < Columns_.Count() ? Columns_.Items(column)->Field() : nullptr;
   auto* table = dynamic_cast<TClientDataSet*>(DataLink_.Active() ? DataLink_.DataSet() : nullptr);
-  if (!field || !table) return TAccessibleSort::None;
-  if (SameText(table->IndexFieldNames(), field->FieldName())) return TAccessibleSort::Ascending;
-  const TIndexDef* index = table->IndexName().empty() ? nullptr : table->IndexDefs().Find(table->IndexName());
-  if (!index || !SameText(index->Fields(), field->FieldName())) return TAccessibleSort::None;
-  return SameText(index->DescFields(), field->FieldName()) ? TAccessibleSort::Descending : TAccessibleSort::Ascending;
+  return table && field ? TClientDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
 }

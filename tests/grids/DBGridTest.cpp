@@ -14,6 +14,7 @@
 #include "controls/QtTestSupport.h"
 #include "db/Field.h"
 #include "db/FieldDataLink.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -129,12 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     t.Form->ClientDataSet1->Close();
                   },
                   "", "", false}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    RowName());
 
 TEST_F(GridTest, AClosedTableHasNoCurrentRowAndTheBlankRowShowsNoIndicator) {
   Show();
@@ -197,12 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"tab at the last record", 5, {{Qt::Key_End, Ctrl}, {Qt::Key_Tab, 0}}, 5, 4},
         KeyCase{"insert, ctrl delete and letters change nothing", 5,
                 {{Qt::Key_Insert, 0}, {Qt::Key_Delete, Ctrl}, {Qt::Key_A, 0}, {Qt::Key_Delete, 0}}, 1, 0}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    RowName());
 
 TEST_F(GridTest, ColumnKeysMoveTheCurrentColumn) {
   Load("A:i4,B:i4,C:i4\n1,2,3\n");
@@ -285,12 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Locates, LocateTest,
                                            LocateCase{"near the start", 100, "R3", 2},
                                            LocateCase{"near the end", 100, "R98", R - 3},
                                            LocateCase{"few records", 5, "R4", 3}),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         RowName());
 
 TEST_F(GridTest, TheVerticalBarShowsTheRecordNumberAndItsThumbMovesOnlyWhenReleased) {
   Load(NumberedCsv(1000));
