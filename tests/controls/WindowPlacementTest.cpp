@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/WindowPlacement.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -75,68 +76,68 @@ const TFrameMargins MaximizedBorder{0, 24, 0, 0};
 const TSize MaximizedClient{1024, 744};
 
 struct PlacementCase {
-  const char* Name;
-  std::vector<TStep> Steps;
-  std::string Trace;
+  const char* name;
+  std::vector<TStep> steps;
+  std::string trace;
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(WindowPlacementTest, PlacesTheWindowAndKeepsItsBoundsAsTheEventsSay) {
-  EXPECT_EQ(Follow(GetParam().Steps), GetParam().Trace);
+  EXPECT_EQ(Follow(GetParam().steps), GetParam().trace);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Events, WindowPlacementTest,
     ::testing::Values(
-        PlacementCase{"TheFirstFramePlacesTheWindowAgainWhereAsked",
+        PlacementCase{"the first frame places the window again where asked",
                       {Asked(Stored, Unframed), Configured(Border, StoredClient), Moved(Stored, FramedClient)},
                       "placed 696x480 at 192,110; framed: placed 688x452 at 192,110; keeps 192,110 696x480"},
-        PlacementCase{"AWindowFramedAlreadyIsPlacedOnce",
+        PlacementCase{"a window framed already is placed once",
                       {Asked(Stored, Border), Configured(Border, FramedClient)},
                       "placed 688x452 at 192,110; keeps 192,110 696x480"},
-        PlacementCase{"AMoveBeforeTheFrameTakesTheFrameWithIt",
+        PlacementCase{"a move before the frame takes the frame with it",
                       {Asked(Stored, Unframed), Moved(Bounds(300, 200, 696, 480), StoredClient),
                        Configured(Border, StoredClient)},
                       "placed 696x480 at 192,110; framed: placed 688x452 at 300,200; keeps 300,200 696x480"},
         // With no manager the frame reads as a new right and bottom while
         // the client's size lags behind the one the server holds.
-        PlacementCase{"SizesSentBackToBackReadAsNoFrame",
+        PlacementCase{"sizes sent back to back read as no frame",
                       {Asked(Stored, Unframed), Configured({0, 0, 204, 220}, StoredClient),
                        Moved(Bounds(192, 110, 900, 700), {900, 700}), Configured({0, 0, 100, -280}, {900, 700}),
                        Moved(Bounds(192, 110, 1000, 420), {1000, 420})},
                       "placed 696x480 at 192,110; keeps 192,110 696x480"},
-        PlacementCase{"LaterFramesAreTheWindowSystems",
+        PlacementCase{"later frames are the window system's",
                       {Asked(Stored, Unframed), Configured(Border, StoredClient),
                        Configured({8, 30, 8, 8}, FramedClient)},
                       "placed 696x480 at 192,110; framed: placed 688x452 at 192,110; keeps 192,110 696x480"},
-        PlacementCase{"AWindowMaximizedLaterIsNotPlacedAgainNorKeptMaximized",
+        PlacementCase{"a window maximized later is not placed again nor kept maximized",
                       {Asked(Stored, Unframed), Configured(Border, StoredClient), Maximized(),
                        Configured(MaximizedBorder, MaximizedClient), Moved(Screen, MaximizedClient)},
                       "placed 696x480 at 192,110; framed: placed 688x452 at 192,110; keeps 192,110 696x480"},
-        PlacementCase{"RestoringComesBackToTheBoundsAndTheUsersMovesAreKeptAgain",
+        PlacementCase{"restoring comes back to the bounds and the user's moves are kept again",
                       {Asked(Stored, Unframed), Configured(Border, StoredClient), Maximized(),
                        Configured(MaximizedBorder, MaximizedClient), Moved(Screen, MaximizedClient), Restored(),
                        Configured(Border, FramedClient), Moved(Stored, FramedClient),
                        Moved(Bounds(50, 60, 800, 600), {792, 572})},
                       "placed 696x480 at 192,110; framed: placed 688x452 at 192,110; keeps 50,60 800x600"},
-        PlacementCase{"AWindowMaximizedAsItIsFirstFramedIsNotPlacedByThatFrame",
+        PlacementCase{"a window maximized as it is first framed is not placed by that frame",
                       {Asked(Stored, Unframed), Maximized(), Configured(MaximizedBorder, StoredClient),
                        Configured(MaximizedBorder, MaximizedClient), Moved(Screen, MaximizedClient), Restored(),
                        Configured(Border, StoredClient)},
                       "placed 696x480 at 192,110; framed: placed 688x452 at 192,110; keeps 192,110 696x480"},
-        PlacementCase{"AManagerSendingTheMaximizedSizeBeforeTheStateLeavesTheAskedBounds",
+        PlacementCase{"a manager sending the maximized size before the state leaves the asked bounds",
                       {Asked(Stored, Unframed), Configured(MaximizedBorder, MaximizedClient),
                        Moved(Screen, MaximizedClient), Maximized(), Restored(), Configured(Border, StoredClient)},
                       "placed 696x480 at 192,110; framed: placed 688x452 at 192,110; keeps 192,110 696x480"},
-        PlacementCase{"AMinimizedWindowKeepsItsBounds",
+        PlacementCase{"a minimized window keeps its bounds",
                       {Asked(Stored, Border), Minimized(), Moved(Bounds(0, 744, 160, 24), {152, 0}), Restored()},
                       "placed 688x452 at 192,110; keeps 192,110 696x480"},
-        PlacementCase{"AFrameThinnerThanTheBoundsLeavesNoNegativeClient",
+        PlacementCase{"a frame thicker than the bounds leaves no negative client area",
                       {Asked(Bounds(10, 10, 6, 20), Unframed), Configured(Border, {6, 20})},
                       "placed 6x20 at 10,10; framed: placed 0x0 at 10,10; keeps 10,10 6x20"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    RowName());
 
 }  // namespace

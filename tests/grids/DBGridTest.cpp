@@ -387,12 +387,12 @@ TEST_F(GridTest, F2OpensAReadOnlyBoxOverTheCurrentCellAndCtrlCCopies) {
 // The options a grid takes: what each shows of the grid, and that options
 // as they stand change nothing (an open in-place box stays open).
 struct OptionsCase {
-  const char* Name;
-  TDBGridOptions Removed;
-  std::string Layout;
+  const char* name;
+  TDBGridOptions removed;
+  std::string layout;
 };
 
-void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
 
 class OptionsTest : public GridTest, public ::testing::WithParamInterface<OptionsCase> {};
 
@@ -403,25 +403,25 @@ TEST_P(OptionsTest, EachOptionShapesTheLayoutAndUnchangedOptionsLeaveItBe) {
   Key(Qt::Key_F2);
   ASSERT_TRUE(Grid()->InplaceEditorShown());
   const TGridGeometry before = Grid()->Geometry();
-  Grid()->SetOptions(Grid()->Options() - GetParam().Removed);
+  Grid()->SetOptions(Grid()->Options() - GetParam().removed);
   const TGridGeometry& after = Grid()->Geometry();
   const auto same = [](int a, int b) { return a == b ? "same" : std::to_string(b); };
   EXPECT_EQ("titles " + same(before.TitleHeight(), after.TitleHeight()) + ", indicator " +
                 same(before.IndicatorWidth(), after.IndicatorWidth()) + ", lines " +
                 same(before.LineWidth(), after.LineWidth()) + ", box " +
                 (Grid()->InplaceEditorShown() ? "open" : "closed"),
-            GetParam().Layout);
+            GetParam().layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionsTest,
-    ::testing::Values(OptionsCase{"AsTheyStand", {}, "titles same, indicator same, lines same, box open"},
-                      OptionsCase{"WithoutTitles", {dgTitles}, "titles 0, indicator same, lines same, box closed"},
-                      OptionsCase{"WithoutIndicator", {dgIndicator}, "titles same, indicator 0, lines same, box closed"},
-                      OptionsCase{"RowLinesOnly", {dgColLines}, "titles same, indicator same, lines same, box closed"},
-                      OptionsCase{"WithoutLines", {dgColLines, dgRowLines},
-                                  "titles same, indicator same, lines 0, box closed"},
-                      OptionsCase{"WithoutEditing", {dgEditing}, "titles same, indicator same, lines same, box closed"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    ::testing::Values(
+        OptionsCase{"options as they stand", {}, "titles same, indicator same, lines same, box open"},
+        OptionsCase{"without titles", {dgTitles}, "titles 0, indicator same, lines same, box closed"},
+        OptionsCase{"without the indicator", {dgIndicator}, "titles same, indicator 0, lines same, box closed"},
+        OptionsCase{"row lines only", {dgColLines}, "titles same, indicator same, lines same, box closed"},
+        OptionsCase{"without lines", {dgColLines, dgRowLines}, "titles same, indicator same, lines 0, box closed"},
+        OptionsCase{"without editing", {dgEditing}, "titles same, indicator same, lines same, box closed"}),
+    RowName());
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/QtTestSupport.h"
+#include "support/CaseNames.h"
 #include "widgetset/ThrowingCallbacks.h"
 
 namespace {
@@ -13,15 +14,15 @@ class QtThrowingCallbackTest : public ::testing::TestWithParam<ThrowingCallbackC
 TEST_P(QtThrowingCallbackTest, ShowsTheErrorAndTheLoopGoesOn) {
   TMessageBoxWatcher watcher;
   int runs = 0;
-  const TTimerKiller timer(WidgetSet(), GetParam().Start(WidgetSet(), runs));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return runs >= GetParam().Runs && !watcher.Boxes().empty(); }, 10000))
+  const TTimerKiller timer(WidgetSet(), GetParam().start(WidgetSet(), runs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return runs >= GetParam().runs && !watcher.Boxes().empty(); }, 10000))
       << "ran " << runs << " times; " << watcher.Boxes().size() << " boxes";
   ASSERT_EQ(watcher.Boxes().size(), 1u);
-  EXPECT_EQ(watcher.Boxes()[0].Text, GetParam().Shown);
+  EXPECT_EQ(watcher.Boxes()[0].Text, GetParam().shown);
   EXPECT_EQ(watcher.Boxes()[0].Icon, QMessageBox::Critical);
 }
 
 INSTANTIATE_TEST_SUITE_P(Callbacks, QtThrowingCallbackTest, ::testing::ValuesIn(ThrowingCallbackCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         RowName());
 
 }  // namespace

@@ -11,22 +11,22 @@
 #include "rtl/Exceptions.h"
 
 struct ThrowingCallbackCase {
-  const char* Name;
+  const char* name;
   // The error box's text: the message with its full stop.
-  const char* Shown;
+  const char* shown;
   // Hands `widgetSet` the callback, and what runs after it; `runs` counts
   // every run, the throwing one first. Returns the timer it started, or 0.
-  std::function<int(TWidgetSet& widgetSet, int& runs)> Start;
+  std::function<int(TWidgetSet& widgetSet, int& runs)> start;
   // How many runs show the loop went on after the throw.
-  int Runs;
+  int runs;
 };
 
-inline void PrintTo(const ThrowingCallbackCase& c, std::ostream* os) { *os << c.Name; }
+inline void PrintTo(const ThrowingCallbackCase& c, std::ostream* os) { *os << c.name; }
 
 // The state lives outside the callbacks: a widget set may copy a callback
 // before each run.
 inline const ThrowingCallbackCase ThrowingCallbackCases[] = {
-    {"PostedCall", "The posted call failed.",
+    {"a posted call", "The posted call failed.",
      [](TWidgetSet& widgetSet, int& runs) {
        widgetSet.PostCall([&runs] {
          ++runs;
@@ -36,7 +36,7 @@ inline const ThrowingCallbackCase ThrowingCallbackCases[] = {
        return 0;
      },
      2},
-    {"TimerTick", "The timer's tick failed.",
+    {"a timer's tick", "The timer's tick failed.",
      [](TWidgetSet& widgetSet, int& runs) {
        return widgetSet.SetTimer(1, [&runs] {
          if (runs++ == 0) throw Exception("The timer's tick failed");

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
 #include "widgetset/ThrowingCallbacks.h"
 
 namespace {
@@ -99,16 +100,16 @@ class Win32ThrowingCallbackTest : public ::testing::TestWithParam<ThrowingCallba
 TEST_P(Win32ThrowingCallbackTest, ShowsTheErrorAndTheLoopGoesOn) {
   TMessageBoxWatcher watcher;
   int runs = 0;
-  const TTimerKiller timer(WidgetSet(), GetParam().Start(WidgetSet(), runs));
-  EXPECT_TRUE(HandleMessagesUntil([&] { return runs >= GetParam().Runs && !watcher.Texts().empty(); },
+  const TTimerKiller timer(WidgetSet(), GetParam().start(WidgetSet(), runs));
+  EXPECT_TRUE(HandleMessagesUntil([&] { return runs >= GetParam().runs && !watcher.Texts().empty(); },
                                   std::chrono::seconds(10)))
       << "ran " << runs << " times; " << watcher.Texts().size() << " boxes";
   const std::vector<std::wstring> texts = watcher.Texts();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], Wide(GetParam().Shown));
+  EXPECT_EQ(texts[0], Wide(GetParam().shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Callbacks, Win32ThrowingCallbackTest, ::testing::ValuesIn(ThrowingCallbackCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         RowName());
 
 }  // namespace
