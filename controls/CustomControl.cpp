@@ -112,15 +112,8 @@ void TCustomControl::NativePaint(TNativeCanvas& canvas) {
     error = std::current_exception();
   }
   // The error box runs a modal loop, which must not run inside a paint:
-  // the error is shown once this paint is over.
-  if (error)
-    WidgetSet().PostCall([error] {
-      try {
-        std::rethrow_exception(error);
-      } catch (...) {
-        HandleGuardedException(nullptr);
-      }
-    });
+  // the error is thrown again, and shown, once this paint is over.
+  if (error) WidgetSet().PostCall([error] { std::rethrow_exception(error); });
 }
 
 void TCustomControl::NativeScroll(TScrollBarKind kind, TScrollCode code, int position) {

@@ -3,6 +3,8 @@
 
 #include <cassert>
 
+#include "controls/Control.h"
+
 namespace {
 std::unique_ptr<TWidgetSet>& Installed() {
   static std::unique_ptr<TWidgetSet> widgetSet;
@@ -39,4 +41,15 @@ class TPlainFont final : public TNativeFont {
 
 std::shared_ptr<TNativeFont> TWidgetSet::CreateFont(const TFontDesc& font) {
   return std::make_shared<TPlainFont>(*this, font);
+}
+
+// Calls from the loop are entries from the platform like any input: the
+// error box shows what they throw, and nothing unwinds through the
+// platform's loop.
+void TWidgetSet::PostCall(std::function<void()> call) {
+  QueueCall([call = std::move(call)] { Guarded(nullptr, call); });
+}
+
+int TWidgetSet::SetTimer(int milliseconds, std::function<void()> tick) {
+  return StartTimer(milliseconds, [tick = std::move(tick)] { Guarded(nullptr, tick); });
 }

@@ -64,8 +64,6 @@ class TNativeCanvas {
                        const TRect& clip) = 0;
 };
 
-enum class TAccessibleSort { None, Ascending, Descending };
-
 // What a painted control that shows a table tells assistive technology:
 // the data rows in view, the columns, header texts and cell texts as shown,
 // and the current cell. Rows and columns count from 0 over the data area;
@@ -82,8 +80,9 @@ class TAccessibleTableSource {
   virtual TRect AccessibleCellRect(int row, int column) const = 0;
   // False when there is no current cell (an empty or closed table).
   virtual bool AccessibleCurrentCell(int& row, int& column) const = 0;
-  // The order the rows are shown in, as far as this column makes it.
-  virtual TAccessibleSort AccessibleColumnSort(int column) const { return TAccessibleSort::None; }
+  // What a header says besides its caption: how the rows are sorted by its
+  // column, where the accessibility interface has no place of its own.
+  virtual AnsiString AccessibleColumnDescription(int column) const { return {}; }
 };
 
 // What a native control reports. Every entry catches what our code throws:
@@ -132,6 +131,7 @@ class TNativeControl {
   virtual void Invalidate() = 0;
   // What assistive technology calls the control.
   virtual void SetAccessibleName(const AnsiString& name) {}
+  virtual void SetAccessibleDescription(const AnsiString& description) {}
 };
 
 class TNativeWindow : public TNativeControl {
@@ -226,13 +226,16 @@ class TWidgetSet {
   // Queues a quit request and returns at once.
   virtual void PostQuit() = 0;
   // Queues `call` to run from the loop after the messages already waiting.
-  virtual void PostCall(std::function<void()> call) = 0;
+  // What it throws goes to the application's error box, like everything
+  // else the loop calls.
+  void PostCall(std::function<void()> call);
   // Handles the messages that are waiting, then returns.
   virtual void ProcessMessages() = 0;
 
   // Runs `tick` from the loop every `milliseconds` until the timer is
-  // killed; returns its id (never 0).
-  virtual int SetTimer(int milliseconds, std::function<void()> tick) = 0;
+  // killed; returns its id (never 0). What a tick throws goes to the error
+  // box; the timer goes on.
+  int SetTimer(int milliseconds, std::function<void()> tick);
   virtual void KillTimer(int id) = 0;
   // Shows a popup menu at `at`, in `control`'s client coordinates, and
   // waits until the user chooses an entry or dismisses the menu; returns
@@ -246,6 +249,12 @@ class TWidgetSet {
   virtual void SetClipboardText(const AnsiString& text) = 0;
   // The application's name, as the desktop and assistive technology show it.
   virtual void SetApplicationTitle(const AnsiString& title) {}
+
+ protected:
+  // The platform's part of PostCall and SetTimer: `call` and `tick` come
+  // guarded already, and are run as they are.
+  virtual void QueueCall(std::function<void()> call) = 0;
+  virtual int StartTimer(int milliseconds, std::function<void()> tick) = 0;
 };
 
 // The installed widget set. Everything that reaches the screen goes through it.

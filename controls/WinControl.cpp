@@ -79,10 +79,15 @@ void TWinControl::InitNative() {
   Native_->SetEnabled(Enabled());
   Native_->SetVisible(Visible());
   Native_->SetAccessibleName(AccessibleName());
+  Native_->SetAccessibleDescription(AccessibleDescription());
 }
 
 void TWinControl::AccessibleNameChanged() {
   if (Native_) Native_->SetAccessibleName(AccessibleName());
+}
+
+void TWinControl::AccessibleDescriptionChanged() {
+  if (Native_) Native_->SetAccessibleDescription(AccessibleDescription());
 }
 
 void TWinControl::SetName(const AnsiString& name) {

@@ -87,6 +87,11 @@ class TWinControl : public TControl, protected TNativeEvents {
   virtual AnsiString AccessibleName() const { return Name(); }
   // Tells the native AccessibleName again, once it may have changed.
   void AccessibleNameChanged();
+  // What assistive technology reads after the name and the value: nothing
+  // unless a control has more to say.
+  virtual AnsiString AccessibleDescription() const { return {}; }
+  // Tells the native AccessibleDescription again, once it may have changed.
+  void AccessibleDescriptionChanged();
   void CreateHandle();
   void DestroyHandle();
   void AdoptNative(std::unique_ptr<TNativeControl> native);

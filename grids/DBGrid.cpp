@@ -50,9 +50,19 @@ const TRegisterClass<TDBGrid, TCustomDBGrid> DBGridClass("TDBGrid", [](TClassBui
 
 const TIdentMap DBGridOptionIdents = DBGridOptionNames;
 
+namespace {
+TGridLayoutOptions LayoutOptionsOf(TDBGridOptions options) {
+  return {.ShowIndicator = options.Contains(dgIndicator),
+          .ShowTitles = options.Contains(dgTitles),
+          .ColLines = options.Contains(dgColLines),
+          .RowLines = options.Contains(dgRowLines),
+          .ColumnSizing = options.Contains(dgColumnResize)};
+}
+}  // namespace
+
 TCustomDBGrid::TCustomDBGrid(TComponent* owner) : TCustomGrid(owner) {
   SetAccessibleTable(this);
-  SetOptions(Options_);
+  SetLayoutOptions(LayoutOptionsOf(Options_));
   LayoutChanged();
 }
 
@@ -73,12 +83,9 @@ void TCustomDBGrid::Notification(TComponent* component, TOperation operation) {
 }
 
 void TCustomDBGrid::SetOptions(TDBGridOptions options) {
+  if (options == Options_) return;
   Options_ = options;
-  ShowTitles_ = options.Contains(dgTitles);
-  ShowIndicator_ = options.Contains(dgIndicator);
-  ColLines_ = options.Contains(dgColLines);
-  RowLines_ = options.Contains(dgRowLines);
-  ColumnSizing_ = options.Contains(dgColumnResize);
+  SetLayoutOptions(LayoutOptionsOf(options));
   LayoutChanged();
 }
 
@@ -451,14 +458,8 @@ bool TCustomDBGrid::AccessibleCurrentCell(int& row, int& column) const {
   return row >= 0 && Columns_.Count() > 0;
 }
 
-// Read from the order in force: the field list sorts ascending, a named
-// index by its own definition.
-TAccessibleSort TCustomDBGrid::AccessibleColumnSort(int column) const {
+AnsiString TCustomDBGrid::AccessibleColumnDescription(int column) const {
   TField* field = column >= 0 && column < Columns_.Count() ? Columns_.Items(column)->Field() : nullptr;
   auto* table = dynamic_cast<TClientDataSet*>(DataLink_.Active() ? DataLink_.DataSet() : nullptr);
-  if (!field || !table) return TAccessibleSort::None;
-  if (SameText(table->IndexFieldNames(), field->FieldName())) return TAccessibleSort::Ascending;
-  const TIndexDef* index = table->IndexName().empty() ? nullptr : table->IndexDefs().Find(table->IndexName());
-  if (!index || !SameText(index->Fields(), field->FieldName())) return TAccessibleSort::None;
-  return SameText(index->DescFields(), field->FieldName()) ? TAccessibleSort::Descending : TAccessibleSort::Ascending;
+  return table && field ? TClientDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
 }

@@ -113,7 +113,7 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   AnsiString AccessibleCellText(int row, int column) const override;
   TRect AccessibleCellRect(int row, int column) const override;
   bool AccessibleCurrentCell(int& row, int& column) const override;
-  TAccessibleSort AccessibleColumnSort(int column) const override;
+  AnsiString AccessibleColumnDescription(int column) const override;
 
  protected:
   friend class TGridDataLink;

@@ -40,11 +40,11 @@ int TCustomGrid::RowHeightOf(const TFont& font) const {
 }
 
 void TCustomGrid::UpdateGeometry(std::vector<int> columnWidths) {
-  const int line = (ColLines_ || RowLines_) ? 1 : 0;
+  const int line = (LayoutOptions_.ColLines || LayoutOptions_.RowLines) ? 1 : 0;
   Geometry_.SetLineWidth(line);
-  Geometry_.SetIndicatorWidth(ShowIndicator_ ? IndicatorWidth : 0);
+  Geometry_.SetIndicatorWidth(LayoutOptions_.ShowIndicator ? IndicatorWidth : 0);
   Geometry_.SetRowHeight(RowHeightOf(*Font()));
-  Geometry_.SetTitleHeight(ShowTitles_ ? RowHeightOf(*TitleFont_) : 0);
+  Geometry_.SetTitleHeight(LayoutOptions_.ShowTitles ? RowHeightOf(*TitleFont_) : 0);
   if (!columnWidths.empty()) Geometry_.SetColumnWidths(std::move(columnWidths));
   Geometry_.SetClientSize(ClientWidth(), ClientHeight());
   Col_ = std::clamp(Col_, 0, std::max(0, Geometry_.ColumnCount() - 1));
@@ -108,7 +108,7 @@ void TCustomGrid::Paint() {
   c.Brush = {Color(), bsSolid};
   c.FillRect(clip);
 
-  if (ShowTitles_) {
+  if (LayoutOptions_.ShowTitles) {
     const TRect topLeft = g.IndicatorRect(-1);
     if (!topLeft.IsEmpty() && visible(topLeft)) {
       c.Brush = {FixedColor_, bsSolid};
@@ -160,13 +160,13 @@ void TCustomGrid::DrawLines(TCanvas& c, int rows) {
     c.FillRect(Rect(x, 0, x + line, g.TitleHeight()));
   }
   c.Brush = {clSilver, bsSolid};
-  if (ColLines_) {
+  if (LayoutOptions_.ColLines) {
     for (int col = g.LeftColumn(); col <= lastColumn; ++col) {
       const int x = g.ColumnLeft(col) + g.ColumnWidth(col);
       c.FillRect(Rect(x, g.DataTop(), x + line, bottom));
     }
   }
-  if (RowLines_) {
+  if (LayoutOptions_.RowLines) {
     for (int row = 0; row < rows; ++row) {
       const int y = g.RowTop(row) + g.RowHeight();
       c.FillRect(Rect(g.IndicatorWidth() > 0 ? g.IndicatorWidth() + line : 0, y, right, y + line));
@@ -198,10 +198,10 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     case TGridArea::Title:
       GestureColumn_ = hit.Column;
       GestureStartX_ = GestureX_ = x;
-      if (hit.ResizeZone && ColumnSizing_ && (shift & ssDouble)) {
+      if (hit.ResizeZone && LayoutOptions_.ColumnSizing && (shift & ssDouble)) {
         Gesture_ = TGesture::Fitted;
         ColumnFitRequested(hit.Column);
-      } else if (hit.ResizeZone && ColumnSizing_) {
+      } else if (hit.ResizeZone && LayoutOptions_.ColumnSizing) {
         Gesture_ = TGesture::Resizing;
         GestureOffset_ = x - (Geometry_.ColumnLeft(hit.Column) + Geometry_.ColumnWidth(hit.Column));
       } else {
@@ -219,7 +219,7 @@ void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
   switch (Gesture_) {
     case TGesture::None: {
       const TGridHit hit = Geometry_.HitTest(x, y);
-      SetCursor(ColumnSizing_ && hit.Area == TGridArea::Title && hit.ResizeZone ? crHSplit : crDefault);
+      SetCursor(LayoutOptions_.ColumnSizing && hit.Area == TGridArea::Title && hit.ResizeZone ? crHSplit : crDefault);
       break;
     }
     case TGesture::Resizing: {
@@ -230,7 +230,7 @@ void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
       break;
     }
     case TGesture::Pressing:
-      if (ColumnSizing_ && std::abs(x - GestureStartX_) >= DragThreshold) {
+      if (LayoutOptions_.ColumnSizing && std::abs(x - GestureStartX_) >= DragThreshold) {
         Gesture_ = TGesture::Moving;
         SetCursor(crDrag);
         Invalidate();

@@ -10,6 +10,17 @@
 #include "controls/CustomControl.h"
 #include "grids/GridGeometry.h"
 
+// What a grid shows of itself and lets the mouse do, as its subclass's
+// options say.
+struct TGridLayoutOptions {
+  bool ShowIndicator = true;
+  bool ShowTitles = true;
+  bool ColLines = true;
+  bool RowLines = true;
+  bool ColumnSizing = true;  // titles can be dragged to resize and move columns
+  bool operator==(const TGridLayoutOptions&) const = default;
+};
+
 class TCustomGrid : public TCustomControl {
  public:
   explicit TCustomGrid(TComponent* owner);
@@ -26,12 +37,6 @@ class TCustomGrid : public TCustomControl {
   void SetFixedColor(TColor color);
 
  protected:
-  // What a subclass tells the grid about itself.
-  bool ShowIndicator_ = true;
-  bool ShowTitles_ = true;
-  bool ColLines_ = true;
-  bool RowLines_ = true;
-  bool ColumnSizing_ = true;  // titles can be dragged to resize and move columns
   bool PressFoundFocus_ = false;  // the grid had the focus when the last press began
 
   // Data rows that hold something to draw (at most Geometry().DataRowCount()).
@@ -57,6 +62,9 @@ class TCustomGrid : public TCustomControl {
   virtual void DataCellRightClicked(int column, int row, int x, int y) {}
   virtual void CurrentColumnChanged() {}
 
+  // What the subclass tells the grid about itself; the layout follows at
+  // the next UpdateGeometry.
+  void SetLayoutOptions(const TGridLayoutOptions& options) { LayoutOptions_ = options; }
   // Recomputes row heights from the fonts and the lines from the options,
   // takes the column widths, and repaints.
   void UpdateGeometry(std::vector<int> columnWidths);
@@ -88,6 +96,7 @@ class TCustomGrid : public TCustomControl {
   int RowHeightOf(const TFont& font) const;
 
   TGridGeometry Geometry_;
+  TGridLayoutOptions LayoutOptions_;
   std::unique_ptr<TFont> TitleFont_;
   TColor FixedColor_ = clBtnFace;
   int Col_ = 0;

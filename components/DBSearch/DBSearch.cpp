@@ -5,6 +5,7 @@
 #include "classes/TypeInfo.h"
 #include "controls/Publish.h"
 #include "controls/Screen.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
@@ -33,7 +34,10 @@ static const TRegisterClass<TSearchEdit, TCustomSearchEdit> SearchEditClass(
 TCustomSearchEdit::TCustomSearchEdit(TComponent* owner)
     : TCustomEdit(owner), DataLink_(std::make_unique<TFieldDataLink>()), SearchOptions_(DefaultSearchOptions) {
   DataLink_->SetControl(this);
-  DataLink_->SetOnDataChange([this](TObject* sender) { FieldDataChange(sender); });
+  DataLink_->SetOnDataChange([this](TObject* sender) {
+    FieldDataChange(sender);
+    AccessibleDescriptionChanged();
+  });
 }
 
 TCustomSearchEdit::~TCustomSearchEdit() { DataLink_.reset(); }
@@ -48,6 +52,14 @@ void TCustomSearchEdit::SetDataSource(TDataSource* dataSource) {
 const AnsiString& TCustomSearchEdit::DataField() const { return DataLink_->FieldName(); }
 
 void TCustomSearchEdit::SetDataField(const AnsiString& dataField) { DataLink_->SetFieldName(dataField); }
+
+AnsiString TCustomSearchEdit::AccessibleDescription() const {
+  TField* field = DataLink_->Field();
+  if (!field) return {};
+  auto* table = dynamic_cast<TClientDataSet*>(DataLink_->DataSet());
+  const AnsiString sort = table ? TClientDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
+  return sort.empty() ? field->DisplayName() : field->DisplayName() + ", " + sort;
+}
 
 bool TCustomSearchEdit::IsActiveControl() const { return Screen->ActiveControl() == this; }
 

@@ -40,6 +40,12 @@ class TCustomSearchEdit : public TCustomEdit {
   // field bound it shows nothing (its Name while designing).
   void FieldDataChange(TObject* sender);
 
+  // The bound field's title as shown, sort marker included, and how the
+  // order in force sorts by it ("KEYINTIME, sorted ascending" after the
+  // marker): what a screen reader says when the edit takes the focus after
+  // a title click, and again when the order changes under it.
+  AnsiString AccessibleDescription() const override;
+
  protected:
   void WndProc(TMessage& message) override;
   // CM_CHANGED: while the edit is the active control, one locate on the

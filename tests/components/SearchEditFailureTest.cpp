@@ -6,18 +6,9 @@
 #include <functional>
 
 #include "SearchTestSupport.h"
-#include "rtl/Exceptions.h"
+#include "support/ErrorMessage.h"
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 TEST_F(SearchEditTest, AFieldTheTableLacksIsAnErrorThatKeepsThePreviousText) {
   Load();

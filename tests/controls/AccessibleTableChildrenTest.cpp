@@ -9,6 +9,7 @@
 
 #include "controls/AccessibleTableChildren.h"
 #include "controls/AccessibleTableWatch.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -48,14 +49,6 @@ class TSampleTable final : public TAccessibleTableSource {
   }
 };
 
-template <class Case>
-std::string RowName(const ::testing::TestParamInfo<Case>& info) {
-  std::string name = info.param.name;
-  for (char& ch : name)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-}
-
 // ---- Numbering ---------------------------------------------------------
 
 struct NumberCase {
@@ -92,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Places, ChildNumbers,
                                            NumberCase{"a column before the first", 0, -1, 0},
                                            NumberCase{"a row past the last", 3, 0, 0},
                                            NumberCase{"a row above the titles", -2, 0, 0}),
-                         RowName<NumberCase>);
+                         RowName());
 
 TEST(AccessibleTableChildrenTest, FindsNoPlaceForTheTableItselfOrPastTheLastChild) {
   const TSampleTable table;
@@ -160,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NeighbourCase{"down from the last row is nothing", 7, TDirection::Down, 0},
                       NeighbourCase{"the table itself has no neighbour of its own", 0, TDirection::Next, 0},
                       NeighbourCase{"a number past the last has none", 9, TDirection::Previous, 0}),
-    RowName<NeighbourCase>);
+    RowName());
 
 // ---- Hit-testing -------------------------------------------------------
 
@@ -189,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Points, ChildrenUnderPoints,
                                            PointCase{"right of the last column", 100, 25, 0},
                                            PointCase{"on a row scrolled out of view", 10, 65, 0},
                                            PointCase{"above the table", 10, -1, 0}),
-                         RowName<PointCase>);
+                         RowName());
 
 // ---- What changed between two looks ------------------------------------
 
@@ -244,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }, "reordered;"},
         ChangeCase{"a row fewer in view", [](TSampleTable& t) { t.Rows.pop_back(); }, "reordered;"},
         ChangeCase{"the table closed", [](TSampleTable& t) { t.HasCurrent = false; }, "reordered;"}),
-    RowName<ChangeCase>);
+    RowName());
 
 TEST(AccessibleTableWatchTest, AFreshLookAfterForgettingFindsNothing) {
   TSampleTable table;

@@ -1,7 +1,6 @@
 // Shared pieces of the db tests.
 #include "DbTestSupport.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +8,6 @@
 #include "FileHolding.h"
 #include "db/EngineLoader.h"
 #include "db/Field.h"
-#include "rtl/Exceptions.h"
 
 TempDir::TempDir() : Path_(MakeTempDirectory()) {}
 
@@ -22,22 +20,6 @@ std::string TempDir::File(const std::string& name, const std::string& content) c
   std::string path = Name(name);
   std::ofstream(path, std::ios::binary) << content;
   return path;
-}
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
-std::string CaseName(const char* name) {
-  std::string result;
-  for (const char* p = name; *p; ++p)
-    result += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return result;
 }
 
 std::string Packet(const std::string& fields, const std::vector<std::string>& rows) {

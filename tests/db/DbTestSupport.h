@@ -32,11 +32,6 @@ class TempDir {
   std::string Path_;
 };
 
-// The message of the error the action raises, or "no error".
-std::string MessageOf(const std::function<void()>& action);
-// A test name made of a table row's name: letters and digits kept, the rest "_".
-std::string CaseName(const char* name);
-
 // A fake packet: field specs, then one row per string.
 std::string Packet(const std::string& fields, const std::vector<std::string>& rows);
 // Fields ID (integer) and NAME (text); records 1..count named "R1".."Rn".

@@ -7,6 +7,8 @@
 #include "DbTestSupport.h"
 #include "db/Field.h"
 #include "rtl/Exceptions.h"
+#include "support/CaseNames.h"
+#include "support/ErrorMessage.h"
 
 namespace {
 
@@ -133,7 +135,7 @@ const DataChangeCase Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(StateAndLifecycle, DataChangeCases, ::testing::ValuesIn(Cases),
-                         [](const auto& info) { return CaseName(info.param.name); });
+                         RowName());
 
 TEST_F(FieldDataLinkTest, AMissingFieldIsAnErrorNamedAfterTheControlAndLeavesNothingBound) {
   BindOpen();

@@ -7,6 +7,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
+#include "support/ErrorMessage.h"
 
 namespace {
 

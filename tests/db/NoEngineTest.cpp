@@ -4,7 +4,7 @@
 
 #include "DbTestSupport.h"
 #include "db/EngineLoader.h"
-#include "rtl/Exceptions.h"
+#include "support/ErrorMessage.h"
 
 namespace {
 
@@ -12,12 +12,7 @@ class NoEngineTest : public DbTest {
  public:
   NoEngineTest() { InstallRecordEngine(nullptr); }
   std::string LoadMessage(const std::string& packet) {
-    try {
-      Load(packet);
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return "no error";
+    return MessageOf([&] { Load(packet); });
   }
 };
 

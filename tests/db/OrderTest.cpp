@@ -5,6 +5,8 @@
 #include "DbTestSupport.h"
 #include "db/Field.h"
 #include "rtl/Exceptions.h"
+#include "support/CaseNames.h"
+#include "support/ErrorMessage.h"
 
 namespace {
 
@@ -148,7 +150,7 @@ const OrderError OrderErrorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, OrderErrors, ::testing::ValuesIn(OrderErrorCases),
-                         [](const auto& info) { return CaseName(info.param.name); });
+                         RowName());
 
 TEST_F(OrderTest, AFailedDescendingSortTriesAgainEachTime) {
   LoadThree();

@@ -10,6 +10,7 @@
 #include "engine/PacketWriter.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
+#include "support/ErrorMessage.h"
 #include "tools/CsvImport.h"
 
 namespace {
@@ -75,12 +76,8 @@ TEST_F(RealEngineTest, LocatesByPrefixIgnoringCaseAndByCompleteValues) {
   EXPECT_TRUE(ClientDataSet1->Locate("PRINTED", "2024/01/01 08:30:00", {}));
   EXPECT_EQ(key->Text(), "zed");
   EXPECT_EQ(WindowText(Grid, "KEYINTIME"), "Abc12|abd|[zed]");
-  try {
-    ClientDataSet1->Locate("PRINTED", "2", {loCaseInsensitive, loPartialKey});
-    FAIL() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "'2' is not a valid date and time");
-  }
+  EXPECT_EQ(MessageOf([&] { ClientDataSet1->Locate("PRINTED", "2", {loCaseInsensitive, loPartialKey}); }),
+            "'2' is not a valid date and time");
   EXPECT_EQ(key->Text(), "zed");
 }
 

@@ -8,6 +8,8 @@
 
 #include "DbTestSupport.h"
 #include "db/Field.h"
+#include "support/CaseNames.h"
+#include "support/ErrorMessage.h"
 
 namespace {
 
@@ -93,7 +95,7 @@ const ReloadCase ReloadTable[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Reloads, ReloadCases, ::testing::ValuesIn(ReloadTable),
-                         [](const auto& info) { return CaseName(info.param.name); });
+                         RowName());
 
 TEST_F(ReloadTest, AChangedLayoutKeepsTheLabelsTheUserGave) {
   Load(NumberedPacket(3));
@@ -189,6 +191,6 @@ const ReloadFailure ReloadFailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, ReloadFailures, ::testing::ValuesIn(ReloadFailureCases),
-                         [](const auto& info) { return CaseName(info.param.name); });
+                         RowName());
 
 }  // namespace

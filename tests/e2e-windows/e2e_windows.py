@@ -22,19 +22,22 @@ import time
 import traceback
 from pathlib import Path
 
-DATA_FILE_NAME = "stubroll.cds"
-MAIN_CAPTION = "FormQuillmark"
-STORED_TEXT = "SearchEdit1"  # the edit's text until its first binding
-APPLICATION_TITLE = "Quillmark"  # the executable's name: the caption of every error box
-WINDOW = dict(x=192, y=110, width=696, height=480)
-CLOSED_TABLE = "ClientDataSet1: Cannot perform this operation on a closed dataset."
-ASCENDING, DESCENDING = "\u25b2", "\u25bc"
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from e2e_common import (ASCENDING, CLOSED_TABLE, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION,  # noqa: E402
+                        SAME_TEXT_KINDS, STORED_TEXT, WINDOW, CdsTool, Waiting, check, check_error_box_says,
+                        geometry, message_form)
+
 ERROR_SHARING_VIOLATION = 32
 ERROR_FILE_NOT_FOUND = 2
 # Accessible roles and states as MSAA numbers them.
 ROLE_WINDOW, ROLE_CLIENT, ROLE_TABLE, ROLE_COLUMNHEADER, ROLE_CELL, ROLE_TEXT = 0x09, 0x0A, 0x18, 0x19, 0x1D, 0x2A
 STATE_SELECTED, STATE_FOCUSED, STATE_FOCUSABLE, STATE_SELECTABLE = 0x2, 0x4, 0x100000, 0x200000
-PATIENCE = float(os.environ.get("QUILLMARK_E2E_PATIENCE", 60))
+# Every probe of a window starts a Wine helper: probes are spaced further.
+WAITING = Waiting(default_patience=60, interval=0.2)
+PATIENCE = WAITING.patience
+wait_for = WAITING.until
+wait_equal = WAITING.equal
 # A helper's list of windows takes well under a second; one that has said
 # nothing long after is a start that Wine stalled.
 STALLED = PATIENCE / 4
@@ -43,18 +46,13 @@ STALLED = PATIENCE / 4
 WINE_RETRIES = collections.Counter()
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
 class Run:
     """What every case shares: the build, the X screen, the Wine helper."""
 
     def __init__(self, build, cdstool):
         self.build = build
         self.bin = build / "bin"
-        self.cdstool = cdstool
+        self.cdstool = CdsTool(cdstool)
         self.root = build / "e2e"
         shutil.rmtree(self.root, ignore_errors=True)
         self.root.mkdir(parents=True)
@@ -114,8 +112,7 @@ class Run:
                     raise AssertionError("every list of windows stalled") from None
 
     def system_text(self, code):
-        text = json.loads(self.wintool("errortext", code).stdout.decode("utf-8"))
-        return text.rstrip(". \t\r\n")
+        return message_form(json.loads(self.wintool("errortext", code).stdout.decode("utf-8")))
 
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True, timeout=PATIENCE)
@@ -145,28 +142,14 @@ class Run:
         return d
 
     def make_packet(self, path, records=None, csv=None):
-        if records is not None:
-            args = ["gen", str(records), str(path)]
-        else:
-            source = path.parent.parent / (path.name + ".csv")
-            source.write_text(csv, encoding="utf-8")
-            args = ["convert", str(source), str(path)]
-        subprocess.run([str(self.cdstool)] + args, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        """Writes a packet with cdstool; a CSV text is kept beside the case's folder."""
+        self.cdstool.make_packet(path, path.parent.parent, records=records, csv=csv)
 
     def dump(self, packet):
-        lines = subprocess.run([str(self.cdstool), "dump", str(packet)], check=True, capture_output=True,
-                               text=True).stdout.splitlines()
-        fields = []
-        for i, line in enumerate(lines[1:], 1):
-            if line.startswith("records "):
-                return fields, [row.split("\t") for row in lines[i + 1:]]
-            fields.append(tuple(line.split("\t")[:2]))
-        raise AssertionError(f"no records in the dump of {packet}")
+        return self.cdstool.dump(packet)
 
     def keyintimes(self, packet):
-        fields, records = self.dump(packet)
-        column = [name for name, _ in fields].index("KEYINTIME")
-        return [r[column] for r in records]
+        return self.cdstool.keyintimes(packet)
 
     def start(self, exe, windows_path=None):
         """Starts the program from another folder, so that only its own
@@ -185,29 +168,6 @@ def state(path):
         st = f.lstat()
         files[str(f)] = (f.is_dir(), st.st_size, st.st_mtime_ns, None if f.is_dir() else f.read_bytes())
     return files
-
-
-def wait_for(what, probe, p=None, describe=None):
-    deadline = time.monotonic() + PATIENCE
-    while True:
-        value = probe()
-        if value:
-            return value
-        if p is not None and p.poll() is not None:
-            raise AssertionError(f"the program ended (exit code {p.returncode}) while waiting for {what}")
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}" + (f"; {describe()}" if describe else ""))
-        time.sleep(0.2)
-
-
-def wait_equal(what, read, expected, p=None):
-    seen = []
-
-    def probe():
-        seen[:] = [read()]
-        return seen[0] == expected
-
-    wait_for(what, probe, p, describe=lambda: f"last seen {seen[0]!r}, expected {expected!r}")
 
 
 # ---- reading the program's windows --------------------------------------
@@ -248,10 +208,6 @@ def grid_parts(grid):
     row's cells, each cell after a tab."""
     current, titles, row = (grid["text"].split("\r\n") + ["", ""])[:3]
     return current, titles.split("\t")[1:], row.split("\t")[1:]
-
-
-def geometry(w):
-    return {k: w[k] for k in ("x", "y", "width", "height")}
 
 
 # ---- what a screen reader reads -------------------------------------------
@@ -328,8 +284,7 @@ class EventWatch:
 def expect_error_box(screen, p, text):
     box = wait_for("an error box", screen.error_box, p,
                    describe=lambda: f"windows {[(w['class'], w['text']) for w in screen.run.windows()]}")
-    check(box["text"] == APPLICATION_TITLE, f"error box caption {box['text']!r}")
-    check(box["texts"] == [text], f"error box says {box['texts']!r}, expected {[text]!r}")
+    check_error_box_says(box["text"], box["texts"], text)
     check(len(box["buttons"]) == 1, f"error box buttons {[b['text'] for b in box['buttons']]}")
     check(screen.main() is None, "the main window is shown beside the error box")
     return box
@@ -362,7 +317,7 @@ def expect_loaded(run, screen, p, packet):
     wait_equal("the search edit after loading", lambda: screen.main()["edit"]["text"], first, p)
     wait_equal("the grid's titles", lambda: grid_parts(screen.main()["grid"])[1], names, p)
     wait_equal("the grid's current cell", lambda: grid_parts(screen.main()["grid"])[0], first, p)
-    comparable = [i for i, (_, kind) in enumerate(fields) if kind in ("String", "Int")]
+    comparable = [i for i, (_, kind) in enumerate(fields) if kind in SAME_TEXT_KINDS]
     row = grid_parts(screen.main()["grid"])[2]
     check([row[i] for i in comparable] == [records[0][i] for i in comparable],
           f"the current row shows {row}, the record is {records[0]}")
@@ -413,8 +368,7 @@ def expect_closed_table(run, screen, p, typing_error):
 
 def expect_error_box_beside_main(screen, p, text):
     box = wait_for("an error box", screen.error_box, p)
-    check(box["text"] == APPLICATION_TITLE, f"error box caption {box['text']!r}")
-    check(box["texts"] == [text], f"error box says {box['texts']!r}, expected {[text]!r}")
+    check_error_box_says(box["text"], box["texts"], text)
     return box
 
 

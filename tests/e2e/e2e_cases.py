@@ -16,13 +16,12 @@ import traceback
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
-from quillmark_e2e import (DATA_FILE_NAME, ENGINE_LIBRARY, MAIN_CAPTION, RTL_LIBRARY, STORED_TEXT, WOULD_BLOCK,
-                           EventLog, MapLog, Session, hold_exclusively, system_text, wait_equal, wait_for)
+from quillmark_e2e import (ENGINE_LIBRARY, RTL_LIBRARY, WOULD_BLOCK, EventLog, MapLog, Session, hold_exclusively,
+                           system_text, wait_equal, wait_for)
+from e2e_common import (APPLICATION_TITLE, ASCENDING, CLOSED_TABLE, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION,
+                        SAME_TEXT_KINDS, STORED_TEXT, WINDOW, check, check_error_box_says, geometry)
 from screen_reader import ScreenReader
 
-APPLICATION_TITLE = "Quillmark"  # the executable's name: the caption of every error box
-WINDOW = dict(x=192, y=110, width=696, height=480)
-CLOSED_TABLE = "ClientDataSet1: Cannot perform this operation on a closed dataset."
 PANEL_RIGHT = (140, 454, 540, 22)  # the bottom panel right of the edit: never anything drawn on it
 
 CASES = {}
@@ -37,15 +36,6 @@ def case(name, **session):
     return register
 
 
-def geometry(window):
-    return {k: window[k] for k in ("x", "y", "width", "height")}
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
 # ---- what every road shows ------------------------------------------------
 
 def wait_painted(s, p, window, edit=None):
@@ -58,12 +48,6 @@ def wait_painted(s, p, window, edit=None):
         left = x - window["x"] + w + 11
         part = (left, y - window["y"], window["width"] - left - 16, h)
     wait_for("the window drawn", lambda: s.dark_pixels(window, *part) == 0, p)
-
-
-# Kinds of field the grid shows as the dump does; dates and money it shows
-# in the system's formats.
-SAME_TEXT_KINDS = ("String", "Int")
-ASCENDING, DESCENDING = "\u25b2", "\u25bc"
 
 
 def expect_loaded(s, p, packet):
@@ -117,8 +101,7 @@ def expect_current(s, p, grid, row, value):
 
 def expect_error_box(s, p, text):
     box = s.error_box(p)
-    check(box["caption"] == APPLICATION_TITLE, f"error box caption {box['caption']!r}")
-    check(box["texts"] == [text], f"error box says {box['texts']!r}, expected {[text]!r}")
+    check_error_box_says(box["caption"], box["texts"], text)
     check(box["buttons"] == ["OK"], f"error box buttons {box['buttons']!r}")
     return box
 
@@ -941,13 +924,13 @@ def screen_reader(s):
         # The context menu's first entry sorts by the current column as a
         # click on its title does: the title gets its marker and says its
         # sort, the focus moves to the edit, which is heard with the current
-        # record's value.
+        # record's value, then the column it now searches and its sort.
         names_changed = EventLog(s, "object:property-change:accessible-name")
         s.keys(window, "Menu")
         reader.wait_said("the context menu", r"^Sort by this column", program=p)
         s.xdotool("key", "Return")
         reader.wait_said("Sort by this column: the edit", r"^SearchEdit1 text", re.escape(records[1][barcode]),
-                         program=p)
+                         "^" + ASCENDING + "BARCODE, sorted ascending", program=p)
         wait_equal("the titles after sorting", grid.headers, [names[0], ASCENDING + names[1]] + names[2:], p)
         check(grid.header_description(1) == "sorted ascending",
               f"the sorted title's description: {grid.header_description(1)!r}")
@@ -977,6 +960,13 @@ def screen_reader(s):
         expect_current_text(p, grid, found)
         s.xdotool("key", "Tab")
         reader.wait_said("Tab back to the found record", re.escape(found), program=p)
+
+        # Sorting the same column again is heard too: descending now.
+        s.keys(window, "Menu")
+        reader.wait_said("the context menu again", r"^Sort by this column", program=p)
+        s.xdotool("key", "Return")
+        reader.wait_said("Sort by this column again", r"^SearchEdit1 text",
+                         "^" + DESCENDING + "BARCODE, sorted descending", program=p)
         finish(s, p, window, box.state())
     finally:
         reader.stop()

@@ -14,6 +14,7 @@ import shutil
 import signal
 import stat
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -22,55 +23,16 @@ from pathlib import Path
 from Xlib import X, Xatom, display as xdisplay, error as xerror
 
 TESTS_DIR = Path(__file__).resolve().parent.parent
-DATA_FILE_NAME = "stubroll.cds"
+sys.path.insert(0, str(TESTS_DIR / "support"))
+from e2e_common import DATA_FILE_NAME, MAIN_CAPTION, CdsTool, Waiting, message_form  # noqa: E402
+
 ENGINE_LIBRARY = "libquillmark_engine.so"
 RTL_LIBRARY = "libquillmark_rtl.so"
-MAIN_CAPTION = "FormQuillmark"
-STORED_TEXT = "SearchEdit1"  # the edit's text until its first binding
 
-# Waiting guards against a hang; it measures nothing. The machine is shared,
-# so the guard is generous.
-PATIENCE = float(os.environ.get("QUILLMARK_E2E_PATIENCE", 45))
-
-
-class ProgramEnded(AssertionError):
-    """The program ended while something was still expected of it."""
-
-
-def wait_for(what, probe, program=None, patience=PATIENCE, describe=None):
-    """Polls probe until it returns something true and returns that; fails
-    with the last value seen (or what describe() tells), or at once when the
-    program has ended."""
-    deadline = time.monotonic() + patience
-    last = None
-    while True:
-        last = probe()
-        if last:
-            return last
-        if program is not None and program.poll() is not None:
-            raise ProgramEnded(f"the program ended (exit code {program.poll()}) while waiting for {what}\n"
-                               f"{program.output()}")
-        if time.monotonic() > deadline:
-            seen = describe() if describe else repr(last)
-            raise AssertionError(f"gave up waiting for {what}; last seen: {seen}")
-        time.sleep(0.05)
-
-
-def wait_equal(what, read, expected, program=None):
-    """Waits until read() gives expected; fails showing the last value read."""
-    seen = []
-
-    def probe():
-        value = read()
-        seen[:] = [value]
-        return value == expected
-
-    try:
-        wait_for(what, probe, program)
-    except ProgramEnded:
-        raise
-    except AssertionError:
-        raise AssertionError(f"{what}: expected {expected!r}, got {seen[0]!r}") from None
+WAITING = Waiting(default_patience=45, interval=0.05)
+PATIENCE = WAITING.patience
+wait_for = WAITING.until
+wait_equal = WAITING.equal
 
 
 def _become_subreaper():
@@ -141,7 +103,7 @@ class Session:
         self.name = name
         self.dpi = dpi
         self.program = Path(program)
-        self.cdstool = Path(cdstool)
+        self.cdstool = CdsTool(cdstool)
         self.artifacts = Path(artifacts)
         self.root = Path(tempfile.mkdtemp(prefix=f"quillmark-e2e-{name}-")).resolve()
         self.programs = []
@@ -260,34 +222,13 @@ class Session:
     # ---- the program -----------------------------------------------------
     def make_packet(self, path, *, records=None, csv=None):
         """Writes a data packet with cdstool: generated records or a CSV text."""
-        path = Path(path)
-        if records is not None:
-            args = ["gen", str(records), str(path)]
-        else:
-            source = self.logs / (path.name + ".csv")
-            source.write_text(csv, encoding="utf-8")
-            args = ["convert", str(source), str(path)]
-        subprocess.run([str(self.cdstool)] + args, check=True, stdin=subprocess.DEVNULL)
-        return path
+        return self.cdstool.make_packet(path, self.logs, records=records, csv=csv)
 
     def dump(self, packet):
-        """A packet as cdstool dumps it: its fields as (name, kind) and its
-        records as lists of texts, in stored order."""
-        dump = subprocess.run([str(self.cdstool), "dump", str(packet)], check=True, capture_output=True,
-                              text=True).stdout.splitlines()
-        fields = []
-        for i, line in enumerate(dump[1:], 1):
-            if line.startswith("records "):
-                return fields, [row.split("\t") for row in dump[i + 1:]]
-            name, kind = line.split("\t")[:2]
-            fields.append((name, kind))
-        raise AssertionError(f"no records in the dump of {packet}")
+        return self.cdstool.dump(packet)
 
     def keyintimes(self, packet):
-        """The KEYINTIME value of every record of a packet, in stored order."""
-        fields, records = self.dump(packet)
-        column = [name for name, _ in fields].index("KEYINTIME")
-        return [record[column] for record in records]
+        return self.cdstool.keyintimes(packet)
 
     def sandbox(self, folder="app", exe_name="Quillmark", engine=True):
         return Sandbox(self, folder, exe_name, engine)
@@ -792,9 +733,8 @@ def hold_exclusively(path):
 
 
 def system_text(code):
-    """The system's text for an error, as a message shows it: without
-    trailing white space and full stops."""
-    return os.strerror(code).rstrip(". \t\r\n")
+    """The system's text for an error, as a message shows it."""
+    return message_form(os.strerror(code))
 
 
 WOULD_BLOCK = errno.EWOULDBLOCK

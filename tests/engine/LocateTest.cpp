@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 #include "engine/DayNumbers.h"
 #include "engine/Locator.h"
+#include "support/ErrorMessage.h"
 
 namespace enginetest {
 namespace {
@@ -142,12 +143,7 @@ class LocateValues : public testing::Test {
     return Table->Locate(Field(field), key, options, Fs) ? Table->RecNo() : 0;
   }
   std::string Error(const std::string& field, std::string_view key) {
-    try {
-      Find(field, key);
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return "no error";
+    return MessageOf([&] { Find(field, key); });
   }
 
   std::unique_ptr<engine::Table> Table;

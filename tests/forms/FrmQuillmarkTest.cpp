@@ -3,6 +3,7 @@
 // force, the marker moving between titles, one descending definition per
 // field, the current record kept, the focus in the search edit, the blank
 // column of a closed table, and an order the engine refuses; F5's re-read.
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -123,6 +124,30 @@ TEST_F(FormTest, RepeatedClicksAlternateAndTheDirectionFollowsTheOrderInForce) {
     EXPECT_EQ(Order(), steps[i].order) << i;
     EXPECT_EQ(Captions(), captions[i]) << i;
     EXPECT_EQ(Column(0), steps[i].keys) << i;
+  }
+}
+
+// What a screen reader reads after the edit's name and text: the field it
+// searches and how the order in force sorts by it, kept true at each click.
+TEST_F(FormTest, TheSearchEditDescribesItsFieldAndItsSortToAssistiveTechnology) {
+  Load(Records);
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(InputWidgetOf(Form->SearchEdit1));
+  ASSERT_NE(edit, nullptr);
+  struct Step {
+    int column;  // clicked; -1 for none
+    std::string description;
+  };
+  // The title as shown, its marker included (UTF-8 here).
+  const std::string up = "\xE2\x96\xB2", down = "\xE2\x96\xBC";
+  const Step steps[] = {
+      {-1, "KEYINTIME"},
+      {1, up + "CODE, sorted ascending"},
+      {1, down + "CODE, sorted descending"},
+      {0, up + "KEYINTIME, sorted ascending"},
+  };
+  for (const Step& step : steps) {
+    if (step.column >= 0) ClickTitle(step.column);
+    EXPECT_EQ(edit->text(QAccessible::Description).toStdString(), step.description) << step.column;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "controls/QtTestSupport.h"
 #include "db/Field.h"
 #include "db/FieldDataLink.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -129,12 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     t.Form->ClientDataSet1->Close();
                   },
                   "", "", false}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    RowName());
 
 TEST_F(GridTest, AClosedTableHasNoCurrentRowAndTheBlankRowShowsNoIndicator) {
   Show();
@@ -197,12 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"tab at the last record", 5, {{Qt::Key_End, Ctrl}, {Qt::Key_Tab, 0}}, 5, 4},
         KeyCase{"insert, ctrl delete and letters change nothing", 5,
                 {{Qt::Key_Insert, 0}, {Qt::Key_Delete, Ctrl}, {Qt::Key_A, 0}, {Qt::Key_Delete, 0}}, 1, 0}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    RowName());
 
 TEST_F(GridTest, ColumnKeysMoveTheCurrentColumn) {
   Load("A:i4,B:i4,C:i4\n1,2,3\n");
@@ -285,12 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Locates, LocateTest,
                                            LocateCase{"near the start", 100, "R3", 2},
                                            LocateCase{"near the end", 100, "R98", R - 3},
                                            LocateCase{"few records", 5, "R4", 3}),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         RowName());
 
 TEST_F(GridTest, TheVerticalBarShowsTheRecordNumberAndItsThumbMovesOnlyWhenReleased) {
   Load(NumberedCsv(1000));
@@ -397,5 +383,45 @@ TEST_F(GridTest, F2OpensAReadOnlyBoxOverTheCurrentCellAndCtrlCCopies) {
   EXPECT_FALSE(Grid()->InplaceEditorShown());
   EXPECT_EQ(Table()->FieldByName("NAME")->DisplayText(), "first");
 }
+
+// The options a grid takes: what each shows of the grid, and that options
+// as they stand change nothing (an open in-place box stays open).
+struct OptionsCase {
+  const char* name;
+  TDBGridOptions removed;
+  std::string layout;
+};
+
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
+
+class OptionsTest : public GridTest, public ::testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(OptionsTest, EachOptionShapesTheLayoutAndUnchangedOptionsLeaveItBe) {
+  Load("A:i4,NAME:string(10)\n1,first\n2,second\n");
+  Show();
+  Grid()->SetFocus();
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(Grid()->InplaceEditorShown());
+  const TGridGeometry before = Grid()->Geometry();
+  Grid()->SetOptions(Grid()->Options() - GetParam().removed);
+  const TGridGeometry& after = Grid()->Geometry();
+  const auto same = [](int a, int b) { return a == b ? "same" : std::to_string(b); };
+  EXPECT_EQ("titles " + same(before.TitleHeight(), after.TitleHeight()) + ", indicator " +
+                same(before.IndicatorWidth(), after.IndicatorWidth()) + ", lines " +
+                same(before.LineWidth(), after.LineWidth()) + ", box " +
+                (Grid()->InplaceEditorShown() ? "open" : "closed"),
+            GetParam().layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionsTest,
+    ::testing::Values(
+        OptionsCase{"options as they stand", {}, "titles same, indicator same, lines same, box open"},
+        OptionsCase{"without titles", {dgTitles}, "titles 0, indicator same, lines same, box closed"},
+        OptionsCase{"without the indicator", {dgIndicator}, "titles same, indicator 0, lines same, box closed"},
+        OptionsCase{"row lines only", {dgColLines}, "titles same, indicator same, lines same, box closed"},
+        OptionsCase{"without lines", {dgColLines, dgRowLines}, "titles same, indicator same, lines 0, box closed"},
+        OptionsCase{"without editing", {dgEditing}, "titles same, indicator same, lines same, box closed"}),
+    RowName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "grids/GridGeometry.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"a line between rows", 30, 33, {}},
         HitCase{"right of the last column", 180, 40, {}},
         HitCase{"outside the client area", 250, 5, {}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    RowName());
 
 TEST(GridGeometryTest, CountsWholeDataRowsOnlyAndAtLeastOne) {
   TGridGeometry g = Sample();

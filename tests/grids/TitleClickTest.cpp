@@ -6,6 +6,7 @@
 #include "GridTestSupport.h"
 #include "controls/QtTestSupport.h"
 #include "db/Field.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -94,12 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "", "A|B|C"},
         ClickCase{"the blank title of a closed table", false, [](T& t) { t.Click(t.Title(0).X, t.Title(0).Y); },
                   "-;", ""}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    RowName());
 
 TEST_F(GridTest, AHandlerThatRewritesTitlesKeepsItsColumn) {
   Load("A:i4,B:i4\n1,2\n");

@@ -1,6 +1,7 @@
 // Code page 950 bytes, conversions at the edges, and the "%s" formatter.
 #include <gtest/gtest.h>
 
+#include "SystemCodePage.h"
 #include "rtl/AnsiString.h"
 #include "rtl/Exceptions.h"
 
@@ -47,13 +48,7 @@ TEST(CodePage, BrokenBytesBecomeQuestionMarksAndKeepTheCharacterAfterThem) {
       {"lead byte before a slash", "\xA4/x", "?/x"},
       {"lead byte before DEL", "\xA4\x7F", "?\x7F"},
       {"pair the code page leaves unassigned", "\xA3\xC0z", "?z"},
-#ifdef _WIN32
-      // Windows gives the user-defined area its private-use characters
-      // (end-user defined characters, with their own fonts).
-      {"user-defined pair", "\x81\x40z", "\uEEB8z"},
-#else
-      {"user-defined pair", "\x81\x40z", "?z"},
-#endif
+      {"user-defined pair", "\x81\x40z", UserDefinedPairText + std::string("z")},
       {"0xFF", "\xFFz", "?z"},
   };
   for (const Case& c : cases) {

@@ -3,48 +3,22 @@
 // deterministic, bad input exits with 1 and a clear message.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <process.h>
-#else
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ToolProcess.h"
 #include "engine/PacketBytes.h"
 #include "rtl/FileNames.h"
 
 namespace {
 
-#ifdef _WIN32
-// Starts of the tool that failed and were tried again, told at the end of
-// the run so that a rise shows.
-int RetriedStarts = 0;
-
-class TRetriedStartsReport : public testing::Environment {
- public:
-  void TearDown() override { std::printf("cdstool starts tried again after Wine failed them: %d\n", RetriedStarts); }
-};
-const testing::Environment* const RetriedStartsReport =
-    testing::AddGlobalTestEnvironment(new TRetriedStartsReport);
-#endif
-
-struct Result {
-  int ExitCode;
-  std::string Output;  // standard output and standard error together
-};
-
 class CdsTool : public testing::Test {
  protected:
   void SetUp() override {
     Dir = std::filesystem::temp_directory_path() /
-          ("cdstool-test-" + std::to_string(getpid()) + "-" +
+          ("cdstool-test-" + std::to_string(ProcessNumber()) + "-" +
            testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(Dir);
   }
@@ -52,71 +26,12 @@ class CdsTool : public testing::Test {
 
   std::string Path(const std::string& name) const { return (Dir / name).string(); }
 
-  Result Run(const std::string& arguments) const {
+  ToolResult Run(const std::string& arguments) const {
     std::string tool = std::string(ExtractFilePath(GetExecutablePath())) + "cdstool";
-    Result r{-1, {}};
-#ifdef _WIN32
-    // The tool is started directly, without cmd.exe between: under Wine the
-    // shell now and then failed to find the program (exit 9009).
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return r;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    std::string line = "\"" + tool + ".exe\" " + arguments;
-    PROCESS_INFORMATION process{};
-    // Under Wine a start now and then fails right after another process
-    // ended; the start is tried again a few times before the test fails.
-    BOOL started = FALSE;
-    DWORD error = 0;
-    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-      if (attempt) Sleep(200);
-      started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                               &process);
-      if (!started) {
-        error = GetLastError();
-        std::fprintf(stderr, "starting cdstool failed with error %lu\n", static_cast<unsigned long>(error));
-        if (attempt + 1 < 5) ++RetriedStarts;
-      }
-    }
-    CloseHandle(writeEnd);
-    if (started) {
-      char buf[4096];
-      DWORD n;
-      while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n > 0) r.Output.append(buf, n);
-      WaitForSingleObject(process.hProcess, INFINITE);
-      DWORD code = 0;
-      GetExitCodeProcess(process.hProcess, &code);
-      r.ExitCode = static_cast<int>(code);
-      CloseHandle(process.hThread);
-      CloseHandle(process.hProcess);
-    } else {
-      r.Output = "cannot start " + line + " (error " + std::to_string(error) + ")";
-    }
-    CloseHandle(readEnd);
-    // The tool's standard output is in text mode, as a console program's
-    // is on Windows: each line ends in CR LF.
-    std::string lines;
-    for (size_t i = 0; i < r.Output.size(); ++i)
-      if (!(r.Output[i] == '\r' && i + 1 < r.Output.size() && r.Output[i + 1] == '\n')) lines += r.Output[i];
-    r.Output = lines;
-#else
-    std::FILE* p = popen((tool + " " + arguments + " 2>&1").c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.Output.append(buf, n);
-    int status = pclose(p);
-    r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-    return r;
+    return RunTool(tool, arguments);
   }
   std::string Dump(const std::string& file) const {
-    Result r = Run("dump " + file);
+    ToolResult r = Run("dump " + file);
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
     return r.Output;
   }
@@ -218,7 +133,7 @@ TEST_F(CdsTool, ConvertsEveryFormToEveryOtherAndBack) {
   const char* steps[][2] = {{"a.cds", "b.csv"}, {"b.csv", "c.xml"}, {"c.xml", "d.csv"},
                             {"d.csv", "e.cds"}, {"e.cds", "f.xml"}, {"f.xml", "g.cds"}};
   for (auto [in, out] : steps) {
-    Result r = Run("convert " + Path(in) + " " + Path(out));
+    ToolResult r = Run("convert " + Path(in) + " " + Path(out));
     ASSERT_EQ(r.ExitCode, 0) << in << " to " << out << ": " << r.Output;
     EXPECT_EQ(Dump(Path(out)), dump) << out;
   }
@@ -250,7 +165,7 @@ TEST_F(CdsTool, DumpsUnchangedCellsWithoutAnOriginalAsNullsAfterXmlAndBack) {
   EXPECT_NE(dump.find("\nName.Last\tString"), std::string::npos) << dump;
   const char* steps[][2] = {{"a.cds", "b.xml"}, {"b.xml", "c.cds"}};
   for (auto [in, out] : steps) {
-    Result r = Run("convert " + Path(in) + " " + Path(out));
+    ToolResult r = Run("convert " + Path(in) + " " + Path(out));
     ASSERT_EQ(r.ExitCode, 0) << in << " to " << out << ": " << r.Output;
     EXPECT_EQ(Dump(Path(out)), dump) << out;
   }
@@ -272,7 +187,7 @@ TEST_F(CdsTool, ReadsCsvWrittenAsAUserWritesIt) {
         "2026/01/05 08:00:15,2026/01/05,08:00:15,1\n"
         "2026-01-05T08:00:15.250,2026-01-05,08:00:15.250, 2 \n"
         "20260105T08:00:15000,20260105,08:00:15000,\n");
-  Result r = Run("convert " + Path("in.csv") + " " + Path("out.csv"));
+  ToolResult r = Run("convert " + Path("in.csv") + " " + Path("out.csv"));
   ASSERT_EQ(r.ExitCode, 0) << r.Output;
   EXPECT_EQ(Read("out.csv"),
             "\xEF\xBB\xBF" "AT:dateTime,DAY:date,CLOCK:time,QTY:i4\r\n"
@@ -304,7 +219,7 @@ TEST_P(CdsToolBadInput, ExitsWithOneAndSaysWhy) {
     else if (word == "OUT.csv") word = Path("out.csv");
     args += (args.empty() ? "" : " ") + word;
   }
-  Result r = Run(args);
+  ToolResult r = Run(args);
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_NE(r.Output.find(GetParam().Message), std::string::npos) << r.Output;
 }

@@ -5,6 +5,7 @@
 #include "engine/DayNumbers.h"
 #include "engine/PacketValueText.h"
 #include "rtl/Exceptions.h"
+#include "support/ErrorMessage.h"
 #include "tools/CsvExport.h"
 #include "tools/CsvImport.h"
 #include "tools/CsvValues.h"
@@ -139,12 +140,7 @@ TEST(CsvTable, WhatACsvFileCannotHoldIsRefusedByName) {
   for (auto [contents, message] :
        {std::pair{&nested, "field 'F' is a nested table, which a CSV file cannot hold"},
         std::pair{&colon, "field 'A:B' has a colon in its name, which a CSV header cannot hold"}}) {
-    try {
-      tools::ExportCsv(*contents);
-      ADD_FAILURE() << message;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), message);
-    }
+    EXPECT_EQ(MessageOf([&] { tools::ExportCsv(*contents); }), message);
   }
 }
 

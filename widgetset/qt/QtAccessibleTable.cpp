@@ -10,16 +10,6 @@ namespace {
 // The header that has the focus, if one has.
 QAccessible::Id HeaderWithFocus = 0;
 
-// Where the interface has no place for a column's sort state, a header
-// says it in its description.
-QString SortDescription(const TAccessibleTableSource& source, int column) {
-  switch (source.AccessibleColumnSort(column)) {
-    case TAccessibleSort::Ascending: return QStringLiteral("sorted ascending");
-    case TAccessibleSort::Descending: return QStringLiteral("sorted descending");
-    default: return {};
-  }
-}
-
 // One header or data cell. It lives as long as its table keeps it: the
 // table deletes it when the table changes or goes.
 class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -39,7 +29,8 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description && IsHeader()) return SortDescription(Table_->Source(), Column_);
+    if (t == QAccessible::Description && IsHeader())
+      return ToQString(Table_->Source().AccessibleColumnDescription(Column_));
     if (t != QAccessible::Name) return {};
     return ToQString(IsHeader() ? Table_->Source().AccessibleColumnHeader(Column_)
                                 : Table_->Source().AccessibleCellText(Row_, Column_));
@@ -98,7 +89,7 @@ TQtAccessibleTable::TQtAccessibleTable(TQtPaintBox* box) : QAccessibleWidget(box
   Box_->Table_ = this;
   for (int column = 0; column < columnCount(); ++column) {
     HeaderNames_ << ToQString(Source().AccessibleColumnHeader(column));
-    HeaderSorts_ << SortDescription(Source(), column);
+    HeaderSorts_ << ToQString(Source().AccessibleColumnDescription(column));
   }
 }
 
@@ -134,7 +125,7 @@ void TQtAccessibleTable::TableChanged() {
   QStringList sorts;
   for (int column = 0; column < columnCount(); ++column) {
     names << ToQString(Source().AccessibleColumnHeader(column));
-    sorts << SortDescription(Source(), column);
+    sorts << ToQString(Source().AccessibleColumnDescription(column));
   }
   const bool sameColumns = names.size() == HeaderNames_.size();
   DropCells(sameColumns);

@@ -44,6 +44,10 @@ class TQtNative : public Widget, public Interface {
     const QString accessibleName = ToQString(name);
     if (this->accessibleName() != accessibleName) this->setAccessibleName(accessibleName);
   }
+  void SetAccessibleDescription(const AnsiString& description) override {
+    const QString accessibleDescription = ToQString(description);
+    if (this->accessibleDescription() != accessibleDescription) this->setAccessibleDescription(accessibleDescription);
+  }
 
  protected:
   TNativeEvents& Events() { return Events_; }

@@ -140,7 +140,7 @@ void TQtWidgetSet::PostQuit() {
   QCoreApplication::postEvent(QuitReceiver_.get(), new QEvent(TQtQuitReceiver::QuitRequest));
 }
 
-void TQtWidgetSet::PostCall(std::function<void()> call) {
+void TQtWidgetSet::QueueCall(std::function<void()> call) {
   QMetaObject::invokeMethod(QuitReceiver_.get(), std::move(call), Qt::QueuedConnection);
 }
 
@@ -151,7 +151,7 @@ void TQtWidgetSet::QuitRequestTaken() {
 
 void TQtWidgetSet::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-int TQtWidgetSet::SetTimer(int milliseconds, std::function<void()> tick) {
+int TQtWidgetSet::StartTimer(int milliseconds, std::function<void()> tick) {
   const int id = ++LastTimerId_;
   auto timer = std::make_unique<QTimer>();
   timer->setInterval(milliseconds);

@@ -31,9 +31,7 @@ class TQtWidgetSet final : public TWidgetSet {
   void MessageBox(const AnsiString& text, const AnsiString& caption, TMessageBoxIcon icon) override;
   void RunLoop() override;
   void PostQuit() override;
-  void PostCall(std::function<void()> call) override;
   void ProcessMessages() override;
-  int SetTimer(int milliseconds, std::function<void()> tick) override;
   void KillTimer(int id) override;
   int PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
                 bool byKeyboard) override;
@@ -44,6 +42,10 @@ class TQtWidgetSet final : public TWidgetSet {
   // screen's own. The offscreen screen always reports 96, so widget tests
   // of scaling set another one here.
   void SetPixelsPerInch(int pixelsPerInch) { PixelsPerInch_ = pixelsPerInch; }
+
+ protected:
+  void QueueCall(std::function<void()> call) override;
+  int StartTimer(int milliseconds, std::function<void()> tick) override;
 
  private:
   friend class TQtQuitReceiver;

@@ -19,20 +19,24 @@ QAccessibleInterface* TQtWindow::AccessibleFactory(const QString&, QObject* obje
 }
 
 void TQtWindow::SetBounds(const TRect& frame) {
-  Frame_ = frame;
+  Placement_.SetFrame(frame);
   ApplyFrame();
 }
 
 void TQtWindow::ApplyFrame() {
   QScopedValueRollback<bool> placing(Placing_, true);
-  QWindow* window = windowHandle();
-  Margins_ = window ? window->frameMargins() : QMargins();
-  if (Margins_.left() > 0 || Margins_.top() > 0) Framed_ = true;
-  Placed_ = QSize(std::max(0, Frame_.Width() - Margins_.left() - Margins_.right()),
-                  std::max(0, Frame_.Height() - Margins_.top() - Margins_.bottom()));
-  resize(Placed_);
-  if (window) window->setFramePosition(QPoint(Frame_.Left, Frame_.Top));
-  else move(Frame_.Left, Frame_.Top);
+  const TSize client = Placement_.Place(FrameMargins());
+  resize(client.Width, client.Height);
+  const TRect& frame = Placement_.Frame();
+  if (QWindow* window = windowHandle()) window->setFramePosition(QPoint(frame.Left, frame.Top));
+  else move(frame.Left, frame.Top);
+}
+
+TFrameMargins TQtWindow::FrameMargins() const {
+  const QWindow* window = windowHandle();
+  if (!window) return {};
+  const QMargins m = window->frameMargins();
+  return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
 void TQtWindow::SetCaption(const AnsiString& caption) { setWindowTitle(ToQString(caption)); }
@@ -49,12 +53,13 @@ TRect TQtWindow::FrameBounds() const {
 
 bool TQtWindow::event(QEvent* e) {
   if (e->type() == QEvent::KeyPress && DeliverKeyDown(Events(), *static_cast<QKeyEvent*>(e))) return true;
+  if (e->type() == QEvent::WindowStateChange) Placement_.StateChanged(InNormalState());
   // The window system frames a window when it first shows it; place it
   // again once the frame's thickness is known. The move or resize that
   // brings the frame is the window system's, not the user's: the outer
   // bounds our code set stand.
   if ((e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize) && !Placing_ &&
-      windowHandle() && NewFrame()) {
+      windowHandle() && Placement_.Configured(FrameMargins(), ClientSize())) {
     bool handled;
     {
       QScopedValueRollback<bool> placing(Placing_, true);
@@ -64,32 +69,11 @@ bool TQtWindow::event(QEvent* e) {
     // The form may have last heard of another frame (the maximized one the
     // window was first framed in); the events our own placing brings are
     // not reported.
-    Events().NativeFrameMoved(Frame_);
+    Events().NativeFrameMoved(Placement_.Frame());
     return handled;
   }
   if (e->type() == QEvent::WindowActivate) Events().NativeActivated();
   return QWidget::event(e);
-}
-
-bool TQtWindow::NewFrame() const {
-  // The window system frames the window once, when it first shows it.
-  // Later changes of the frame are its own doing, with the window's
-  // geometry to go with them (a maximized window loses its borders and
-  // gets them back when restored): placing the window again then would
-  // undo what it did. So would placing a window it has maximized (or
-  // minimized) as it first framed it: framing alone keeps the client
-  // area's size, and word of the window's new state may come after the
-  // new size.
-  if (Framed_ || !InNormalState() || size() != Placed_) return false;
-  // Where the client area sits inside the frame (left, top) is read as it
-  // stands; the frame's right and bottom are worked out from the client's
-  // size as last taken in, which lags behind while further sizes are on
-  // their way (sent back to back, or a resize by the user's drag), and
-  // would read as a frame of another thickness. Placing the window by such
-  // a reading would give it a size nobody asked for, so only a frame that
-  // moved the client area counts as new.
-  const QMargins now = windowHandle()->frameMargins();
-  return now.left() != Margins_.left() || now.top() != Margins_.top();
 }
 
 void TQtWindow::resizeEvent(QResizeEvent* e) {
@@ -108,12 +92,8 @@ bool TQtWindow::InNormalState() const {
 }
 
 void TQtWindow::FrameMovedByUser() {
-  // Kept, so that a frame that comes later keeps the window where the user
-  // put it; a maximized window's frame is the window system's, no place to
-  // put the window back to (and until the window is framed, a new size
-  // may be a maximized one whose state is still on its way).
   const TRect frame = FrameBounds();
-  if (InNormalState() && (Framed_ || size() == Placed_)) Frame_ = frame;
+  Placement_.Moved(frame, ClientSize());
   Events().NativeFrameMoved(frame);
 }
 

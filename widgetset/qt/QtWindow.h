@@ -1,6 +1,7 @@
 // A form's native window: a top-level QWidget placed by its outer frame.
 #pragma once
 
+#include "controls/WindowPlacement.h"
 #include "widgetset/qt/QtNative.h"
 
 class QAccessibleInterface;
@@ -26,19 +27,16 @@ class TQtWindow final : public TQtNative<QWidget, TNativeWindow> {
   void focusInEvent(QFocusEvent* e) override;
 
  private:
-  // Fits the client area so that the outer frame has the wanted size; the
-  // frame's thickness is known only once the window system has framed it.
+  // Places the window at the placement's outer frame: the client area
+  // takes what the frame, as it reads now, leaves of it.
   void ApplyFrame();
-  // The window system has framed the window since it was placed.
-  bool NewFrame() const;
+  // What the window system has framed the window in so far; none before.
+  TFrameMargins FrameMargins() const;
   // Neither maximized, full screen nor minimized.
   bool InNormalState() const;
   TRect FrameBounds() const;
   void FrameMovedByUser();
 
-  TRect Frame_;
-  QMargins Margins_;      // the frame's thickness when the window was last placed
-  QSize Placed_;          // the client area's size it was given then
+  TWindowPlacement Placement_;
   bool Placing_ = false;  // our own moves are not reported back
-  bool Framed_ = false;   // placed once inside the window system's frame
 };

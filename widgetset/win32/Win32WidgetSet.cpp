@@ -123,7 +123,7 @@ void TWin32WidgetSet::RunLoop() {
 
 void TWin32WidgetSet::PostQuit() { PostMessageW(Poster_, WM_QUILLMARK_QUIT, 0, 0); }
 
-void TWin32WidgetSet::PostCall(std::function<void()> call) {
+void TWin32WidgetSet::QueueCall(std::function<void()> call) {
   Calls_.push_back(std::move(call));
   PostMessageW(Poster_, WM_QUILLMARK_CALL, 0, 0);
 }
@@ -140,7 +140,7 @@ void TWin32WidgetSet::ProcessMessages() {
   }
 }
 
-int TWin32WidgetSet::SetTimer(int milliseconds, std::function<void()> tick) {
+int TWin32WidgetSet::StartTimer(int milliseconds, std::function<void()> tick) {
   const int id = ++LastTimerId_;
   Timers_[id] = std::move(tick);
   ::SetTimer(Poster_, static_cast<UINT_PTR>(id), static_cast<UINT>(std::max(milliseconds, 1)), nullptr);
@@ -179,12 +179,12 @@ namespace {
 void PutOnClipboard(UINT format, const void* data, size_t bytes) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
   if (!memory) return;
-  void* target = GlobalLock(memory);
-  if (!target) {
+  void* locked = GlobalLock(memory);
+  if (!locked) {
     GlobalFree(memory);
     return;
   }
-  std::memcpy(target, data, bytes);
+  std::memcpy(locked, data, bytes);
   GlobalUnlock(memory);
   if (!SetClipboardData(format, memory)) GlobalFree(memory);
 }

@@ -32,9 +32,7 @@ class TWin32WidgetSet final : public TWidgetSet {
   void MessageBox(const AnsiString& text, const AnsiString& caption, TMessageBoxIcon icon) override;
   void RunLoop() override;
   void PostQuit() override;
-  void PostCall(std::function<void()> call) override;
   void ProcessMessages() override;
-  int SetTimer(int milliseconds, std::function<void()> tick) override;
   void KillTimer(int id) override;
   int PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
                 bool byKeyboard) override;
@@ -43,6 +41,10 @@ class TWin32WidgetSet final : public TWidgetSet {
 
   // The font made for a description, made once and shared while it is in use.
   std::shared_ptr<TNativeFont> KeptFont(const TFontDesc& font);
+
+ protected:
+  void QueueCall(std::function<void()> call) override;
+  int StartTimer(int milliseconds, std::function<void()> tick) override;
 
  private:
   static LRESULT CALLBACK PosterProc(HWND window, UINT msg, WPARAM w, LPARAM l);

@@ -1,0 +1,115 @@
+// The Win32 widget set's posted calls and timers: what their callbacks
+// throw reaches the error box, and the loop goes on. <windows.h> comes
+// through the widget set's header, after our own declarations.
+#include "widgetset/win32/Win32WidgetSet.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <cwchar>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/CaseNames.h"
+#include "widgetset/ThrowingCallbacks.h"
+
+namespace {
+
+// The widget set, installed once for the whole run.
+class TWin32Environment final : public ::testing::Environment {
+ public:
+  void SetUp() override { Installation_ = std::make_unique<TWin32WidgetSetInstallation>(); }
+  void TearDown() override { Installation_.reset(); }
+
+ private:
+  std::unique_ptr<TWin32WidgetSetInstallation> Installation_;
+};
+
+[[maybe_unused]] ::testing::Environment* const Environment =
+    ::testing::AddGlobalTestEnvironment(new TWin32Environment);
+
+// While it lives, answers every message box the test's thread opens, as a
+// user would: notes its text and presses OK. It watches from a thread of
+// its own, as the box holds the test's thread in the box's loop.
+class TMessageBoxWatcher {
+ public:
+  TMessageBoxWatcher() : Thread_(GetCurrentThreadId()), Watcher_([this] { Watch(); }) {}
+  ~TMessageBoxWatcher() {
+    Stop_ = true;
+    Watcher_.join();
+  }
+  std::vector<std::wstring> Texts() const {
+    std::lock_guard lock(Mutex_);
+    return Texts_;
+  }
+
+ private:
+  void Watch() {
+    while (!Stop_) {
+      EnumThreadWindows(Thread_, &AnswerBox, reinterpret_cast<LPARAM>(this));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  static BOOL CALLBACK AnswerBox(HWND window, LPARAM watcher) {
+    wchar_t className[16] = L"";
+    GetClassNameW(window, className, 16);
+    if (std::wcscmp(className, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    auto& self = *reinterpret_cast<TMessageBoxWatcher*>(watcher);
+    if (!self.Answered_.insert(window).second) return TRUE;
+    // The box's message sits in its static text, whose id is 0xFFFF.
+    wchar_t text[512] = L"";
+    GetDlgItemTextW(window, 0xFFFF, text, 512);
+    {
+      std::lock_guard lock(self.Mutex_);
+      self.Texts_.push_back(text);
+    }
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return TRUE;
+  }
+
+  DWORD Thread_;
+  std::atomic<bool> Stop_ = false;
+  std::set<HWND> Answered_;
+  mutable std::mutex Mutex_;
+  std::vector<std::wstring> Texts_;
+  std::thread Watcher_;
+};
+
+// Handles messages as they come until `done`, or the deadline passes.
+bool HandleMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    WidgetSet().ProcessMessages();
+  }
+  return true;
+}
+
+std::wstring Wide(const char* ascii) { return std::wstring(ascii, ascii + std::strlen(ascii)); }
+
+class Win32ThrowingCallbackTest : public ::testing::TestWithParam<ThrowingCallbackCase> {};
+
+TEST_P(Win32ThrowingCallbackTest, ShowsTheErrorAndTheLoopGoesOn) {
+  TMessageBoxWatcher watcher;
+  int runs = 0;
+  const TTimerKiller timer(WidgetSet(), GetParam().start(WidgetSet(), runs));
+  EXPECT_TRUE(HandleMessagesUntil([&] { return runs >= GetParam().runs && !watcher.Texts().empty(); },
+                                  std::chrono::seconds(10)))
+      << "ran " << runs << " times; " << watcher.Texts().size() << " boxes";
+  const std::vector<std::wstring> texts = watcher.Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], Wide(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, Win32ThrowingCallbackTest, ::testing::ValuesIn(ThrowingCallbackCases),
+                         RowName());
+
+}  // namespace
