@@ -24,11 +24,11 @@ namespace {
 // The widget set, installed once for the whole run.
 class TWin32Environment final : public ::testing::Environment {
  public:
-  void SetUp() override { Installation_ = std::make_unique<TWin32WidgetSetInstallation>(); }
+  void SetUp() override { Installation_ = InstallWin32WidgetSet(); }
   void TearDown() override { Installation_.reset(); }
 
  private:
-  std::unique_ptr<TWin32WidgetSetInstallation> Installation_;
+  std::unique_ptr<TWidgetSetInstallation> Installation_;
 };
 
 [[maybe_unused]] ::testing::Environment* const Environment =
