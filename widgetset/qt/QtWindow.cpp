@@ -3,9 +3,9 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QScopedValueRollback>
 #include <QWindow>
 
+#include "rtl/ScopeExit.h"
 #include "widgetset/qt/QtInput.h"
 
 TQtWindow::TQtWindow(TNativeEvents& events) : TQtNative(events, nullptr, Qt::Window) {
@@ -24,7 +24,7 @@ void TQtWindow::SetBounds(const TRect& frame) {
 }
 
 void TQtWindow::ApplyFrame() {
-  QScopedValueRollback<bool> placing(Placing_, true);
+  const auto placing = ScopedValue(Placing_, true);
   const TSize client = Placement_.Place(FrameMargins());
   resize(client.Width, client.Height);
   const TRect& frame = Placement_.Frame();
@@ -62,7 +62,7 @@ bool TQtWindow::event(QEvent* e) {
       windowHandle() && Placement_.Configured(FrameMargins(), ClientSize())) {
     bool handled;
     {
-      QScopedValueRollback<bool> placing(Placing_, true);
+      const auto placing = ScopedValue(Placing_, true);
       handled = QWidget::event(e);
     }
     ApplyFrame();
