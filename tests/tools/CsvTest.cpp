@@ -137,10 +137,11 @@ TEST(CsvTable, WhatACsvFileCannotHoldIsRefusedByName) {
   colon.Fields = {Field(FieldType::Int, 4)};
   colon.Fields[0].Name = "A:B";
   colon.Store = engine::RecordStore(colon.Fields);
-  for (auto [contents, message] :
+  for (const auto& row :
        {std::pair{&nested, "field 'F' is a nested table, which a CSV file cannot hold"},
         std::pair{&colon, "field 'A:B' has a colon in its name, which a CSV header cannot hold"}}) {
-    EXPECT_EQ(MessageOf([&] { tools::ExportCsv(*contents); }), message);
+    const engine::PacketContents* contents = row.first;
+    EXPECT_EQ(MessageOf([&] { tools::ExportCsv(*contents); }), row.second);
   }
 }
 
