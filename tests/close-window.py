@@ -9,4 +9,7 @@ protocols = d.intern_atom('WM_PROTOCOLS')
 delete = d.intern_atom('WM_DELETE_WINDOW')
 event = protocol.event.ClientMessage(window=win, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
 win.send_event(event, event_mask=X.NoEventMask)
-d.flush()
+# A round trip, not a flush: the library's flush may return with the request
+# still in its buffer, which this process would then take with it on exit
+# (about one close in a hundred was lost so on a loaded machine).
+d.sync()

@@ -20,7 +20,7 @@ constexpr int KeyField = 0, QtyField = 1, KindField = 2;
 
 // Key-in times in no order, quantities with repeats, and a few kinds of
 // paper: each sort path of the engine has a field to take.
-std::unique_ptr<engine::Table> Sample() {
+std::unique_ptr<engine::Table> SampleTable() {
   engine::PacketContents c = MakeContents({MakeField("KEYINTIME", FieldType::String, 19),
                                            MakeField("QTY", FieldType::Int, 4),
                                            MakeField("KIND", FieldType::String, 20)});
@@ -58,7 +58,7 @@ TEST_P(OrderOutOfMemory, AtEveryAllocationTheChangeFailsAndTheOrderInForceStays)
   {
     // A first change with memory enough builds what lives until the process
     // ends, and shows what the change makes.
-    auto t = Sample();
+    auto t = SampleTable();
     change.Before(*t);
     change.Change(*t);
     changed = OrderAndCursor(*t);
@@ -66,7 +66,7 @@ TEST_P(OrderOutOfMemory, AtEveryAllocationTheChangeFailsAndTheOrderInForceStays)
   uint64_t n = 1;
   for (;; ++n) {
     int64_t live = testsupport::LiveAllocations();  // `before` holds one block all along
-    auto t = Sample();
+    auto t = SampleTable();
     change.Before(*t);
     before = OrderAndCursor(*t);
     ASSERT_NE(before, changed) << "the change changes nothing to compare";

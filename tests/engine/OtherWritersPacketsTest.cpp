@@ -19,7 +19,7 @@ using engine::packet::MakeTypeWord;
 constexpr uint32_t TwObject1 = 0x010C0001;
 constexpr uint32_t TwObject2 = 0x010C0002;  // as seen: an object of two fields
 constexpr int32_t Nov30 = 728993;           // 1996/11/30
-constexpr uint8_t Both = engine::loCaseInsensitive | engine::loPartialKey;
+constexpr uint8_t AnyCasePartly = engine::loCaseInsensitive | engine::loPartialKey;
 
 std::string Text1(const std::string& s) { return char(s.size()) + s; }
 
@@ -148,7 +148,7 @@ TEST(UnchangedWithoutOriginal, BlankCellsSortWithTheNullsAndMatchNothing) {
   t->Last();
   TFormatSettings fs;
   EXPECT_FALSE(t->Locate(0, "", 0, fs));
-  EXPECT_TRUE(t->Locate(0, "a", Both, fs));
+  EXPECT_TRUE(t->Locate(0, "a", AnyCasePartly, fs));
   EXPECT_EQ(t->GetValue(t->RowAt(t->RecNo()), 0).Bytes, "A");
 }
 
@@ -247,7 +247,7 @@ TEST(ObjectField, ItsFieldsSortAndAreSearchedLikeAnyOther) {
   for (int r = 1; r <= t->RecordCount(); ++r) ids.push_back(t->GetValue(t->RowAt(r), 0).Int);
   EXPECT_EQ(ids, (std::vector<int64_t>{2, 3, 1}));
   t->First();
-  ASSERT_TRUE(t->Locate(1, "le", Both, TFormatSettings()));
+  ASSERT_TRUE(t->Locate(1, "le", AnyCasePartly, TFormatSettings()));
   EXPECT_EQ(t->GetValue(t->RowAt(t->RecNo()), 0).Int, 1);
 }
 

@@ -52,7 +52,7 @@ std::string TimeText(uint32_t second) {
   return buf;
 }
 
-constexpr uint32_t Rows = 6000;
+constexpr uint32_t RowCount = 6000;
 
 struct TextColumn {
   const char* Name;
@@ -73,7 +73,7 @@ const TextColumn TextColumns[] = {
      }},
     {"TimesInOrder", [](Random&, uint32_t row) -> Value { return TimeText(row * 47); }},
     {"TimesInOrderWithRepeats", [](Random&, uint32_t row) -> Value { return TimeText(row / 3 * 47); }},
-    {"TimesInReverse", [](Random&, uint32_t row) -> Value { return TimeText((Rows - row) * 47); }},
+    {"TimesInReverse", [](Random&, uint32_t row) -> Value { return TimeText((RowCount - row) * 47); }},
     {"TimesShuffled", [](Random& r, uint32_t) -> Value { return TimeText(r.Below(40000000)); }},
     {"TimesInOrderWithNulls",
      [](Random&, uint32_t row) -> Value { return row % 50 == 7 ? Value() : Value(TimeText(row * 47)); }},
@@ -118,7 +118,7 @@ void PrintTo(const TextColumn& c, std::ostream* os) { *os << c.Name; }
 std::vector<Value> MakeValues(const TextColumn& column) {
   Random r(77);
   std::vector<Value> values;
-  for (uint32_t row = 0; row < Rows; ++row) values.push_back(column.Make(r, row));
+  for (uint32_t row = 0; row < RowCount; ++row) values.push_back(column.Make(r, row));
   return values;
 }
 
@@ -158,7 +158,7 @@ void ExpectLocateFindsTheFirstInOrder(engine::Table& t, const std::vector<std::o
                                       const std::function<std::string(const T&)>& keyOf) {
   std::vector<uint32_t> inOrder = OrderInForce(t);
   TFormatSettings fs;
-  for (uint32_t row : {0u, 17u, Rows / 2, Rows - 1}) {
+  for (uint32_t row : {0u, 17u, RowCount / 2, RowCount - 1}) {
     if (!values[row]) continue;
     uint32_t first = 0;
     while (values[inOrder[first]] != values[row]) ++first;
@@ -190,10 +190,10 @@ TEST_P(TextSortPaths, AscendingAndDescendingEqualAStableSortOfTheBytes) {
     EXPECT_EQ(OrderInForce(t), ascending);
     ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
     std::string index = "iKEY" + std::to_string(round);
-    ExpectSwitchKeepsTheRecord(t, Rows - round * 1234, [&] { t.SelectIndex(index, {0}, {0}); });
+    ExpectSwitchKeepsTheRecord(t, RowCount - round * 1234, [&] { t.SelectIndex(index, {0}, {0}); });
     EXPECT_EQ(OrderInForce(t), descending);
     ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
-    ExpectSwitchKeepsTheRecord(t, 1 + Rows / 3 + round, [&] { t.SetDefaultOrder(); });
+    ExpectSwitchKeepsTheRecord(t, 1 + RowCount / 3 + round, [&] { t.SetDefaultOrder(); });
     ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
   }
 }
@@ -242,7 +242,7 @@ TEST_P(NumberSortPaths, AscendingAndDescendingEqualAStableSortOfTheValues) {
   Random r(5);
   std::vector<std::optional<double>> values;
   engine::PacketContents c = MakeContents({MakeField("N", column.Type, column.Size)});
-  for (uint32_t row = 0; row < Rows; ++row) {
+  for (uint32_t row = 0; row < RowCount; ++row) {
     values.push_back(column.Make(r, row));
     if (!values.back()) c.Store.At(0).AppendNull();
     else if (column.Type == FieldType::Float) c.Store.At(0).AppendFloat(*values.back());
@@ -253,7 +253,7 @@ TEST_P(NumberSortPaths, AscendingAndDescendingEqualAStableSortOfTheValues) {
   // Integer keys are read as integers; other kinds' key texts are tested elsewhere.
   bool integers = column.Type == FieldType::Int || column.Type == FieldType::UInt;
   std::function<std::string(const double&)> keyOf = [](const double& v) { return std::to_string(int64_t(v)); };
-  ExpectSwitchKeepsTheRecord(t, Rows / 2, [&] { t.SetFieldOrder({0}); });
+  ExpectSwitchKeepsTheRecord(t, RowCount / 2, [&] { t.SetFieldOrder({0}); });
   EXPECT_EQ(OrderInForce(t), StableOrder(values, false, less));
   if (integers) ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
   ExpectSwitchKeepsTheRecord(t, 1, [&] { t.SelectIndex("iN", {0}, {0}); });
@@ -268,13 +268,13 @@ INSTANTIATE_TEST_SUITE_P(Columns, NumberSortPaths, testing::ValuesIn(NumberColum
 // Locate as a permutation would.
 TEST(StoredAndReversedOrders, KeepTheCurrentRecordAndLocateFromTheirFirstRecord) {
   engine::PacketContents c = MakeContents({MakeField("KEYINTIME", FieldType::String, 19)});
-  for (uint32_t row = 0; row < Rows; ++row) c.Store.At(0).AppendBytes(TimeText(row * 47));
+  for (uint32_t row = 0; row < RowCount; ++row) c.Store.At(0).AppendBytes(TimeText(row * 47));
   engine::Table t(std::move(c));
   t.SetRecNo(101);  // row 100
   t.SelectIndex("iKEYINTIME", {0}, {0});
   EXPECT_EQ(t.RowAt(t.RecNo()), 100u);
-  EXPECT_EQ(t.RecNo(), int(Rows) - 100);
-  EXPECT_EQ(t.RowAt(1), Rows - 1);
+  EXPECT_EQ(t.RecNo(), int(RowCount) - 100);
+  EXPECT_EQ(t.RowAt(1), RowCount - 1);
 
   TFormatSettings fs;
   uint8_t options = engine::loCaseInsensitive | engine::loPartialKey;
@@ -298,7 +298,7 @@ TEST(PermutationOrders, LocateTheFirstMatchInOrderAndKeepTheCurrentRecord) {
   Random r(9);
   std::vector<std::string> values;
   engine::PacketContents c = MakeContents({MakeField("KEYINTIME", FieldType::String, 19)});
-  for (uint32_t row = 0; row < Rows; ++row) {
+  for (uint32_t row = 0; row < RowCount; ++row) {
     values.push_back(TimeText(r.Below(40000000)));
     c.Store.At(0).AppendBytes(values.back());
   }

@@ -20,7 +20,7 @@ std::string Packet(const std::string& rows, const std::string& declaration = "<?
          "</METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
 }
 
-const std::string Row = "<ROW NAME=\"a\" N=\"1\" AT=\"20260105T08:00:15000\"/>";
+const std::string PlainRow = "<ROW NAME=\"a\" N=\"1\" AT=\"20260105T08:00:15000\"/>";
 
 enum class Way { InPlace, ThroughTree, Refused };
 
@@ -53,7 +53,7 @@ TEST_P(XmlInPlace, ReadsAsTheTreeDoesOrLeavesThePacketToIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, XmlInPlace,
     testing::Values(
-        Case{"PlainRows", Packet(Row + Row), Way::InPlace},
+        Case{"PlainRows", Packet(PlainRow + PlainRow), Way::InPlace},
         Case{"NoRows", Packet(""), Way::InPlace},
         Case{"WhiteSpaceBetweenRowsAndAttributes",
              Packet("\r\n  <ROW\tNAME = 'a'\n N=\"1\"  />\n  <ROW NAME=\"b\" />\n"), Way::InPlace},
@@ -73,15 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The parser turns a tab or a line break inside a value into a blank.
         Case{"TabInValue", Packet("<ROW NAME=\"a\tb\"/>"), Way::ThroughTree},
         Case{"LineBreakInValue", Packet("<ROW NAME=\"a\r\nb\"/>"), Way::ThroughTree},
-        Case{"CommentBetweenRows", Packet(Row + "<!-- x -->" + Row), Way::ThroughTree},
-        Case{"TextBetweenRows", Packet(Row + "text" + Row), Way::ThroughTree},
+        Case{"CommentBetweenRows", Packet(PlainRow + "<!-- x -->" + PlainRow), Way::ThroughTree},
+        Case{"TextBetweenRows", Packet(PlainRow + "text" + PlainRow), Way::ThroughTree},
         Case{"RowsDataNamedInAHeadComment",
              "<?xml version=\"1.0\"?><!-- <ROWDATA> --><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + Fields +
-                 "</FIELDS><PARAMS/></METADATA><ROWDATA>" + Row + "</ROWDATA></DATAPACKET>",
+                 "</FIELDS><PARAMS/></METADATA><ROWDATA>" + PlainRow + "</ROWDATA></DATAPACKET>",
              Way::ThroughTree},
         Case{"RowsDataWithAttribute",
              "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + Fields +
-                 "</FIELDS><PARAMS/></METADATA><ROWDATA x=\"1\">" + Row + "</ROWDATA></DATAPACKET>",
+                 "</FIELDS><PARAMS/></METADATA><ROWDATA x=\"1\">" + PlainRow + "</ROWDATA></DATAPACKET>",
              Way::ThroughTree},
         Case{"NestedRows",
              Packet("<ROW N=\"1\"><ROWDETAILS><ROW Q=\"1\"/></ROWDETAILS></ROW>", "",
@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
              Way::Refused},
         Case{"NameTheParserRefuses",
              Packet("<ROW 1X=\"1\"/>", "", "<PARAMS/>", "<FIELD attrname=\"1X\" fieldtype=\"i4\"/>"), Way::Refused},
-        Case{"FaultInTheHead", Packet(Row, "", "<PARAMS LCID=\"x\"/>"), Way::Refused},
-        Case{"UnclosedDocument", Packet(Row).substr(0, Packet(Row).size() - 5), Way::Refused}),
+        Case{"FaultInTheHead", Packet(PlainRow, "", "<PARAMS LCID=\"x\"/>"), Way::Refused},
+        Case{"UnclosedDocument", Packet(PlainRow).substr(0, Packet(PlainRow).size() - 5), Way::Refused}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

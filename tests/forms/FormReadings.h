@@ -6,6 +6,12 @@
 
 #include "forms/FrmQuillmark/FrmQuillmark.h"
 
+// The sort markers as the titles show them (code page 950).
+inline const std::string Asc = "\xA1\xB6";
+inline const std::string Desc = "\xA1\xBF";
+// Three records in no order of any of their fields.
+inline constexpr const char* Records = "KEYINTIME:string(8),CODE:string(5),QTY:i4\nb,x2,20\nc,x1,10\na,x3,30\n";
+
 // The titles' captions, markers included, separated by "|".
 inline std::string Captions(TFormQuillmark* form) {
   std::string text;

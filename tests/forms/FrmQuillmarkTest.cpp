@@ -23,9 +23,6 @@
 
 namespace {
 
-const char* const Asc = "\xA1\xB6";
-const char* const Desc = "\xA1\xBF";
-
 class FormTest : public ::testing::Test {
  public:
   FormTest() {
@@ -72,8 +69,6 @@ class FormTest : public ::testing::Test {
   TTempDir Dir;
   TFormQuillmark* Form = nullptr;
 };
-
-constexpr const char* Records = "KEYINTIME:string(8),CODE:string(5),QTY:i4\nb,x2,20\nc,x1,10\na,x3,30\n";
 
 TEST_F(FormTest, TheDescriptionBuildsTheWindowAsStored) {
   EXPECT_EQ(Form->BoundsRect(), Bounds(192, 110, 696, 480));

@@ -23,10 +23,6 @@
 
 namespace {
 
-const std::string Asc = "\xA1\xB6";
-const std::string Desc = "\xA1\xBF";
-constexpr const char* Records = "KEYINTIME:string(8),CODE:string(5),QTY:i4\nb,x2,20\nc,x1,10\na,x3,30\n";
-
 class GridContextMenuTest : public ::testing::Test {
  public:
   GridContextMenuTest() {

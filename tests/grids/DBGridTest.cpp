@@ -21,8 +21,6 @@ namespace {
 QAbstractScrollArea* Area(TDBGrid* grid) { return dynamic_cast<QAbstractScrollArea*>(grid->Native()); }
 bool VerticalBarShown(TDBGrid* grid) { return Area(grid)->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
 
-int DigitWidth() { return WidgetSet().FontMetrics(TFontDesc{"MS Sans Serif", -11}).DigitWidth; }
-int TextWidth(const char* text) { return WidgetSet().TextWidth(TFontDesc{"MS Sans Serif", -11}, text); }
 
 TEST_F(GridTest, ColumnWidthsComeFromDisplayWidthsTitlesAndTheUser) {
   // Closed: one blank column, 64 pixels.
@@ -172,8 +170,6 @@ TEST_P(KeyTest, MovesTheCurrentRecordAndTheWindowJustFarEnough) {
   EXPECT_TRUE(Grid()->Focused()) << "the focus stays in the grid";
 }
 
-constexpr int Ctrl = Qt::ControlModifier;
-constexpr int Shift = Qt::ShiftModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTest,

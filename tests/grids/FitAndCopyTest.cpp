@@ -12,9 +12,6 @@
 
 namespace {
 
-int DigitWidth() { return WidgetSet().FontMetrics(TFontDesc{"MS Sans Serif", -11}).DigitWidth; }
-int TextWidth(const char* text) { return WidgetSet().TextWidth(TFontDesc{"MS Sans Serif", -11}, text); }
-
 struct FitCase {
   const char* name;
   const char* csv;
@@ -86,8 +83,6 @@ TEST_F(GridTest, ADoubleClickAwayFromTheEdgeStillClicksTheTitleTwice) {
   EXPECT_EQ(Grid()->Columns()->Items(1)->Width(), width);
 }
 
-constexpr int Ctrl = Qt::ControlModifier;
-constexpr int Shift = Qt::ShiftModifier;
 
 struct CopyCase {
   const char* name;

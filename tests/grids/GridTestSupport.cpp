@@ -80,6 +80,11 @@ std::string NumberedCsv(int count) {
   return csv;
 }
 
+int DigitWidth() { return WidgetSet().FontMetrics(TFontDesc{"MS Sans Serif", -11}).DigitWidth; }
+int TextWidth(const char* text) { return WidgetSet().TextWidth(TFontDesc{"MS Sans Serif", -11}, text); }
+const int Ctrl = Qt::ControlModifier;
+const int Shift = Qt::ShiftModifier;
+
 GridTest::GridTest() { Application->CreateForm(Form); }
 
 GridTest::~GridTest() {

@@ -39,6 +39,13 @@ class TGridTestForm : public TForm {
 // Fields ID (i4) and NAME (string(10)); records 1..count named R1..Rn.
 std::string NumberedCsv(int count);
 
+// The grid font's measures: the width of a digit and of a text.
+int DigitWidth();
+int TextWidth(const char* text);
+// The modifiers GridTest::Key takes.
+extern const int Ctrl;
+extern const int Shift;
+
 class GridTest : public ::testing::Test {
  public:
   GridTest();

@@ -9,7 +9,7 @@ namespace {
 
 using engine::FieldType;
 
-engine::FieldDesc Field(FieldType type, uint32_t size = 0) {
+engine::FieldDesc FieldOf(FieldType type, uint32_t size = 0) {
   engine::FieldDesc f;
   f.Name = "F";
   f.Type = type;
@@ -17,14 +17,14 @@ engine::FieldDesc Field(FieldType type, uint32_t size = 0) {
   return f;
 }
 
-engine::Value Int(int64_t v) {
+engine::Value IntValue(int64_t v) {
   engine::Value value;
   value.IsNull = false;
   value.Int = v;
   return value;
 }
 
-engine::Value Float(double v) {
+engine::Value FloatValue(double v) {
   engine::Value value;
   value.IsNull = false;
   value.Float = v;
@@ -33,22 +33,22 @@ engine::Value Float(double v) {
 
 TEST(PacketDump, ShowsValuesAsTheGridWould) {
   int64_t day = engine::DayNumberOf(2026, 12, 15);
-  EXPECT_EQ(tools::DisplayText(Float(0.1 + 0.2), Field(FieldType::Float, 8)), "0.3");
-  EXPECT_EQ(tools::DisplayText(Float(1.0 / 3), Field(FieldType::Float, 8)), "0.333333333333333");
-  EXPECT_EQ(tools::DisplayText(Int(-5), Field(FieldType::Int, 4)), "-5");
-  EXPECT_EQ(tools::DisplayText(Int(-1), Field(FieldType::UInt, 8)), "18446744073709551615");
-  EXPECT_EQ(tools::DisplayText(Int(1), Field(FieldType::Bool)), "True");
-  EXPECT_EQ(tools::DisplayText(Int(day), Field(FieldType::Date)), "2026/12/15");
-  EXPECT_EQ(tools::DisplayText(Int(36672000), Field(FieldType::Time)), "10:11:12");
-  EXPECT_EQ(tools::DisplayText(Float(double(day * engine::MSecsPerDay + 36672000)), Field(FieldType::DateTime)),
+  EXPECT_EQ(tools::DisplayText(FloatValue(0.1 + 0.2), FieldOf(FieldType::Float, 8)), "0.3");
+  EXPECT_EQ(tools::DisplayText(FloatValue(1.0 / 3), FieldOf(FieldType::Float, 8)), "0.333333333333333");
+  EXPECT_EQ(tools::DisplayText(IntValue(-5), FieldOf(FieldType::Int, 4)), "-5");
+  EXPECT_EQ(tools::DisplayText(IntValue(-1), FieldOf(FieldType::UInt, 8)), "18446744073709551615");
+  EXPECT_EQ(tools::DisplayText(IntValue(1), FieldOf(FieldType::Bool)), "True");
+  EXPECT_EQ(tools::DisplayText(IntValue(day), FieldOf(FieldType::Date)), "2026/12/15");
+  EXPECT_EQ(tools::DisplayText(IntValue(36672000), FieldOf(FieldType::Time)), "10:11:12");
+  EXPECT_EQ(tools::DisplayText(FloatValue(double(day * engine::MSecsPerDay + 36672000)), FieldOf(FieldType::DateTime)),
             "2026/12/15 10:11:12");
-  EXPECT_EQ(tools::DisplayText(Float(double(day * engine::MSecsPerDay)), Field(FieldType::DateTime)), "2026/12/15");
-  EXPECT_EQ(tools::DisplayText(engine::Value(), Field(FieldType::Float)), "");
+  EXPECT_EQ(tools::DisplayText(FloatValue(double(day * engine::MSecsPerDay)), FieldOf(FieldType::DateTime)), "2026/12/15");
+  EXPECT_EQ(tools::DisplayText(engine::Value(), FieldOf(FieldType::Float)), "");
 }
 
 TEST(PacketDump, KeepsEachRecordOnOneLine) {
   engine::PacketContents c;
-  c.Fields = {Field(FieldType::String, 10), Field(FieldType::Memo)};
+  c.Fields = {FieldOf(FieldType::String, 10), FieldOf(FieldType::Memo)};
   c.Fields[0].Name = "A\tB";
   c.Store = engine::RecordStore(c.Fields);
   c.Store.At(0).AppendBytes("x\ty\nz\\");
