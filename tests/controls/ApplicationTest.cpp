@@ -11,8 +11,6 @@
 
 namespace {
 
-QWidget* NativeOf(TWinControl* control) { return InputWidgetOf(control); }
-
 using ApplicationTest = MainFormTest;
 
 TEST_F(ApplicationTest, TheFirstFormCreatedBecomesTheMainForm) {
@@ -28,7 +26,7 @@ TEST_F(ApplicationTest, TerminateDuringCreationStillShowsTheWindowAndRunReturns)
   TTestMainForm::CreateAction = [](TTestMainForm&) { Application->Terminate(); };
   CreateMainForm();
   std::string seen;
-  Form->SetOnShow([&](TObject*) { seen += NativeOf(Form)->isVisible() ? "visible at OnShow;" : "shown;"; });
+  Form->SetOnShow([&](TObject*) { seen += InputWidgetOf(Form)->isVisible() ? "visible at OnShow;" : "shown;"; });
   Application->Run();
   seen += Form->Visible() ? "visible after run;" : "hidden after run;";
   EXPECT_EQ(seen, "shown;visible after run;");
@@ -65,11 +63,11 @@ TEST_F(ApplicationTest, AnErrorInAnEventHandlerReachesTheErrorBoxAndTheLoopGoesO
   TMessageBoxWatcher watcher;
   std::string seen;
   QTimer::singleShot(0, [&] {
-    QTest::keyClick(NativeOf(Form->Edit1), Qt::Key_1);
+    QTest::keyClick(InputWidgetOf(Form->Edit1), Qt::Key_1);
     seen += "typed;";
     QTimer::singleShot(0, [&] {
       seen += "loop goes on;";
-      NativeOf(Form)->close();
+      InputWidgetOf(Form)->close();
     });
   });
   Application->Run();
@@ -82,7 +80,7 @@ TEST_F(ApplicationTest, AnErrorInAnEventHandlerReachesTheErrorBoxAndTheLoopGoesO
 TEST_F(ApplicationTest, ClosingTheMainWindowEndsTheLoopWithoutAsking) {
   CreateMainForm();
   TMessageBoxWatcher watcher;
-  QTimer::singleShot(0, [&] { NativeOf(Form)->close(); });
+  QTimer::singleShot(0, [&] { InputWidgetOf(Form)->close(); });
   Application->Run();
   EXPECT_TRUE(Application->Terminated());
   EXPECT_TRUE(watcher.Boxes().empty());
@@ -93,7 +91,7 @@ TEST_F(ApplicationTest, AnErrorInAClickHandlerIsShownAfterThePressTookEffect) {
   Show();
   TMessageBoxWatcher watcher;
   Form->Grid1->SetOnClick([](TObject*) { throw Exception("click failed"); });
-  QTest::mouseClick(NativeOf(Form->Grid1), Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseClick(InputWidgetOf(Form->Grid1), Qt::LeftButton, {}, QPoint(20, 20));
   ProcessEvents();
   ASSERT_EQ(watcher.Boxes().size(), 1u);
   EXPECT_EQ(watcher.Boxes()[0].Text, "click failed.");

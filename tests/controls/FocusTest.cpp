@@ -12,8 +12,6 @@
 
 namespace {
 
-QWidget* NativeOf(TWinControl* control) { return InputWidgetOf(control); }
-
 class FocusTest : public MainFormTest {
  protected:
   void SetUp() override {
@@ -119,10 +117,10 @@ TEST_F(FocusTest, FreeingThePanelWithTheFocusSendsItNoExit) {
 }
 
 TEST_F(FocusTest, AClickMovesTheScreensActiveControl) {
-  QTest::mouseClick(NativeOf(Form->Edit1), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(InputWidgetOf(Form->Edit1), Qt::LeftButton, {}, QPoint(5, 5));
   ProcessEvents();
   EXPECT_EQ(Screen->ActiveControl(), Form->Edit1);
-  QTest::mouseClick(NativeOf(Form->Grid1), Qt::LeftButton, {}, QPoint(50, 50));
+  QTest::mouseClick(InputWidgetOf(Form->Grid1), Qt::LeftButton, {}, QPoint(50, 50));
   ProcessEvents();
   EXPECT_EQ(Screen->ActiveControl(), Form->Grid1);
 }
@@ -134,7 +132,7 @@ TEST_F(FocusTest, EnteringByCodeSelectsTheWholeText) {
 }
 
 TEST_F(FocusTest, EnteringByMouseSelectsNothing) {
-  QTest::mouseClick(NativeOf(Form->Edit1), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(InputWidgetOf(Form->Edit1), Qt::LeftButton, {}, QPoint(5, 5));
   ProcessEvents();
   ASSERT_EQ(Screen->ActiveControl(), Form->Edit1);
   EXPECT_EQ(Form->Edit1->SelLength(), 0);
@@ -174,7 +172,7 @@ class TabOrderTest : public ::testing::Test {
   AnsiString Walk(Qt::Key key, int steps) {
     AnsiString names;
     for (int i = 0; i < steps; ++i) {
-      QTest::keyClick(NativeOf(Screen->ActiveControl()), key,
+      QTest::keyClick(InputWidgetOf(Screen->ActiveControl()), key,
                       key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
       ProcessEvents();
       names += Screen->ActiveControl()->Name().substr(4);

@@ -9,15 +9,13 @@ namespace {
 
 using engine::packet::MakeTypeWord;
 
-std::string Text1(const std::string& s) { return char(s.size()) + s; }
-
 TEST(BinaryFixture, ChangeLogPlacesModifiedRecordsWhereTheirOriginalsStood) {
   BinaryFixture p;
   p.Descriptors = {Desc("NAME", TwString1), Desc("QTY", TwInt32)};
   // Rows: 1 original of 3, 2 plain, 3 modified (QTY unchanged), 4 inserted, 5 deleted.
-  p.Rows = {Status(1) + NullBits({0, 0}) + Text1("A-old") + Le32(7), Status(0) + NullBits({0, 0}) + Text1("B") + Le32(2),
-            Status(8) + NullBits({0, 2}) + Text1("A-new"), Status(4) + NullBits({0, 0}) + Text1("C") + Le32(3),
-            Status(2) + NullBits({0, 0}) + Text1("D") + Le32(4)};
+  p.Rows = {Status(1) + NullBits({0, 0}) + Short("A-old") + Le32(7), Status(0) + NullBits({0, 0}) + Short("B") + Le32(2),
+            Status(8) + NullBits({0, 2}) + Short("A-new"), Status(4) + NullBits({0, 0}) + Short("C") + Le32(3),
+            Status(2) + NullBits({0, 0}) + Short("D") + Le32(4)};
   std::string log = Le32(9);
   for (uint32_t v : {3, 1, 8, 4, 0, 4, 5, 0, 2}) log += Le32(v);
   p.DatasetParams = {Param("CHANGE_LOG", MakeTypeWord(2, 4, engine::packet::FlagArray), log)};
@@ -34,9 +32,9 @@ TEST(BinaryFixture, ChangeLogPlacesModifiedRecordsWhereTheirOriginalsStood) {
 TEST(BinaryFixture, MasterRowLoggedAsItsOwnOriginalForChangedDetailsIsShownOnce) {
   BinaryFixture p;
   p.Descriptors = {Desc("NAME", TwString1), Desc("QTY", TwInt32)};
-  p.Rows = {Status(0x40) + NullBits({0, 0}) + Text1("master") + Le32(1),
-            Status(1) + NullBits({0, 0}) + Text1("B-old") + Le32(2),
-            Status(0x48) + NullBits({0, 2}) + Text1("B-new"), Status(0) + NullBits({0, 0}) + Text1("C") + Le32(3)};
+  p.Rows = {Status(0x40) + NullBits({0, 0}) + Short("master") + Le32(1),
+            Status(1) + NullBits({0, 0}) + Short("B-old") + Le32(2),
+            Status(0x48) + NullBits({0, 2}) + Short("B-new"), Status(0) + NullBits({0, 0}) + Short("C") + Le32(3)};
   std::string log = Le32(9);
   for (uint32_t v : {1, 1, 64, 3, 2, 8, 3, 3, 64}) log += Le32(v);
   p.DatasetParams = {Param("CHANGE_LOG", MakeTypeWord(2, 4, engine::packet::FlagArray), log)};
@@ -51,8 +49,8 @@ TEST(BinaryFixture, MasterRowLoggedAsItsOwnOriginalForChangedDetailsIsShownOnce)
 TEST(BinaryFixture, RowsWithHiddenStatusBitsAreNoRecordsEvenWithoutChangeLog) {
   BinaryFixture p;
   p.Descriptors = {Desc("NAME", TwString1)};
-  p.Rows = {Status(1) + NullBits({0}) + Text1("old"), Status(0x20) + NullBits({0}) + Text1("unused"),
-            Status(0x40) + NullBits({0}) + Text1("detail changed"), Status(8) + NullBits({0}) + Text1("modified")};
+  p.Rows = {Status(1) + NullBits({0}) + Short("old"), Status(0x20) + NullBits({0}) + Short("unused"),
+            Status(0x40) + NullBits({0}) + Short("detail changed"), Status(8) + NullBits({0}) + Short("modified")};
   auto t = LoadTable(p.Build());
   ASSERT_EQ(t->RecordCount(), 2);
   EXPECT_EQ(t->GetValue(t->RowAt(1), 0).Bytes, "detail changed");
@@ -63,11 +61,11 @@ TEST(BinaryFixture, AttributesAndParametersDescribeTheField) {
   BinaryFixture p;
   p.Descriptors = {
       Desc("ID", TwInt32, engine::faHidden | engine::faReadOnly | 0x10,
-           {Param("SUBTYPE", 0x00490001, Text1(std::string("Autoinc\0", 8)))}),
+           {Param("SUBTYPE", 0x00490001, Short(std::string("Autoinc\0", 8)))}),
       // WIDTH as a 4-byte signed integer, as other producers write it.
       Desc("CODE", TwString1, engine::faRequired, {Param("WIDTH", TwInt32, Le32(12))}),
       Desc("NAME", TwWide2, 0, {Param("WIDTH", 0x00020002, Le16(40))}),
-      Desc("PRICE", TwDouble, 0, {Param("SUBTYPE", 0x00490001, Text1(std::string("Money\0", 6)))})};
+      Desc("PRICE", TwDouble, 0, {Param("SUBTYPE", 0x00490001, Short(std::string("Money\0", 6)))})};
   p.Rows = {Status(0) + NullBits({1, 1, 1, 1})};
   auto t = LoadTable(p.Build());
   const auto& f = t->Fields();
@@ -87,7 +85,7 @@ TEST(BinaryFixture, ValuesAsRealPacketsStoreThem) {
   p.Descriptors = {Desc("CARD_EXP", TwDate), Desc("SALE", TwDateTime), Desc("AT", TwTime), Desc("PAID", TwBool),
                    Desc("NAME", TwWide2), Desc("CODE", TwString1), Desc("PHOTO", TwBlob), Desc("NOTE", TwBlob)};
   p.Rows = {Status(0) + NullBits({0, 0, 0, 0, 0, 0, 0, 0}) + Le32(728993) + F64(62714347200000.0) + Le32(45296789) +
-            Le16(0x0100) + Le16(4) + "\x2D\x4E\x87\x65" + Text1(std::string("\0", 1)) + Le32(0x80000000) +
+            Le16(0x0100) + Le16(4) + "\x2D\x4E\x87\x65" + Short(std::string("\0", 1)) + Le32(0x80000000) +
             Le32(3) + std::string("a\0b", 3)};
   auto t = LoadTable(p.Build());
   auto v = [&](int field) { return t->GetValue(t->RowAt(1), field); };
@@ -143,9 +141,9 @@ TEST(BinaryFixture, NestedTablesAreReadPastAsOneOpaqueField) {
   p.Descriptors = {Desc("ID", TwInt32), Desc("DETAILS", nestedWord) + Desc("QTY", TwInt16) + Desc("NOTE", TwString1) + Le16(0),
                    Desc("NAME", TwString1)};
   p.DescriptorCount = 5;
-  std::string details = Le32(2) + Status(0) + NullBits({0, 0}) + Le16(5) + Text1("five") + Status(0) + NullBits({1, 0}) + Text1("x");
-  p.Rows = {Status(0) + NullBits({0, 0, 0}) + Le32(1) + details + Text1("after"),
-            Status(0) + NullBits({0, 0, 0}) + Le32(2) + Le32(0x80000000) + Text1("second")};
+  std::string details = Le32(2) + Status(0) + NullBits({0, 0}) + Le16(5) + Short("five") + Status(0) + NullBits({1, 0}) + Short("x");
+  p.Rows = {Status(0) + NullBits({0, 0, 0}) + Le32(1) + details + Short("after"),
+            Status(0) + NullBits({0, 0, 0}) + Le32(2) + Le32(0x80000000) + Short("second")};
   auto t = LoadTable(p.Build());
   ASSERT_EQ(t->Fields().size(), 3u);
   EXPECT_EQ(t->Fields()[1].Type, FieldType::Nested);

@@ -64,9 +64,9 @@ BinaryFixture PlainTable(uint32_t rows) {
   return p;
 }
 
-constexpr uint32_t Rows = 9000;  // past the sample after which text columns are reserved
+constexpr uint32_t PlainRowCount = 9000;  // past the sample after which text columns are reserved
 
-struct Case {
+struct PlainRowsCase {
   const char* Name;
   std::string Packet;
   int64_t PlainRows;  // -1: refused
@@ -112,7 +112,7 @@ BinaryFixture WithObjectField(BinaryFixture p) {
   return p;
 }
 
-std::vector<Case> Cases() {
+std::vector<PlainRowsCase> Cases() {
   std::string truncated = PlainTable(200).Build();
   truncated.resize(truncated.size() - PlainRow(199).size() - PlainRow(198).size() / 2);
   BinaryFixture notPlain = PlainTable(300);
@@ -126,32 +126,32 @@ std::vector<Case> Cases() {
     notPlain.Rows[i] = row;
   }
   return {
-      {"PlainThroughout", PlainTable(Rows).Build(), Rows},
+      {"PlainThroughout", PlainTable(PlainRowCount).Build(), PlainRowCount},
       {"FewerRowsThanTheSample", PlainTable(100).Build(), 100},
       {"NoRows", PlainTable(0).Build(), 0},
       // Handed over inside a word of null bits, at its last bit and at the
       // sample's end; the rows after each are taken plainly again.
-      {"UnchangedCellMidWord", WithUnchangedCell(PlainTable(Rows), 70).Build(), Rows - 1},
-      {"UnchangedCellAtAWordsLastBit", WithUnchangedCell(PlainTable(Rows), 127).Build(), Rows - 1},
-      {"UnchangedCellAtTheSamplesEnd", WithUnchangedCell(PlainTable(Rows), 4096).Build(), Rows - 1},
+      {"UnchangedCellMidWord", WithUnchangedCell(PlainTable(PlainRowCount), 70).Build(), PlainRowCount - 1},
+      {"UnchangedCellAtAWordsLastBit", WithUnchangedCell(PlainTable(PlainRowCount), 127).Build(), PlainRowCount - 1},
+      {"UnchangedCellAtTheSamplesEnd", WithUnchangedCell(PlainTable(PlainRowCount), 4096).Build(), PlainRowCount - 1},
       // Unchanged cells of rows without an original are nulls, taken plainly.
       {"UnchangedCellsWithoutOriginal",
-       WithRow(WithRow(PlainTable(Rows), 70, PostedEmpty()), 4096, PostedWithOneValue()).Build(), Rows},
+       WithRow(WithRow(PlainTable(PlainRowCount), 70, PostedEmpty()), 4096, PostedWithOneValue()).Build(), PlainRowCount},
       {"ObjectFieldReadValueByValue", WithObjectField(PlainTable(300)).Build(), 0},
       {"BlobLeftOut",
-       WithRow(PlainTable(Rows), 64,
+       WithRow(PlainTable(PlainRowCount), 64,
                AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(730120) + Le32(0) + F64(730120.0 * 86400000.0) +
                    Le16(0) + F64(0) + Le32(engine::packet::BlobNotIncluded) + "fixed!")
            .Build(),
-       Rows - 1},
+       PlainRowCount - 1},
       {"ImpossibleDate",
-       WithRow(PlainTable(Rows), 5000, AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(0xFFFFFFF0u)).Build(), -1},
+       WithRow(PlainTable(PlainRowCount), 5000, AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(0xFFFFFFF0u)).Build(), -1},
       {"ImpossibleTimeInTheSample",
-       WithRow(PlainTable(Rows), 63, AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(730120) + Le32(86400000))
+       WithRow(PlainTable(PlainRowCount), 63, AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(730120) + Le32(86400000))
            .Build(),
        -1},
       {"ImpossibleDateTime",
-       WithRow(PlainTable(Rows), 64,
+       WithRow(PlainTable(PlainRowCount), 64,
                AllPresent() + char(0) + Le32(1) + Le16(1) + Le32(730120) + Le32(0) + F64(-1e300))
            .Build(),
        -1},
@@ -165,7 +165,7 @@ std::vector<Case> Cases() {
   };
 }
 
-class BinaryPlainRows : public testing::TestWithParam<Case> {};
+class BinaryPlainRows : public testing::TestWithParam<PlainRowsCase> {};
 
 TEST_P(BinaryPlainRows, ReadAsValueByValueAndTakeEveryRowTheyCan) {
   const std::string& p = GetParam().Packet;
@@ -189,7 +189,7 @@ TEST_P(BinaryPlainRows, ReadAsValueByValueAndTakeEveryRowTheyCan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BinaryPlainRows, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.Name; });
+                         [](const testing::TestParamInfo<PlainRowsCase>& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace enginetest

@@ -23,8 +23,6 @@ using engine::packet::FlagPseudo;
 using engine::packet::FlagVarLength;
 using engine::packet::MakeTypeWord;
 
-std::string Text1(const std::string& s) { return char(s.size()) + s; }
-
 std::string WithByte(std::string bytes, size_t at, char value) {
   bytes[at] = value;
   return bytes;
@@ -79,19 +77,19 @@ std::string EveryRegion() {
                    Desc("LINES", FlagNested | MakeTypeWord(14, 1)) + Desc("Q", TwInt16) + Le16(0)};
   p.DescriptorCount = 3;
   p.DatasetParams = {Param("DEFAULT_ORDER", MakeTypeWord(2, 2, FlagArray), Le32(1) + Le16(1))};
-  p.Rows = {Status(0) + NullBits({0, 0}) + Text1("abc") + Le32(1) + Status(0) + NullBits({0}) + Le16(7)};
+  p.Rows = {Status(0) + NullBits({0, 0}) + Short("abc") + Le32(1) + Status(0) + NullBits({0}) + Le16(7)};
   return p.Build();
 }
 
 std::vector<MalformedPacket> BinaryPackets() {
-  const std::string valid = OneTextField({Status(0) + NullBits({0}) + Text1("B")}).Build();
+  const std::string valid = OneTextField({Status(0) + NullBits({0}) + Short("B")}).Build();
   const std::string regions = EveryRegion();
   auto cut = [&](size_t size) { return regions.substr(0, size); };
   // Two rows, the first long, so that the second can be cut short.
   const std::string twoRows =
-      OneTextField({Status(0) + NullBits({0}) + Text1("0123456789"), Status(0) + NullBits({0}) + Text1("x")}).Build();
+      OneTextField({Status(0) + NullBits({0}) + Short("0123456789"), Status(0) + NullBits({0}) + Short("x")}).Build();
 
-  BinaryFixture tooManyRows = OneTextField({Status(0) + NullBits({0}) + Text1("B")});
+  BinaryFixture tooManyRows = OneTextField({Status(0) + NullBits({0}) + Short("B")});
   tooManyRows.RowCount = 1000;
   BinaryFixture missingDescriptor = OneTextField();
   missingDescriptor.DescriptorCount = 2;
@@ -108,13 +106,13 @@ std::vector<MalformedPacket> BinaryPackets() {
   BinaryFixture hugeBlob;
   hugeBlob.Descriptors = {Desc("B", TwBlob)};
   hugeBlob.Rows = {Status(0) + NullBits({0}) + Le32(0x7FFFFFFF)};
-  BinaryFixture logOutOfRange = OneTextField({Status(4) + NullBits({0}) + Text1("B")});
+  BinaryFixture logOutOfRange = OneTextField({Status(4) + NullBits({0}) + Short("B")});
   logOutOfRange.DatasetParams = {Param("CHANGE_LOG", 0x00820004, Le32(3) + Le32(5) + Le32(0) + Le32(4))};
-  BinaryFixture logCycle = OneTextField({Status(8) + NullBits({0}) + Text1("A"), Status(8) + NullBits({0}) + Text1("B")});
+  BinaryFixture logCycle = OneTextField({Status(8) + NullBits({0}) + Short("A"), Status(8) + NullBits({0}) + Short("B")});
   logCycle.DatasetParams = {
       Param("CHANGE_LOG", 0x00820004, Le32(6) + Le32(1) + Le32(2) + Le32(8) + Le32(2) + Le32(1) + Le32(8))};
   BinaryFixture textOrder = OneTextField();
-  textOrder.DatasetParams = {Param("DEFAULT_ORDER", MakeTypeWord(9, 1, FlagArray | FlagVarLength), Le32(1) + Text1("1"))};
+  textOrder.DatasetParams = {Param("DEFAULT_ORDER", MakeTypeWord(9, 1, FlagArray | FlagVarLength), Le32(1) + Short("1"))};
   BinaryFixture badBcd;
   badBcd.Descriptors = {Desc("A", MakeTypeWord(5, 34))};
   badBcd.Rows = {Status(0) + NullBits({0}) + std::string("\x04\x00\xAB", 3) + std::string(15, '\0')};
@@ -208,7 +206,7 @@ std::vector<MalformedPacket> BinaryPackets() {
        at + "24: field 'V' has a type word $00810004 that the engine cannot read"},
       {"BadLengthPrefixWidth", OneParam(TwString1, Param("SUBTYPE", 0x00490003, "abc")),
        at + "46: parameter 'SUBTYPE' of field 'S' has a length prefix of 3 bytes"},
-      {"WidthAsText", OneParam(TwString1, Param("WIDTH", TwString1, Text1("20"))),
+      {"WidthAsText", OneParam(TwString1, Param("WIDTH", TwString1, Short("20"))),
        at + "34: parameter 'WIDTH' of field 'S' is not an integer"},
       {"SubtypeAsInteger", OneParam(TwString1, Param("SUBTYPE", TwInt32, Le32(1))),
        at + "34: parameter SUBTYPE of field 'S' is not a text"},

@@ -15,7 +15,7 @@
 namespace enginetest {
 namespace {
 
-constexpr int Records = 2000;
+constexpr int RecordCount = 2000;
 constexpr int KeyField = 0, QtyField = 1, KindField = 2;
 
 // Key-in times in no order, quantities with repeats, and a few kinds of
@@ -25,8 +25,8 @@ std::unique_ptr<engine::Table> SampleTable() {
                                            MakeField("QTY", FieldType::Int, 4),
                                            MakeField("KIND", FieldType::String, 20)});
   const char* kinds[] = {"A4 210x297mm", "B5 176x250mm", "Letter 216x279mm", "A3 297x420mm"};
-  for (int i = 0; i < Records; ++i) {
-    int second = (i * 7919) % Records;
+  for (int i = 0; i < RecordCount; ++i) {
+    int second = (i * 7919) % RecordCount;
     char key[32];
     std::snprintf(key, sizeof key, "2026/12/15 %02d:%02d:%02d", 8 + second / 3600, second / 60 % 60, second % 60);
     c.Store.At(KeyField).AppendBytes(key);

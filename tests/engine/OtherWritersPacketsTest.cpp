@@ -21,8 +21,6 @@ constexpr uint32_t TwObject2 = 0x010C0002;  // as seen: an object of two fields
 constexpr int32_t Nov30 = 728993;           // 1996/11/30
 constexpr uint8_t AnyCasePartly = engine::loCaseInsensitive | engine::loPartialKey;
 
-std::string Text1(const std::string& s) { return char(s.size()) + s; }
-
 std::string Row(uint8_t status, std::vector<int> marks, const std::string& values = "") {
   return Status(status) + NullBits(std::move(marks)) + values;
 }
@@ -82,29 +80,29 @@ struct Shape {
 // The shapes real programs write: records appended and posted without
 // values for some or all fields, by row status.
 std::vector<Shape> Shapes() {
-  std::string a = Text1("A") + Le32(1) + Le32(Nov30);
+  std::string a = Short("A") + Le32(1) + Le32(Nov30);
   return {
       {"InsertedRecordPostedEmpty",
-       Stock({Row(0, {0, 0, 0}, a), Row(4, {2, 2, 2}), Row(4, {0, 0, 0}, Text1("C") + Le32(3) + Le32(Nov30))}),
+       Stock({Row(0, {0, 0, 0}, a), Row(4, {2, 2, 2}), Row(4, {0, 0, 0}, Short("C") + Le32(3) + Le32(Nov30))}),
        "records 3\nA\t1\t1996/11/30\n\t\t\nC\t3\t1996/11/30\n"},
       // Unchanged alone, and with the null bit as well.
       {"InsertedRecordsWithSomeFieldsUnchanged",
-       Stock({Row(4, {0, 2, 0}, Text1("B") + Le32(Nov30)), Row(4, {2, 0, 2}, Le32(5)), Row(4, {3, 0, 3}, Le32(6))}),
+       Stock({Row(4, {0, 2, 0}, Short("B") + Le32(Nov30)), Row(4, {2, 0, 2}, Le32(5)), Row(4, {3, 0, 3}, Le32(6))}),
        "records 3\nB\t\t1996/11/30\n\t5\t\n\t6\t\n"},
       // Status 5 (inserted, original) and 6 (inserted, deleted) are no records.
       {"InsertedRowsAlsoOriginalOrDeleted",
-       Stock({Row(0, {0, 0, 0}, a), Row(5, {2, 2, 2}), Row(5, {0, 2, 0}, Text1("X") + Le32(Nov30)), Row(6, {2, 2, 2}),
-              Row(6, {2, 0, 2}, Le32(9)), Row(4, {0, 2, 2}, Text1("D"))}),
+       Stock({Row(0, {0, 0, 0}, a), Row(5, {2, 2, 2}), Row(5, {0, 2, 0}, Short("X") + Le32(Nov30)), Row(6, {2, 2, 2}),
+              Row(6, {2, 0, 2}, Le32(9)), Row(4, {0, 2, 2}, Short("D"))}),
        "records 2\nA\t1\t1996/11/30\nD\t\t\n"},
       // Status 12 (inserted, modified) and 13 (also original). The log links
       // row 2 to row 1 and row 4 to row 3, gives row 5 no original and does
       // not name row 6: row 4's unchanged DAY is row 3's, its unchanged QTY
       // is row 3's blank.
       {"InsertedAndModifiedWithAChangeLogLinkingSomeRows",
-       Stock({Row(1, {0, 0, 0}, Text1("A-old") + Le32(7) + Le32(Nov30)),
-              Row(8, {0, 2, 0}, Text1("A-new") + Le32(Nov30 + 1)),
-              Row(13, {0, 2, 0}, Text1("C-old") + Le32(Nov30 + 2)), Row(12, {0, 2, 2}, Text1("C-new")),
-              Row(12, {0, 2, 0}, Text1("D") + Le32(Nov30 + 3)), Row(13, {2, 2, 2})},
+       Stock({Row(1, {0, 0, 0}, Short("A-old") + Le32(7) + Le32(Nov30)),
+              Row(8, {0, 2, 0}, Short("A-new") + Le32(Nov30 + 1)),
+              Row(13, {0, 2, 0}, Short("C-old") + Le32(Nov30 + 2)), Row(12, {0, 2, 2}, Short("C-new")),
+              Row(12, {0, 2, 0}, Short("D") + Le32(Nov30 + 3)), Row(13, {2, 2, 2})},
              {2, 1, 8, 3, 0, 4, 4, 3, 12, 5, 0, 12}),
        "records 3\nA-new\t7\t1996/12/01\nC-new\t\t1996/12/02\nD\t\t1996/12/03\n"},
   };
@@ -134,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, UnchangedWithoutOriginal, testing::ValuesIn(Sha
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(UnchangedWithoutOriginal, BlankCellsSortWithTheNullsAndMatchNothing) {
-  auto t = LoadTable(Stock({Row(0, {0, 0, 0}, Text1("B") + Le32(2) + Le32(Nov30)), Row(4, {2, 2, 2}),
-                            Row(0, {0, 0, 0}, Text1("A") + Le32(1) + Le32(Nov30)), Row(0, {1, 1, 1}),
-                            Row(4, {0, 2, 2}, Text1("C"))}));
+  auto t = LoadTable(Stock({Row(0, {0, 0, 0}, Short("B") + Le32(2) + Le32(Nov30)), Row(4, {2, 2, 2}),
+                            Row(0, {0, 0, 0}, Short("A") + Le32(1) + Le32(Nov30)), Row(0, {1, 1, 1}),
+                            Row(4, {0, 2, 2}, Short("C"))}));
   t->SetFieldOrder({1});
   std::vector<std::string> qty;
   for (int r = 1; r <= t->RecordCount(); ++r) {
@@ -186,7 +184,7 @@ std::string XmlPacket(const std::string& field, const std::string& params, const
 std::vector<OnceRefused> OnceRefusedPackets() {
   return {
       {"UnchangedCellWithoutOriginal", OneTextField({Row(8, {2})}), "NAME", "records 1\n\n"},
-      {"ChangeLogRowIsItsOwnOriginal", OneTextField({Row(8, {0}, Text1("B"))}, {1, 1, 8}), "NAME",
+      {"ChangeLogRowIsItsOwnOriginal", OneTextField({Row(8, {0}, Short("B"))}, {1, 1, 8}), "NAME",
        "records 1\nB\n"},
       {"XmlChangeLogRowIsItsOwnOriginal",
        XmlPacket("<FIELD attrname=\"N\" fieldtype=\"i4\"/>", "<PARAMS CHANGE_LOG=\"1 1 8\"/>",
@@ -225,9 +223,9 @@ std::string People(uint16_t objectAttributes = 0, std::vector<std::string> param
   p.Descriptors = {Desc("ID", TwInt32), Desc("Name", TwObject2, objectAttributes), Desc("LastName", TwString1),
                    Desc("FirstName", TwString1), Desc("City", TwString1)};
   p.DatasetParams = std::move(params);
-  p.Rows = {Row(0, {0, 2, 0, 0, 0}, Le32(1) + Text1("Lee") + Text1("Ann") + Text1("Taipei")),
-            Row(0, {0, 3, 1, 1, 0}, Le32(2) + Text1("Tainan")),
-            Row(0, {0, 2, 0, 0, 1}, Le32(3) + Text1("Chen") + Text1("Bo"))};
+  p.Rows = {Row(0, {0, 2, 0, 0, 0}, Le32(1) + Short("Lee") + Short("Ann") + Short("Taipei")),
+            Row(0, {0, 3, 1, 1, 0}, Le32(2) + Short("Tainan")),
+            Row(0, {0, 2, 0, 0, 1}, Le32(3) + Short("Chen") + Short("Bo"))};
   return p.Build();
 }
 
@@ -270,8 +268,8 @@ TEST(ObjectField, IndexesNumberTheObjectAmongTheFields) {
 TEST(ObjectField, AnUnchangedFieldOfAModifiedRowTakesItsOriginalsValue) {
   BinaryFixture p;
   p.Descriptors = {Desc("Name", TwObject2), Desc("LastName", TwString1), Desc("FirstName", TwString1)};
-  p.Rows = {Row(1, {2, 0, 0}, Text1("Lee") + Text1("Ann")), Row(8, {2, 2, 0}, Text1("Anna")),
-            Row(4, {2, 2, 0}, Text1("Bo"))};
+  p.Rows = {Row(1, {2, 0, 0}, Short("Lee") + Short("Ann")), Row(8, {2, 2, 0}, Short("Anna")),
+            Row(4, {2, 2, 0}, Short("Bo"))};
   p.DatasetParams = {ChangeLog({2, 1, 8, 3, 0, 4})};
   std::string bytes = p.Build();
   EXPECT_EQ(Records(tools::DumpPacket(Read(bytes))), "records 2\nLee\tAnna\n\tBo\n");
@@ -282,7 +280,7 @@ TEST(ObjectField, AnObjectWithinAnObjectIsNamedByTheWholePath) {
   BinaryFixture p;
   p.Descriptors = {Desc("Name", TwObject2), Desc("Last", TwString1), Desc("Born", TwObject1), Desc("Year", TwInt16),
                    Desc("City", TwString1)};
-  p.Rows = {Row(0, {2, 0, 2, 0, 0}, Text1("Lee") + Le16(1970) + Text1("Taipei"))};
+  p.Rows = {Row(0, {2, 0, 2, 0, 0}, Short("Lee") + Le16(1970) + Short("Taipei"))};
   engine::PacketContents c = Read(p.Build());
   EXPECT_EQ(FieldNames(c), (std::vector<std::string>{"Name.Last", "Name.Born.Year", "City"}));
   EXPECT_EQ(Records(tools::DumpPacket(c)), "records 1\nLee\t1970\tTaipei\n");
@@ -295,8 +293,8 @@ TEST(ObjectField, AnObjectInANestedTableIsReadPast) {
                        Desc("X", TwString1) + Le16(0),
                    Desc("AFTER", TwString1)};
   p.DescriptorCount = 5;
-  std::string lines = Le32(2) + Row(0, {0, 2, 0}, Le16(1) + Text1("x")) + Row(0, {0, 3, 1}, Le16(2));
-  p.Rows = {Row(0, {0, 0}, lines + Text1("after"))};
+  std::string lines = Le32(2) + Row(0, {0, 2, 0}, Le16(1) + Short("x")) + Row(0, {0, 3, 1}, Le16(2));
+  p.Rows = {Row(0, {0, 0}, lines + Short("after"))};
   engine::PacketContents c = Read(p.Build());
   EXPECT_EQ(FieldNames(c), (std::vector<std::string>{"LINES", "AFTER"}));
   EXPECT_EQ(c.Store.GetValue(0, 0).Int, 2);

@@ -17,7 +17,7 @@
 namespace enginetest {
 namespace {
 
-using Value = std::optional<std::string>;
+using CellText = std::optional<std::string>;
 
 class Random {
  public:
@@ -52,42 +52,42 @@ std::string TimeText(uint32_t second) {
   return buf;
 }
 
-constexpr uint32_t RowCount = 6000;
+constexpr uint32_t SortedRowCount = 6000;
 
 struct TextColumn {
   const char* Name;
-  std::function<Value(Random&, uint32_t row)> Make;
+  std::function<CellText(Random&, uint32_t row)> Make;
 };
 
 const TextColumn TextColumns[] = {
-    {"DistinctBarcodes", [](Random& r, uint32_t) -> Value { return "471" + Digits(r, 10); }},
+    {"DistinctBarcodes", [](Random& r, uint32_t) -> CellText { return "471" + Digits(r, 10); }},
     {"FewProductNames",
-     [](Random& r, uint32_t) -> Value {
+     [](Random& r, uint32_t) -> CellText {
        static const char* names[] = {"\xA6\xB3\xBE\xF7", "\xA5\x5C\xAE\xD2", "tea", "Tea", "\xB3\\\\x", ""};
        return names[r.Below(6)];
      }},
     // Few values in any sample, too many in all: counting gives up half-way.
     {"FewValuesThenManyRareOnes",
-     [](Random& r, uint32_t row) -> Value {
+     [](Random& r, uint32_t row) -> CellText {
        return row % 12 == 5 ? "rare" + std::to_string(row) : "common" + std::to_string(r.Below(8));
      }},
-    {"TimesInOrder", [](Random&, uint32_t row) -> Value { return TimeText(row * 47); }},
-    {"TimesInOrderWithRepeats", [](Random&, uint32_t row) -> Value { return TimeText(row / 3 * 47); }},
-    {"TimesInReverse", [](Random&, uint32_t row) -> Value { return TimeText((RowCount - row) * 47); }},
-    {"TimesShuffled", [](Random& r, uint32_t) -> Value { return TimeText(r.Below(40000000)); }},
+    {"TimesInOrder", [](Random&, uint32_t row) -> CellText { return TimeText(row * 47); }},
+    {"TimesInOrderWithRepeats", [](Random&, uint32_t row) -> CellText { return TimeText(row / 3 * 47); }},
+    {"TimesInReverse", [](Random&, uint32_t row) -> CellText { return TimeText((SortedRowCount - row) * 47); }},
+    {"TimesShuffled", [](Random& r, uint32_t) -> CellText { return TimeText(r.Below(40000000)); }},
     {"TimesInOrderWithNulls",
-     [](Random&, uint32_t row) -> Value { return row % 50 == 7 ? Value() : Value(TimeText(row * 47)); }},
+     [](Random&, uint32_t row) -> CellText { return row % 50 == 7 ? CellText() : CellText(TimeText(row * 47)); }},
     {"Big5TextOfManyLengths",
-     [](Random& r, uint32_t) -> Value {
+     [](Random& r, uint32_t) -> CellText {
        std::string s;
        for (uint32_t i = r.Below(9); i > 0; --i) s += Big5(r);
        if (r.Below(4) == 0) s += "(" + Digits(r, 1) + ")";
        return s;
      }},
     {"NullsAmongShuffledValues",
-     [](Random& r, uint32_t) -> Value { return r.Below(10) == 0 ? Value() : Value(Digits(r, 6)); }},
+     [](Random& r, uint32_t) -> CellText { return r.Below(10) == 0 ? CellText() : CellText(Digits(r, 6)); }},
     {"LetterCase",
-     [](Random& r, uint32_t) -> Value {
+     [](Random& r, uint32_t) -> CellText {
        std::string s;
        for (uint32_t i = 1 + r.Below(5); i > 0; --i) s += "aAbBzZ"[r.Below(6)];
        return s;
@@ -95,30 +95,30 @@ const TextColumn TextColumns[] = {
     // Values that are prefixes of others, empty values and NUL bytes: the
     // end of a value sorts below every byte, the NUL byte included.
     {"PrefixesAndNulBytes",
-     [](Random& r, uint32_t) -> Value {
+     [](Random& r, uint32_t) -> CellText {
        static const std::string parts[] = {"", std::string(1, '\0'), "a", "ab", std::string("a\0", 2), "b", "\xFF"};
        return parts[r.Below(7)] + parts[r.Below(7)] + std::to_string(r.Below(700));
      }},
     // Differences beyond the positions the keys look at: ties settled by bytes.
     {"LongSharedPrefix",
-     [](Random& r, uint32_t) -> Value { return std::string(70, 'k') + Digits(r, 1 + r.Below(3)); }},
+     [](Random& r, uint32_t) -> CellText { return std::string(70, 'k') + Digits(r, 1 + r.Below(3)); }},
     // Every byte value at every place: keys of 64 bits, beside the row.
     {"ArbitraryBytes",
-     [](Random& r, uint32_t) -> Value {
+     [](Random& r, uint32_t) -> CellText {
        std::string s;
        for (uint32_t i = r.Below(14); i > 0; --i) s += char(r.Below(256));
        return s;
      }},
-    {"AllEqual", [](Random&, uint32_t) -> Value { return "same"; }},
-    {"AllNull", [](Random&, uint32_t) -> Value { return Value(); }},
+    {"AllEqual", [](Random&, uint32_t) -> CellText { return "same"; }},
+    {"AllNull", [](Random&, uint32_t) -> CellText { return CellText(); }},
 };
 
 void PrintTo(const TextColumn& c, std::ostream* os) { *os << c.Name; }
 
-std::vector<Value> MakeValues(const TextColumn& column) {
+std::vector<CellText> MakeValues(const TextColumn& column) {
   Random r(77);
-  std::vector<Value> values;
-  for (uint32_t row = 0; row < RowCount; ++row) values.push_back(column.Make(r, row));
+  std::vector<CellText> values;
+  for (uint32_t row = 0; row < SortedRowCount; ++row) values.push_back(column.Make(r, row));
   return values;
 }
 
@@ -158,7 +158,7 @@ void ExpectLocateFindsTheFirstInOrder(engine::Table& t, const std::vector<std::o
                                       const std::function<std::string(const T&)>& keyOf) {
   std::vector<uint32_t> inOrder = OrderInForce(t);
   TFormatSettings fs;
-  for (uint32_t row : {0u, 17u, RowCount / 2, RowCount - 1}) {
+  for (uint32_t row : {0u, 17u, SortedRowCount / 2, SortedRowCount - 1}) {
     if (!values[row]) continue;
     uint32_t first = 0;
     while (values[inOrder[first]] != values[row]) ++first;
@@ -173,9 +173,9 @@ void ExpectLocateFindsTheFirstInOrder(engine::Table& t, const std::vector<std::o
 class TextSortPaths : public testing::TestWithParam<TextColumn> {};
 
 TEST_P(TextSortPaths, AscendingAndDescendingEqualAStableSortOfTheBytes) {
-  std::vector<Value> values = MakeValues(GetParam());
+  std::vector<CellText> values = MakeValues(GetParam());
   engine::PacketContents c = MakeContents({MakeField("KEY", FieldType::String, 80)});
-  for (const Value& v : values) {
+  for (const CellText& v : values) {
     if (v) c.Store.At(0).AppendBytes(*v);
     else c.Store.At(0).AppendNull();
   }
@@ -190,10 +190,10 @@ TEST_P(TextSortPaths, AscendingAndDescendingEqualAStableSortOfTheBytes) {
     EXPECT_EQ(OrderInForce(t), ascending);
     ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
     std::string index = "iKEY" + std::to_string(round);
-    ExpectSwitchKeepsTheRecord(t, RowCount - round * 1234, [&] { t.SelectIndex(index, {0}, {0}); });
+    ExpectSwitchKeepsTheRecord(t, SortedRowCount - round * 1234, [&] { t.SelectIndex(index, {0}, {0}); });
     EXPECT_EQ(OrderInForce(t), descending);
     ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
-    ExpectSwitchKeepsTheRecord(t, 1 + RowCount / 3 + round, [&] { t.SetDefaultOrder(); });
+    ExpectSwitchKeepsTheRecord(t, 1 + SortedRowCount / 3 + round, [&] { t.SetDefaultOrder(); });
     ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
   }
 }
@@ -242,7 +242,7 @@ TEST_P(NumberSortPaths, AscendingAndDescendingEqualAStableSortOfTheValues) {
   Random r(5);
   std::vector<std::optional<double>> values;
   engine::PacketContents c = MakeContents({MakeField("N", column.Type, column.Size)});
-  for (uint32_t row = 0; row < RowCount; ++row) {
+  for (uint32_t row = 0; row < SortedRowCount; ++row) {
     values.push_back(column.Make(r, row));
     if (!values.back()) c.Store.At(0).AppendNull();
     else if (column.Type == FieldType::Float) c.Store.At(0).AppendFloat(*values.back());
@@ -253,7 +253,7 @@ TEST_P(NumberSortPaths, AscendingAndDescendingEqualAStableSortOfTheValues) {
   // Integer keys are read as integers; other kinds' key texts are tested elsewhere.
   bool integers = column.Type == FieldType::Int || column.Type == FieldType::UInt;
   std::function<std::string(const double&)> keyOf = [](const double& v) { return std::to_string(int64_t(v)); };
-  ExpectSwitchKeepsTheRecord(t, RowCount / 2, [&] { t.SetFieldOrder({0}); });
+  ExpectSwitchKeepsTheRecord(t, SortedRowCount / 2, [&] { t.SetFieldOrder({0}); });
   EXPECT_EQ(OrderInForce(t), StableOrder(values, false, less));
   if (integers) ExpectLocateFindsTheFirstInOrder(t, values, keyOf);
   ExpectSwitchKeepsTheRecord(t, 1, [&] { t.SelectIndex("iN", {0}, {0}); });
@@ -268,13 +268,13 @@ INSTANTIATE_TEST_SUITE_P(Columns, NumberSortPaths, testing::ValuesIn(NumberColum
 // Locate as a permutation would.
 TEST(StoredAndReversedOrders, KeepTheCurrentRecordAndLocateFromTheirFirstRecord) {
   engine::PacketContents c = MakeContents({MakeField("KEYINTIME", FieldType::String, 19)});
-  for (uint32_t row = 0; row < RowCount; ++row) c.Store.At(0).AppendBytes(TimeText(row * 47));
+  for (uint32_t row = 0; row < SortedRowCount; ++row) c.Store.At(0).AppendBytes(TimeText(row * 47));
   engine::Table t(std::move(c));
   t.SetRecNo(101);  // row 100
   t.SelectIndex("iKEYINTIME", {0}, {0});
   EXPECT_EQ(t.RowAt(t.RecNo()), 100u);
-  EXPECT_EQ(t.RecNo(), int(RowCount) - 100);
-  EXPECT_EQ(t.RowAt(1), RowCount - 1);
+  EXPECT_EQ(t.RecNo(), int(SortedRowCount) - 100);
+  EXPECT_EQ(t.RowAt(1), SortedRowCount - 1);
 
   TFormatSettings fs;
   uint8_t options = engine::loCaseInsensitive | engine::loPartialKey;
@@ -298,7 +298,7 @@ TEST(PermutationOrders, LocateTheFirstMatchInOrderAndKeepTheCurrentRecord) {
   Random r(9);
   std::vector<std::string> values;
   engine::PacketContents c = MakeContents({MakeField("KEYINTIME", FieldType::String, 19)});
-  for (uint32_t row = 0; row < RowCount; ++row) {
+  for (uint32_t row = 0; row < SortedRowCount; ++row) {
     values.push_back(TimeText(r.Below(40000000)));
     c.Store.At(0).AppendBytes(values.back());
   }

@@ -14,23 +14,23 @@ const std::string Fields =
     "<FIELD attrname=\"N\" fieldtype=\"i4\"/>"
     "<FIELD attrname=\"AT\" fieldtype=\"dateTime\"/>";
 
-std::string Packet(const std::string& rows, const std::string& declaration = "<?xml version=\"1.0\"?>",
+std::string InPlacePacket(const std::string& rows, const std::string& declaration = "<?xml version=\"1.0\"?>",
                    const std::string& params = "<PARAMS/>", const std::string& fields = Fields) {
   return declaration + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields + "</FIELDS>" + params +
          "</METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
 }
 
-const std::string PlainRow = "<ROW NAME=\"a\" N=\"1\" AT=\"20260105T08:00:15000\"/>";
+const std::string PlainXmlRow = "<ROW NAME=\"a\" N=\"1\" AT=\"20260105T08:00:15000\"/>";
 
 enum class Way { InPlace, ThroughTree, Refused };
 
-struct Case {
+struct InPlaceCase {
   const char* Name;
   std::string Packet;
   Way Expected;
 };
 
-class XmlInPlace : public testing::TestWithParam<Case> {};
+class XmlInPlace : public testing::TestWithParam<InPlaceCase> {};
 
 TEST_P(XmlInPlace, ReadsAsTheTreeDoesOrLeavesThePacketToIt) {
   const std::string& p = GetParam().Packet;
@@ -53,57 +53,57 @@ TEST_P(XmlInPlace, ReadsAsTheTreeDoesOrLeavesThePacketToIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, XmlInPlace,
     testing::Values(
-        Case{"PlainRows", Packet(PlainRow + PlainRow), Way::InPlace},
-        Case{"NoRows", Packet(""), Way::InPlace},
-        Case{"WhiteSpaceBetweenRowsAndAttributes",
-             Packet("\r\n  <ROW\tNAME = 'a'\n N=\"1\"  />\n  <ROW NAME=\"b\" />\n"), Way::InPlace},
-        Case{"AttributesOutOfOrderAndMissing", Packet("<ROW AT=\"20260105T08:00:15000\" NAME=\"x\"/><ROW/><ROW N=\"2\"/>"),
+        InPlaceCase{"PlainRows", InPlacePacket(PlainXmlRow + PlainXmlRow), Way::InPlace},
+        InPlaceCase{"NoRows", InPlacePacket(""), Way::InPlace},
+        InPlaceCase{"WhiteSpaceBetweenRowsAndAttributes",
+             InPlacePacket("\r\n  <ROW\tNAME = 'a'\n N=\"1\"  />\n  <ROW NAME=\"b\" />\n"), Way::InPlace},
+        InPlaceCase{"AttributesOutOfOrderAndMissing", InPlacePacket("<ROW AT=\"20260105T08:00:15000\" NAME=\"x\"/><ROW/><ROW N=\"2\"/>"),
              Way::InPlace},
-        Case{"ReferencesQuotesAndAngle", Packet("<ROW NAME=\"&amp;&lt;&#x4E2D;'&quot;>\"/><ROW NAME='\"'/>"),
+        InPlaceCase{"ReferencesQuotesAndAngle", InPlacePacket("<ROW NAME=\"&amp;&lt;&#x4E2D;'&quot;>\"/><ROW NAME='\"'/>"),
              Way::InPlace},
-        Case{"Big5WithoutDeclaration", Packet("<ROW NAME=\"\xA5\x5C\xA4\xD2\"/>"), Way::InPlace},
-        Case{"Utf8Declared",
-             Packet("<ROW NAME=\"\xE5\x8A\x9F\"/>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), Way::InPlace},
-        Case{"Utf8ByteOrderMark", Packet("<ROW NAME=\"\xE5\x8A\x9F\"/>", "\xEF\xBB\xBF"), Way::InPlace},
-        Case{"PaddedAndEmptyNumbers", Packet("<ROW NAME=\" a \" N=\" 7 \" AT=\"\"/>"), Way::InPlace},
-        Case{"RowStatesAndChangeLog",
-             Packet("<ROW NAME=\"old\" RowState=\"1\"/><ROW NAME=\"new\" RowState=\"8\"/>", "<?xml version=\"1.0\"?>",
+        InPlaceCase{"Big5WithoutDeclaration", InPlacePacket("<ROW NAME=\"\xA5\x5C\xA4\xD2\"/>"), Way::InPlace},
+        InPlaceCase{"Utf8Declared",
+             InPlacePacket("<ROW NAME=\"\xE5\x8A\x9F\"/>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), Way::InPlace},
+        InPlaceCase{"Utf8ByteOrderMark", InPlacePacket("<ROW NAME=\"\xE5\x8A\x9F\"/>", "\xEF\xBB\xBF"), Way::InPlace},
+        InPlaceCase{"PaddedAndEmptyNumbers", InPlacePacket("<ROW NAME=\" a \" N=\" 7 \" AT=\"\"/>"), Way::InPlace},
+        InPlaceCase{"RowStatesAndChangeLog",
+             InPlacePacket("<ROW NAME=\"old\" RowState=\"1\"/><ROW NAME=\"new\" RowState=\"8\"/>", "<?xml version=\"1.0\"?>",
                     "<PARAMS CHANGE_LOG=\"2 1 8\"/>"),
              Way::InPlace},
         // The parser turns a tab or a line break inside a value into a blank.
-        Case{"TabInValue", Packet("<ROW NAME=\"a\tb\"/>"), Way::ThroughTree},
-        Case{"LineBreakInValue", Packet("<ROW NAME=\"a\r\nb\"/>"), Way::ThroughTree},
-        Case{"CommentBetweenRows", Packet(PlainRow + "<!-- x -->" + PlainRow), Way::ThroughTree},
-        Case{"TextBetweenRows", Packet(PlainRow + "text" + PlainRow), Way::ThroughTree},
-        Case{"RowsDataNamedInAHeadComment",
+        InPlaceCase{"TabInValue", InPlacePacket("<ROW NAME=\"a\tb\"/>"), Way::ThroughTree},
+        InPlaceCase{"LineBreakInValue", InPlacePacket("<ROW NAME=\"a\r\nb\"/>"), Way::ThroughTree},
+        InPlaceCase{"CommentBetweenRows", InPlacePacket(PlainXmlRow + "<!-- x -->" + PlainXmlRow), Way::ThroughTree},
+        InPlaceCase{"TextBetweenRows", InPlacePacket(PlainXmlRow + "text" + PlainXmlRow), Way::ThroughTree},
+        InPlaceCase{"RowsDataNamedInAHeadComment",
              "<?xml version=\"1.0\"?><!-- <ROWDATA> --><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + Fields +
-                 "</FIELDS><PARAMS/></METADATA><ROWDATA>" + PlainRow + "</ROWDATA></DATAPACKET>",
+                 "</FIELDS><PARAMS/></METADATA><ROWDATA>" + PlainXmlRow + "</ROWDATA></DATAPACKET>",
              Way::ThroughTree},
-        Case{"RowsDataWithAttribute",
+        InPlaceCase{"RowsDataWithAttribute",
              "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + Fields +
-                 "</FIELDS><PARAMS/></METADATA><ROWDATA x=\"1\">" + PlainRow + "</ROWDATA></DATAPACKET>",
+                 "</FIELDS><PARAMS/></METADATA><ROWDATA x=\"1\">" + PlainXmlRow + "</ROWDATA></DATAPACKET>",
              Way::ThroughTree},
-        Case{"NestedRows",
-             Packet("<ROW N=\"1\"><ROWDETAILS><ROW Q=\"1\"/></ROWDETAILS></ROW>", "",
+        InPlaceCase{"NestedRows",
+             InPlacePacket("<ROW N=\"1\"><ROWDETAILS><ROW Q=\"1\"/></ROWDETAILS></ROW>", "",
                     "<PARAMS/>",
                     "<FIELD attrname=\"N\" fieldtype=\"i4\"/><FIELD attrname=\"DETAILS\" fieldtype=\"nested\"><FIELDS>"
                     "<FIELD attrname=\"Q\" fieldtype=\"i2\"/></FIELDS><PARAMS/></FIELD>"),
              Way::ThroughTree},
-        Case{"ValueNotOfItsField", Packet("<ROW N=\"x\"/>"), Way::Refused},
-        Case{"AttributeNamingNoField", Packet("<ROW NAME=\"a\" Z=\"1\"/>"), Way::Refused},
-        Case{"AttributeTwice", Packet("<ROW NAME=\"a\" NAME=\"b\"/>"), Way::Refused},
-        Case{"NoBlankBetweenAttributes", Packet("<ROW NAME=\"a\"N=\"1\"/>"), Way::Refused},
-        Case{"RowNotClosed", Packet("<ROW NAME=\"a\""), Way::Refused},
-        Case{"UnquotedValue", Packet("<ROW N=1/>"), Way::Refused},
-        Case{"ZeroByteInValue", Packet(std::string("<ROW NAME=\"a\0b\"/>", 18)), Way::Refused},
-        Case{"BadRowState", Packet("<ROW NAME=\"a\" RowState=\"x\"/>"), Way::Refused},
-        Case{"BadReference", Packet("<ROW NAME=\"&bogus;\"/>"), Way::Refused},
-        Case{"BrokenUtf8", Packet("<ROW NAME=\"\xE5\x8A\"/>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+        InPlaceCase{"ValueNotOfItsField", InPlacePacket("<ROW N=\"x\"/>"), Way::Refused},
+        InPlaceCase{"AttributeNamingNoField", InPlacePacket("<ROW NAME=\"a\" Z=\"1\"/>"), Way::Refused},
+        InPlaceCase{"AttributeTwice", InPlacePacket("<ROW NAME=\"a\" NAME=\"b\"/>"), Way::Refused},
+        InPlaceCase{"NoBlankBetweenAttributes", InPlacePacket("<ROW NAME=\"a\"N=\"1\"/>"), Way::Refused},
+        InPlaceCase{"RowNotClosed", InPlacePacket("<ROW NAME=\"a\""), Way::Refused},
+        InPlaceCase{"UnquotedValue", InPlacePacket("<ROW N=1/>"), Way::Refused},
+        InPlaceCase{"ZeroByteInValue", InPlacePacket(std::string("<ROW NAME=\"a\0b\"/>", 18)), Way::Refused},
+        InPlaceCase{"BadRowState", InPlacePacket("<ROW NAME=\"a\" RowState=\"x\"/>"), Way::Refused},
+        InPlaceCase{"BadReference", InPlacePacket("<ROW NAME=\"&bogus;\"/>"), Way::Refused},
+        InPlaceCase{"BrokenUtf8", InPlacePacket("<ROW NAME=\"\xE5\x8A\"/>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
              Way::Refused},
-        Case{"NameTheParserRefuses",
-             Packet("<ROW 1X=\"1\"/>", "", "<PARAMS/>", "<FIELD attrname=\"1X\" fieldtype=\"i4\"/>"), Way::Refused},
-        Case{"FaultInTheHead", Packet(PlainRow, "", "<PARAMS LCID=\"x\"/>"), Way::Refused},
-        Case{"UnclosedDocument", Packet(PlainRow).substr(0, Packet(PlainRow).size() - 5), Way::Refused}),
+        InPlaceCase{"NameTheParserRefuses",
+             InPlacePacket("<ROW 1X=\"1\"/>", "", "<PARAMS/>", "<FIELD attrname=\"1X\" fieldtype=\"i4\"/>"), Way::Refused},
+        InPlaceCase{"FaultInTheHead", InPlacePacket(PlainXmlRow, "", "<PARAMS LCID=\"x\"/>"), Way::Refused},
+        InPlaceCase{"UnclosedDocument", InPlacePacket(PlainXmlRow).substr(0, InPlacePacket(PlainXmlRow).size() - 5), Way::Refused}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
