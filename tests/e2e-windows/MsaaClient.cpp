@@ -208,9 +208,13 @@ int main() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::wstring command = argv[1];
   int rc = 2;
-  if (command == L"read")
+  if (command == L"read") {
+    // Said before the program is asked anything: the harness tells a stalled
+    // start from a program that does not answer.
+    std::printf("started\n");
+    std::fflush(stdout);
     rc = Read(reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(argv[2], nullptr, 10))));
-  else if (command == L"watch") rc = Watch(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
+  } else if (command == L"watch") rc = Watch(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
   CoUninitialize();
   return rc;
 }

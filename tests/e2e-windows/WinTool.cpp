@@ -132,6 +132,10 @@ int main() {
   if (argc < 2) return 2;
   const std::wstring command = argv[1];
   if (command == L"list") {
+    // Said before any window is asked: the harness tells a stalled start
+    // from a window that does not answer.
+    std::printf("started\n");
+    std::fflush(stdout);
     EnumWindows(PrintTop, 0);
     return 0;
   }

@@ -38,12 +38,41 @@ WAITING = Waiting(default_patience=60, interval=0.2)
 PATIENCE = WAITING.patience
 wait_for = WAITING.until
 wait_equal = WAITING.equal
-# A helper's list of windows takes well under a second; one that has said
+# A helper says STARTED_LINE as its first line, before it asks the program
+# anything, well under a second after it was started; one that has said
 # nothing long after is a start that Wine stalled.
 STALLED = PATIENCE / 4
+STARTED_LINE = b"started"
 # Wine's own failures that a start is asked again for, by kind; the run's
 # output ends with them.
 WINE_RETRIES = collections.Counter()
+
+
+def run_started(command, env, kind):
+    """Runs a helper that first says it started, and returns what it said
+    after that. A start that says nothing is Wine's stall (seen now and then
+    while another Wine process starts), asked again and counted under
+    `kind`; once the helper has started, a stall is the program's (it asks
+    the program's windows) and fails the case."""
+    for _ in range(3):
+        process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+        ready, _, _ = select.select([process.stdout], [], [], STALLED)
+        first = process.stdout.readline().strip() if ready else b""
+        if first == STARTED_LINE:
+            try:
+                out, _ = process.communicate(timeout=PATIENCE)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+                raise AssertionError(f"{command[1]} {command[2:]} started and got no answer") from None
+            return out.decode("utf-8", "replace")
+        process.kill()
+        process.wait()
+        if first:
+            raise AssertionError(f"{command[1]} {command[2:]} said {first!r} first")
+        WINE_RETRIES[kind] += 1
+    raise AssertionError(f"every start of {command[1]} {command[2:]} stalled")
 
 
 class Run:
@@ -67,12 +96,7 @@ class Run:
         # read, so that no later read of a helper's output waits on them.
         quiet = dict(env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-p"], **quiet)
-        for _ in range(3):
-            try:
-                subprocess.run(["wine", str(self.bin / "wintool.exe"), "list"], timeout=PATIENCE, **quiet)
-                break
-            except subprocess.TimeoutExpired:
-                WINE_RETRIES["first start stalled"] += 1
+        run_started(["wine", str(self.bin / "wintool.exe"), "list"], self.env, "first start stalled")
 
     def close(self):
         for p in self.programs:
@@ -88,28 +112,13 @@ class Run:
         """The path as the program sees it: Wine's drive Z: is the root."""
         return "Z:" + str(Path(path).resolve()).replace("/", "\\")
 
-    def msaaclient(self, *args):
-        return subprocess.run(["wine", str(self.bin / "msaaclient.exe")] + [str(a) for a in args], env=self.env,
-                              capture_output=True, timeout=PATIENCE)
-
     def wintool(self, *args, **kw):
         return subprocess.run(["wine", str(self.bin / "wintool.exe")] + [str(a) for a in args], env=self.env,
                               capture_output=True, timeout=PATIENCE, **kw)
 
     def windows(self):
-        # A Wine process started while another starts now and then stalls
-        # for good, before any code of ours runs: such a list is given up
-        # and asked again (an empty list would read as every window gone).
-        deadline = time.monotonic() + PATIENCE
-        while True:
-            try:
-                out = subprocess.run(["wine", str(self.bin / "wintool.exe"), "list"], env=self.env,
-                                     capture_output=True, timeout=STALLED).stdout.decode("utf-8", "replace")
-                return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
-            except subprocess.TimeoutExpired:
-                WINE_RETRIES["window list stalled"] += 1
-                if time.monotonic() > deadline:
-                    raise AssertionError("every list of windows stalled") from None
+        out = run_started(["wine", str(self.bin / "wintool.exe"), "list"], self.env, "window list stalled")
+        return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
 
     def system_text(self, code):
         return message_form(json.loads(self.wintool("errortext", code).stdout.decode("utf-8")))
@@ -214,13 +223,8 @@ def grid_parts(grid):
 
 def read_accessible(run, hwnd):
     """The client area's accessible object, read from another process."""
-    for _ in range(3):
-        try:
-            out = run.msaaclient("read", hwnd).stdout.decode("utf-8")
-            return json.loads(out.splitlines()[0])
-        except subprocess.TimeoutExpired:
-            pass  # a stalled Wine start, as with the window lists
-    raise AssertionError(f"msaaclient could not read window {hwnd}")
+    out = run_started(["wine", str(run.bin / "msaaclient.exe"), "read", str(hwnd)], run.env, "reader stalled")
+    return json.loads(out.splitlines()[0])
 
 
 def accessible_table(read):
@@ -253,6 +257,7 @@ class EventWatch:
                 time.sleep(0.1)
             if first == [b"ready"]:
                 return
+            WINE_RETRIES["event watch stalled"] += 1
             self.process.kill()
             self.process.wait()
         raise AssertionError(f"the event watch did not start: {first}")
