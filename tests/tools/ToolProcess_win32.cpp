@@ -41,8 +41,9 @@ ToolResult RunTool(const std::string& path, const std::string& arguments) {
   // Under Wine a start now and then fails right after another process
   // ended, with ERROR_INTERNAL_ERROR (1359, seen once in 40 runs of these
   // tests on a loaded machine): Wine's own fault, since the same start goes
-  // through when tried again. It is tried a few times before the test
-  // fails, and each retry is counted at the end of the run.
+  // through when tried again. That error alone is tried a few times before
+  // the test fails, and each retry is counted at the end of the run; any
+  // other failure (a missing file or library) fails the test at once.
   BOOL started = FALSE;
   DWORD error = 0;
   for (int attempt = 0; attempt < 5 && !started; ++attempt) {
@@ -52,6 +53,7 @@ ToolResult RunTool(const std::string& path, const std::string& arguments) {
     if (!started) {
       error = GetLastError();
       std::fprintf(stderr, "starting %s failed with error %lu\n", line.c_str(), static_cast<unsigned long>(error));
+      if (error != ERROR_INTERNAL_ERROR) break;
       if (attempt + 1 < 5) ++RetriedStarts;
     }
   }
