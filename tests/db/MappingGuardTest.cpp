@@ -66,10 +66,19 @@ TEST(MappingGuardTest, NoFaultIsNotedWhileEveryPageIsThere) {
   EXPECT_FALSE(guard.Faulted());
 }
 
+// The default for SIGBUS in place of whatever the test program runs under
+// (a sanitizer reports the fault and exits with an error code of its own).
+void DefaultForBusErrors() {
+  struct sigaction fallBack = {};
+  fallBack.sa_handler = SIG_DFL;
+  sigaction(SIGBUS, &fallBack, nullptr);
+}
+
 // Each in a child: the fault ends it, or goes to the handler it had.
 TEST(MappingGuardDeathTest, AFaultOutsideTheGuardedRangeEndsTheProcessAsBefore) {
   TempDir dir;
   auto faultBesideAGuard = [&] {
+    DefaultForBusErrors();
     MappedPages guarded(dir, "guarded", 2), other(dir, "other", 2);
     const TMappingGuard guard(guarded.Begin(), guarded.Size);
     other.CutTo(0);
@@ -77,6 +86,7 @@ TEST(MappingGuardDeathTest, AFaultOutsideTheGuardedRangeEndsTheProcessAsBefore) 
   };
   EXPECT_EXIT(faultBesideAGuard(), ::testing::KilledBySignal(SIGBUS), "");
   auto faultAfterTheGuard = [&] {
+    DefaultForBusErrors();
     MappedPages file(dir, "after", 2);
     { const TMappingGuard guard(file.Begin(), file.Size); }
     file.CutTo(0);
