@@ -118,7 +118,7 @@ void TClientDataSet::ReloadFromFile(const AnsiString& fileName) {
     TPacketFile file(fileName);
     std::unique_ptr<engine::ITable> fresh;
     {
-      const TPacketBytes packet = file.ReadAll();
+      const TFileContent packet = file.ReadAll();
       if (packet.Size() == 0) DatabaseError(rtlconsts::SMissingDataPacket);
       engine::IRecordEngine& engine = LoadRecordEngine();
       packet.Read([&](const char* data, size_t size) { fresh = engine.OpenPacket(data, size); });

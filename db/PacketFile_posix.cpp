@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <cstdlib>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,10 +79,10 @@ TPacketFile::~TPacketFile() {
 // The hold is only advisory: a writer that ignores it can cut or rewrite the
 // file while it is mapped. A cut shows as a fault, which the guard of Read
 // turns into zeros; a rewrite in place shows as a new size or time.
-TPacketBytes TPacketFile::ReadAll() {
+TFileContent TPacketFile::ReadAll() {
   struct stat info;
   if (fstat(Fd(Handle_), &info) != 0) throw EReadError(dbconsts::SReadError);
-  TPacketBytes bytes;
+  TFileContent bytes;
   if (info.st_size <= 0) return bytes;
   const size_t size = static_cast<size_t>(info.st_size);
   void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, Fd(Handle_), 0);
@@ -111,14 +111,14 @@ TPacketBytes TPacketFile::ReadAll() {
   return bytes;
 }
 
-bool TPacketBytes::FileChanged() const {
+bool TFileContent::FileChanged() const {
   struct stat info;
   if (fstat(Fd(Handle_), &info) != 0) return true;
   return info.st_size != StampSize_ ||
          int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec != StampTime_;
 }
 
-void TPacketBytes::Unmap() noexcept {
+void TFileContent::Unmap() noexcept {
   if (View_) munmap(View_, Size_);
   View_ = nullptr;
 }

@@ -78,10 +78,10 @@ TPacketFile::~TPacketFile() {
   if (Handle_ != -1) CloseHandle(AsHandle(Handle_));
 }
 
-TPacketBytes TPacketFile::ReadAll() {
+TFileContent TPacketFile::ReadAll() {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(AsHandle(Handle_), &size)) throw EReadError(dbconsts::SReadError);
-  TPacketBytes bytes;
+  TFileContent bytes;
   if (size.QuadPart <= 0) return bytes;
   if (static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) throw EVariantError(rtlconsts::SVarArrayCreate);
   const size_t whole = static_cast<size_t>(size.QuadPart);
@@ -113,9 +113,9 @@ TPacketBytes TPacketFile::ReadAll() {
 
 // The handle shares nothing: nobody can have written to the file since it
 // was mapped.
-bool TPacketBytes::FileChanged() const { return false; }
+bool TFileContent::FileChanged() const { return false; }
 
-void TPacketBytes::Unmap() noexcept {
+void TFileContent::Unmap() noexcept {
   if (View_) UnmapViewOfFile(View_);
   View_ = nullptr;
 }

@@ -1,11 +1,12 @@
 // The bytes of a data file in hand, and their reading under a guard where
 // they are a mapping of the file.
-#include "db/PacketFile.h"
+#include "db/FileContent.h"
 
 #include <utility>
 
 #include "db/DBConsts.h"
 #include "db/MappingGuard.h"
+#include "db/PacketFile.h"
 #include "rtl/Exceptions.h"
 
 namespace {
@@ -19,9 +20,9 @@ std::function<void()>& ReadHook() {
 
 void SetPacketReadHook(std::function<void()> hook) { ReadHook() = std::move(hook); }
 
-TPacketBytes::~TPacketBytes() { Unmap(); }
+TFileContent::~TFileContent() { Unmap(); }
 
-void TPacketBytes::Swap(TPacketBytes& other) noexcept {
+void TFileContent::Swap(TFileContent& other) noexcept {
   std::swap(Data_, other.Data_);
   std::swap(Size_, other.Size_);
   std::swap(Block_, other.Block_);
@@ -32,7 +33,7 @@ void TPacketBytes::Swap(TPacketBytes& other) noexcept {
   std::swap(StampTime_, other.StampTime_);
 }
 
-void TPacketBytes::Read(const std::function<void(const char* data, size_t size)>& read) const {
+void TFileContent::Read(const std::function<void(const char* data, size_t size)>& read) const {
   if (ReadHook()) ReadHook()();
   if (!Mapped()) {
     read(Data_, Size_);
