@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """Start-up to first paint of the real program under Xvfb: with a data file of
-many records against one of none, plus the time a fresh process takes to load
+many records against one of none (or of a few, --small), plus the time a fresh process takes to load
 the large file (engine_bench --load-once). Runs are interleaved; the figure is
-  start(large) / (start(empty) + load(large))        target <= 1.2
+  start(large) / (start(small) + load(large))        target <= 1.2
 A start is timed from the program's launch to the first moment its grid
 shows what it goes on showing (watched from outside: the window's pixels
 above the search panel, read until they have stayed the same for a while).
 
-  bench/startup_bench.py [--bin DIR] [--records N] [--rounds R] [--data DIR]
+  bench/startup_bench.py [--bin DIR] [--records N] [--small N] [--rounds R] [--data DIR]
 DIR defaults to build/bin and must hold Quillmark, its two libraries,
 cdstool and engine_bench."""
 
@@ -126,6 +126,7 @@ def main():
     a = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     a.add_argument("--bin", default=str(ROOT / "build" / "bin"))
     a.add_argument("--records", type=int, default=1000000)
+    a.add_argument("--small", type=int, default=0, help="records of the start compared against")
     a.add_argument("--rounds", type=int, default=5)
     a.add_argument("--data", default=str(ROOT / "build" / "bench-data"))
     o = a.parse_args()
@@ -133,7 +134,7 @@ def main():
     data = Path(o.data)
     data.mkdir(parents=True, exist_ok=True)
     packets = {}
-    for n in (0, o.records):
+    for n in (o.small, o.records):
         packets[n] = data / f"startup-{n}.cds"
         if not packets[n].exists():
             subprocess.run([str(bin_dir / "cdstool"), "gen", str(n), str(packets[n])], check=True,
@@ -150,14 +151,14 @@ def main():
                "LANG": os.environ.get("LANG", "C.UTF-8")}
         server, env["DISPLAY"] = start_xvfb(env)
         programs = {n: sandbox(root, f"records-{n}", bin_dir, packets[n]) for n in packets}
-        time_start(programs[0], env)  # the first start of all reads the program and Qt from disk
-        empty, large, load, ratios = [], [], [], []
+        time_start(programs[o.small], env)  # the first start of all reads the program and Qt from disk
+        small, large, load, ratios = [], [], [], []
         for r in range(o.rounds):
-            empty.append(time_start(programs[0], env))
+            small.append(time_start(programs[o.small], env))
             large.append(time_start(programs[o.records], env))
             load.append(time_load(bin_dir / "engine_bench", packets[o.records]))
-            ratios.append(large[-1] / (empty[-1] + load[-1]))
-            print(f"round {r + 1}: start, 0 records {empty[-1] * 1000:.0f} ms; {o.records} records "
+            ratios.append(large[-1] / (small[-1] + load[-1]))
+            print(f"round {r + 1}: start, {o.small} records {small[-1] * 1000:.0f} ms; {o.records} records "
                   f"{large[-1] * 1000:.0f} ms; load {load[-1] * 1000:.0f} ms; ratio {ratios[-1]:.2f}", flush=True)
     finally:
         if server is not None:
@@ -167,14 +168,14 @@ def main():
 
     def ms(values):
         return f"{min(values) * 1000:.0f} ({statistics.median(values) * 1000:.0f}) ms"
-    print(f"start to first paint, 0 records:  {ms(empty)}  best (median) of {o.rounds}")
+    print(f"start to first paint, {o.small} records:  {ms(small)}  best (median) of {o.rounds}")
     print(f"start to first paint, {o.records} records:  {ms(large)}")
     print(f"load in a fresh process, {o.records} records:  {ms(load)}")
     best, median = min(ratios), statistics.median(ratios)
     # Pairs from one round share that round's noise; the medians of each
     # figure are shown too, since a round's pair can still be unlucky.
-    of_medians = statistics.median(large) / (statistics.median(empty) + statistics.median(load))
-    print(f"start({o.records}) / (start(0) + load): best {best:.2f}, median {median:.2f}, of the medians "
+    of_medians = statistics.median(large) / (statistics.median(small) + statistics.median(load))
+    print(f"start({o.records}) / (start({o.small}) + load): best {best:.2f}, median {median:.2f}, of the medians "
           f"{of_medians:.2f}  (target <= 1.2: {'met' if median <= 1.2 else 'missed'})")
 
 

@@ -95,9 +95,13 @@ void TClientDataSet::LoadFromFile(const AnsiString& fileName) {
 
 engine::ITable* TClientDataSet::InternalOpen() {
   // Without a provider, the packet being loaded is the only source of data.
-  if (Packet_.Size == 0) DatabaseError(rtlconsts::SMissingDataPacket);
+  if (Packet_.Size() == 0) DatabaseError(rtlconsts::SMissingDataPacket);
   engine::IRecordEngine& engine = LoadRecordEngine();
-  Data_ = engine.OpenPacket(Packet_.Data.get(), Packet_.Size);
+  // Taken only once the read is known whole: a table read from a file that
+  // changed meanwhile goes with the error.
+  std::unique_ptr<engine::ITable> table;
+  Packet_.Read([&](const char* data, size_t size) { table = engine.OpenPacket(data, size); });
+  Data_ = std::move(table);
   Packet_ = {};
   TakeIndexDefs(*Data_);
   return Data_.get();
@@ -114,9 +118,10 @@ void TClientDataSet::ReloadFromFile(const AnsiString& fileName) {
     TPacketFile file(fileName);
     std::unique_ptr<engine::ITable> fresh;
     {
-      const TMemoryBlock packet = file.ReadAll();
-      if (packet.Size == 0) DatabaseError(rtlconsts::SMissingDataPacket);
-      fresh = LoadRecordEngine().OpenPacket(packet.Data.get(), packet.Size);
+      const TFileContent packet = file.ReadAll();
+      if (packet.Size() == 0) DatabaseError(rtlconsts::SMissingDataPacket);
+      engine::IRecordEngine& engine = LoadRecordEngine();
+      packet.Read([&](const char* data, size_t size) { fresh = engine.OpenPacket(data, size); });
     }
     TFieldDefs defs;
     defs.Assign(fresh->Fields());

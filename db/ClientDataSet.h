@@ -64,7 +64,7 @@ class TClientDataSet : public TDataSet {
   // The record of `fresh` to make current in place of the current one.
   int FindCurrentRecord(engine::ITable& fresh, bool sameFields) const;
 
-  TMemoryBlock Packet_;  // the bytes of the file being loaded, until the engine holds them
+  TFileContent Packet_;  // the bytes of the file being loaded, until the engine holds them
   std::unique_ptr<engine::ITable> Data_;
   TOrderKind OrderKind_ = TOrderKind::Default;
   AnsiString OrderText_;

@@ -2,21 +2,10 @@
 // exclusive lock from the open until the reader is gone.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
+#include "db/FileContent.h"
 #include "rtl/AnsiString.h"
-
-struct TMemoryBlock {
-  // Blocks come from the C heap (aligned as the platform's reader likes).
-  struct Free {
-    void operator()(char* data) const { std::free(data); }
-  };
-  std::unique_ptr<char[], Free> Data;
-  size_t Size = 0;
-};
 
 class TPacketFile {
  public:
@@ -28,13 +17,15 @@ class TPacketFile {
   TPacketFile(const TPacketFile&) = delete;
   TPacketFile& operator=(const TPacketFile&) = delete;
 
-  // The whole content from start to end; raises "Error creating variant or
-  // safe array" when no block that large can be had.
-  TMemoryBlock ReadAll();
+  // The whole content from start to end, to be let go before this file;
+  // raises "Error creating variant or safe array" when it can be neither
+  // mapped nor copied into a block that large.
+  TFileContent ReadAll();
 
  private:
   // A file descriptor on Linux, a HANDLE on Windows; -1 is "none" on both.
   std::intptr_t Handle_ = -1;
+  AnsiString FileName_;
 };
 
 // The name with the working directory in front when it is not absolute.

@@ -1,11 +1,13 @@
 // Reading a data file whole under an exclusive lock, with the calls of Linux:
-// open, flock, pread; a large file's block is asked to be backed by huge pages.
+// open, flock, then mmap with its pages populated in one call, or, where the
+// file cannot be mapped, pread into a block asked to be backed by huge pages.
 #include "db/PacketFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdlib>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +53,7 @@ AnsiString ExpandFileName(const AnsiString& fileName) {
   return directory + fileName;
 }
 
-TPacketFile::TPacketFile(const AnsiString& fileName) {
+TPacketFile::TPacketFile(const AnsiString& fileName) : FileName_(fileName) {
   // Without waiting: a named pipe put in the file's place has no writer, and
   // would hold the open for ever. On a regular file the flag changes nothing.
   Handle_ = open(AnsiToOsPath(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -74,22 +76,49 @@ TPacketFile::~TPacketFile() {
   if (Fd(Handle_) >= 0) close(Fd(Handle_));
 }
 
-TMemoryBlock TPacketFile::ReadAll() {
+// The hold is only advisory: a writer that ignores it can cut or rewrite the
+// file while it is mapped. A cut shows as a fault, which the guard of Read
+// turns into zeros; a rewrite in place shows as a new size or time.
+TFileContent TPacketFile::ReadAll() {
   struct stat info;
   if (fstat(Fd(Handle_), &info) != 0) throw EReadError(dbconsts::SReadError);
-  TMemoryBlock block;
-  if (info.st_size <= 0) return block;
-  block.Size = static_cast<size_t>(info.st_size);
-  block.Data.reset(AllocateBlock(block.Size));
-  if (!block.Data) throw EVariantError(rtlconsts::SVarArrayCreate);
+  TFileContent bytes;
+  if (info.st_size <= 0) return bytes;
+  const size_t size = static_cast<size_t>(info.st_size);
+  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, Fd(Handle_), 0);
+  if (view != MAP_FAILED) {
+    bytes.View_ = view;
+    bytes.Data_ = static_cast<const char*>(view);
+    bytes.Size_ = size;
+    bytes.Handle_ = Handle_;
+    bytes.FileName_ = FileName_;
+    bytes.StampSize_ = info.st_size;
+    bytes.StampTime_ = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return bytes;
+  }
+  bytes.Block_.reset(AllocateBlock(size));
+  if (!bytes.Block_) throw EVariantError(rtlconsts::SVarArrayCreate);
   size_t done = 0;
-  while (done < block.Size) {
-    ssize_t n = pread(Fd(Handle_), block.Data.get() + done, block.Size - done, static_cast<off_t>(done));
+  while (done < size) {
+    ssize_t n = pread(Fd(Handle_), bytes.Block_.get() + done, size - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw EReadError(dbconsts::SReadError);
     if (n == 0) break;  // shorter than it was a moment ago: take what is there
     done += static_cast<size_t>(n);
   }
-  block.Size = done;
-  return block;
+  bytes.Data_ = bytes.Block_.get();
+  bytes.Size_ = done;
+  return bytes;
+}
+
+bool TFileContent::FileChanged() const {
+  struct stat info;
+  if (fstat(Fd(Handle_), &info) != 0) return true;
+  return info.st_size != StampSize_ ||
+         int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec != StampTime_;
+}
+
+void TFileContent::Unmap() noexcept {
+  if (View_) munmap(View_, Size_);
+  View_ = nullptr;
 }

@@ -1,5 +1,7 @@
 // Reading a data file whole under an exclusive open, with the calls of
-// Windows: CreateFileW sharing nothing, ReadFile.
+// Windows: CreateFileW sharing nothing, then a read-only view of a mapping of
+// that handle with its pages read in ahead, or, where the file cannot be
+// mapped, ReadFile into a block of our own.
 #include "db/PacketFile.h"
 
 #include <windows.h>
@@ -19,6 +21,31 @@ namespace {
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+// PrefetchVirtualMemory came with Windows 8: looked up, so that an older
+// system reads the view's pages in on first touch instead.
+struct TPrefetchRange {
+  void* VirtualAddress;
+  SIZE_T NumberOfBytes;
+};
+using TPrefetch = BOOL(WINAPI*)(HANDLE, ULONG_PTR, TPrefetchRange*, ULONG);
+
+void ReadPagesIn(void* view, size_t size) {
+  static const TPrefetch prefetch = reinterpret_cast<TPrefetch>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "PrefetchVirtualMemory")));
+  TPrefetchRange range = {view, size};
+  if (prefetch) prefetch(GetCurrentProcess(), 1, &range, 0);
+}
+
+// A read-only view of the whole file, or null where it cannot be mapped.
+// The view keeps the mapping object alive on its own.
+void* MapWhole(HANDLE file) {
+  HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (!mapping) return nullptr;
+  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  CloseHandle(mapping);
+  return view;
+}
+
 [[noreturn]] void RaiseOpenError(const AnsiString& fileName, DWORD error) {
   throw EFOpenError(Format(rtlconsts::SFOpenErrorEx,
                            {ExpandFileName(fileName), SysErrorMessage(static_cast<int>(error))}));
@@ -37,7 +64,7 @@ AnsiString ExpandFileName(const AnsiString& fileName) {
   return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(full.data()), n));
 }
 
-TPacketFile::TPacketFile(const AnsiString& fileName) {
+TPacketFile::TPacketFile(const AnsiString& fileName) : FileName_(fileName) {
   // No sharing: a file someone else has open is refused with a sharing
   // violation, and nobody else opens it while this reader lives. A
   // directory is refused by the system too (access denied).
@@ -51,25 +78,44 @@ TPacketFile::~TPacketFile() {
   if (Handle_ != -1) CloseHandle(AsHandle(Handle_));
 }
 
-TMemoryBlock TPacketFile::ReadAll() {
+TFileContent TPacketFile::ReadAll() {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(AsHandle(Handle_), &size)) throw EReadError(dbconsts::SReadError);
-  TMemoryBlock block;
-  if (size.QuadPart <= 0) return block;
+  TFileContent bytes;
+  if (size.QuadPart <= 0) return bytes;
   if (static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) throw EVariantError(rtlconsts::SVarArrayCreate);
-  block.Size = static_cast<size_t>(size.QuadPart);
-  block.Data.reset(static_cast<char*>(std::malloc(block.Size)));
-  if (!block.Data) throw EVariantError(rtlconsts::SVarArrayCreate);
+  const size_t whole = static_cast<size_t>(size.QuadPart);
+  if (void* view = MapWhole(AsHandle(Handle_))) {
+    ReadPagesIn(view, whole);
+    bytes.View_ = view;
+    bytes.Data_ = static_cast<const char*>(view);
+    bytes.Size_ = whole;
+    bytes.Handle_ = Handle_;
+    bytes.FileName_ = FileName_;
+    return bytes;
+  }
+  bytes.Block_.reset(static_cast<char*>(std::malloc(whole)));
+  if (!bytes.Block_) throw EVariantError(rtlconsts::SVarArrayCreate);
   size_t done = 0;
-  while (done < block.Size) {
+  while (done < whole) {
     // ReadFile takes at most 4 GiB less one byte per call.
-    DWORD want = static_cast<DWORD>(std::min<size_t>(block.Size - done, 0x40000000));
+    DWORD want = static_cast<DWORD>(std::min<size_t>(whole - done, 0x40000000));
     DWORD got = 0;
-    if (!ReadFile(AsHandle(Handle_), block.Data.get() + done, want, &got, nullptr))
+    if (!ReadFile(AsHandle(Handle_), bytes.Block_.get() + done, want, &got, nullptr))
       throw EReadError(dbconsts::SReadError);
     if (got == 0) break;  // shorter than it was a moment ago: take what is there
     done += got;
   }
-  block.Size = done;
-  return block;
+  bytes.Data_ = bytes.Block_.get();
+  bytes.Size_ = done;
+  return bytes;
+}
+
+// The handle shares nothing: nobody can have written to the file since it
+// was mapped.
+bool TFileContent::FileChanged() const { return false; }
+
+void TFileContent::Unmap() noexcept {
+  if (View_) UnmapViewOfFile(View_);
+  View_ = nullptr;
 }

@@ -1,0 +1,55 @@
+// The bytes of a data file in hand, and their reading under a guard where
+// they are a mapping of the file.
+#include "db/FileContent.h"
+
+#include <utility>
+
+#include "db/DBConsts.h"
+#include "db/MappingGuard.h"
+#include "db/PacketFile.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+
+std::function<void()>& ReadHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetPacketReadHook(std::function<void()> hook) { ReadHook() = std::move(hook); }
+
+TFileContent::~TFileContent() { Unmap(); }
+
+void TFileContent::Swap(TFileContent& other) noexcept {
+  std::swap(Data_, other.Data_);
+  std::swap(Size_, other.Size_);
+  std::swap(Block_, other.Block_);
+  std::swap(View_, other.View_);
+  std::swap(Handle_, other.Handle_);
+  std::swap(FileName_, other.FileName_);
+  std::swap(StampSize_, other.StampSize_);
+  std::swap(StampTime_, other.StampTime_);
+}
+
+void TFileContent::Read(const std::function<void(const char* data, size_t size)>& read) const {
+  if (ReadHook()) ReadHook()();
+  if (!Mapped()) {
+    read(Data_, Size_);
+    return;
+  }
+  const TMappingGuard guard(Data_, Size_);
+  bool changed;
+  try {
+    read(Data_, Size_);
+    changed = guard.Faulted() || FileChanged();
+  } catch (...) {
+    // What the reader made of zeros or of new bytes in place of the file's
+    // is not the news: that the file changed is.
+    if (!guard.Faulted() && !FileChanged()) throw;
+    changed = true;
+  }
+  if (changed)
+    throw EReadError(Format(dbconsts::SFReadErrorEx, {ExpandFileName(FileName_), dbconsts::SFileChanged}));
+}
