@@ -1,6 +1,9 @@
 // The engine's speed and memory on packets made by `cdstool gen`, each
 // figure a ratio against a baseline timed in the same interleaved rounds:
 //   load, binary         / read the file into a reused buffer + checksum   <= 2
+//                          (and, for information, the time elapsed against
+//                          that read's, the decode sharing its rows among
+//                          threads)
 //                          (and, for information, into a fresh block, and
 //                          into a fresh block with huge pages advised; that
 //                          read against the reused one is the floor fresh
@@ -104,6 +107,10 @@ void ReportSize(FigureTable& table, const std::string& self, const Options& o, u
   for (auto [figures, how] : {std::pair{&fresh, ", fresh memory"}, {&reused, ", memory reused"}}) {
     table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "read+sum",
                 Figure(*figures, "read+checksum"), 2);
+    // The rows are decoded on several threads: the caller waits for the
+    // time elapsed, less than the processor time they take together.
+    table.Ratio(std::string("load, binary, elapsed") + how, Figure(*figures, std::string("load binary") + ElapsedSuffix),
+                "read+sum", Figure(*figures, std::string("read+checksum") + ElapsedSuffix), 0);
     table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "fresh read+sum",
                 Figure(*figures, "fresh read+checksum"), 0);
     table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "fresh huge read+sum",
