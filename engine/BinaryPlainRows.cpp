@@ -1,21 +1,21 @@
-// Plain rows of a long stretch decoded in chunks on several threads: one
-// pass over the rows finds where each chunk starts and how many arena bytes
-// come before it (BinaryRowSplit.h), the arenas are sized once on the
-// calling thread, and the chunks are decoded each into its own part of the
-// room (ChunkThreads.h). The columns end up as the one-thread loop leaves
-// them, byte for byte; only the arenas' spare room may differ.
+// Plain rows of a long stretch decoded in chunks on several threads: the
+// calling thread steps over the rows, finding where each chunk starts and
+// how many arena bytes come before it (BinaryRowSplit.h), makes room for
+// them, and hands the chunk to the helpers (ChunkThreads.h), which decode
+// it into its own part of the room while the next is found. The columns end
+// up as the one-thread loop leaves them, byte for byte; only the arenas'
+// spare room may differ.
 #include "engine/BinaryPlainRows.h"
-
-#include <thread>
 
 #include "engine/BinaryRowSplit.h"
 #include "engine/ChunkThreads.h"
+#include "rtl/Processors.h"
 
 namespace engine {
 
 RowThreads RowThreads::Machine() {
   RowThreads machine;
-  machine.Threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  machine.Threads = std::min(ProcessorsAvailable(), MachineMostThreads);
   return machine;
 }
 
@@ -48,64 +48,78 @@ uint32_t PlainRows::Read(ByteReader& in, uint32_t first, uint32_t end, std::vect
 
 uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32_t first, uint32_t end,
                                  std::vector<uint8_t>& status, const RowThreads& threads) {
+  // What each chunk needs, made ready by this thread: its rows, where they
+  // start, and its own copy of the steps with its part of each arena.
+  struct Chunk {
+    uint32_t First, End;
+    const uint8_t* Start;
+    uint32_t Taken;             // the first row not taken
+    const uint8_t* StoppedAt;   // where it starts
+  };
   const size_t n = Steps_.size();
+  const size_t most = (end - first) / threads.ChunkRows + 2;
+  std::vector<Chunk> chunks;
+  chunks.reserve(most);
+  std::vector<Step> chunkSteps(most * n);
   std::vector<Step> sizing = Steps_;
-  std::vector<size_t> arenaAt;  // at each chunk's start and at the end, per field
-  RowSplit split = SplitRows(
-      p, first, end, threads.ChunkRows,
-      [&](const uint8_t* row, uint32_t r) { return Row<Pass::Size>(sizing.data(), row, limit, r); },
-      [&] {
-        for (const Step& s : sizing) arenaAt.push_back(s.ArenaUsed);
-      });
-  // The split ends where the one-thread loop would stop for the row's
-  // length: at the first row here, nothing is taken.
-  if (split.Chunks() == 0) return first;
-
-  const size_t* needed = &arenaAt[split.Chunks() * n];
-  for (size_t k = 0; k < n; ++k) {
-    Step& s = Steps_[k];
-    if (!s.Width && needed[k] > s.ArenaCapacity)
-      s.Arena = s.Target->GrowArena(s.ArenaUsed, needed[k] - s.ArenaUsed, s.ArenaCapacity);
-  }
-  std::vector<Step> chunkSteps;
-  chunkSteps.reserve(split.Chunks() * n);
-  for (size_t c = 0; c < split.Chunks(); ++c)
-    for (size_t k = 0; k < n; ++k) {
-      Step s = Steps_[k];
-      s.ArenaUsed = arenaAt[c * n + k];
-      s.ArenaCapacity = arenaAt[(c + 1) * n + k];
-      chunkSteps.push_back(s);
-    }
-  std::vector<uint32_t> taken(split.Chunks());
-  std::vector<const uint8_t*> stoppedAt(split.Chunks());
   size_t base = status.size();
-  status.resize(base + (split.End() - first));
+  status.resize(base + (end - first));
 
-  RunChunks(split.Chunks(), threads.Threads, [&](size_t c) {
+  ChunkThreads pool(threads.Threads, [&](size_t c) {
+    Chunk& chunk = chunks[c];
     Step* steps = &chunkSteps[c * n];
-    const uint8_t* q = split.Start[c];
-    uint32_t r = split.First[c];
-    for (; r < split.First[c + 1]; ++r) {
+    const uint8_t* q = chunk.Start;
+    uint32_t r = chunk.First;
+    for (; r < chunk.End; ++r) {
       const uint8_t* next = Row<Pass::DecodeInRoom>(steps, q, limit, r);
       if (!next) break;
       status[base + (r - first)] = *q;
       q = next;
     }
-    taken[c] = r;
-    stoppedAt[c] = q;
-    return r == split.First[c + 1];
+    chunk.Taken = r;
+    chunk.StoppedAt = q;
+    return r == chunk.End;
   });
 
-  size_t c = 0;
-  while (c < split.Chunks() && taken[c] == split.First[c + 1]) ++c;
-  if (c < split.Chunks()) {
-    status.resize(base + (taken[c] - first));
-    p = stoppedAt[c];
-    return taken[c];
+  // This thread steps over each chunk's rows, then hands it over. Where it
+  // cannot step further the one-thread loop would stop too, for the row's
+  // length.
+  uint32_t r = first;
+  while (r < end && !pool.Stopped()) {
+    Step* steps = &chunkSteps[chunks.size() * n];
+    for (size_t k = 0; k < n; ++k) steps[k].ArenaUsed = sizing[k].ArenaUsed;
+    const uint8_t* start = p;
+    uint32_t stop = StepOver(p, r, ChunkEnd(r, end, threads.ChunkRows),
+                             [&](const uint8_t* row, uint32_t i) { return Row<Pass::Size>(sizing.data(), row, limit, i); });
+    if (stop == r) break;
+    for (size_t k = 0; k < n; ++k) {
+      Step& s = Steps_[k];
+      // Growing moves the arena: only once every chunk handed over is done.
+      if (!s.Width && sizing[k].ArenaUsed > s.ArenaCapacity) {
+        pool.Drain();
+        s.Arena = s.Target->GrowArena(steps[k].ArenaUsed, sizing[k].ArenaUsed - steps[k].ArenaUsed, s.ArenaCapacity);
+      }
+      size_t from = steps[k].ArenaUsed;
+      steps[k] = s;
+      steps[k].ArenaUsed = from;
+      steps[k].ArenaCapacity = sizing[k].ArenaUsed;
+    }
+    chunks.push_back({r, stop, start, r, start});
+    pool.Publish(chunks.size());
+    r = stop;
+    if (stop < ChunkEnd(chunks.back().First, end, threads.ChunkRows)) break;
   }
-  for (size_t k = 0; k < n; ++k) Steps_[k].ArenaUsed = needed[k];
-  p = split.Start.back();
-  return split.End();
+  pool.Finish();
+
+  for (const Chunk& chunk : chunks)
+    if (chunk.Taken < chunk.End) {
+      status.resize(base + (chunk.Taken - first));
+      p = chunk.StoppedAt;
+      return chunk.Taken;
+    }
+  for (size_t k = 0; k < n; ++k) Steps_[k].ArenaUsed = sizing[k].ArenaUsed;
+  status.resize(base + (r - first));
+  return r;
 }
 
 }  // namespace binary

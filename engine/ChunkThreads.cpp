@@ -1,72 +1,95 @@
 // Pieces of work shared among threads (ChunkThreads.h).
 #include "engine/ChunkThreads.h"
 
-#include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
+#include <cstdint>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace engine {
 
-namespace {
-
-// What the threads share: the next piece to take, where the needed pieces
-// end, and the failure of the lowest piece.
-struct Shared {
-  explicit Shared(size_t count) : Needed(count) {}
-
-  void NotNeededAfter(size_t last) {
-    size_t needed = Needed.load();
-    while (last + 1 < needed && !Needed.compare_exchange_weak(needed, last + 1)) {
-    }
-  }
-  void Failed(size_t piece) {
-    std::lock_guard<std::mutex> lock(Lock);
-    if (!Failure || piece < FailedPiece) {
-      Failure = std::current_exception();
-      FailedPiece = piece;
-    }
-    NotNeededAfter(piece);
-  }
-
-  std::atomic<size_t> Next{0};
-  std::atomic<size_t> Needed;
-  std::mutex Lock;
-  std::exception_ptr Failure;
-  size_t FailedPiece = 0;
-};
-
-}  // namespace
-
-void RunChunks(size_t count, unsigned threads, const std::function<bool(size_t)>& run) {
-  Shared shared(count);
-  auto work = [&] {
-    for (size_t i; (i = shared.Next.fetch_add(1)) < shared.Needed.load();) {
-      try {
-        if (!run(i)) shared.NotNeededAfter(i);
-      } catch (...) {
-        shared.Failed(i);
-      }
-    }
-  };
-  std::vector<std::thread> helpers;
-  size_t wanted = std::min<size_t>(threads, count);
-  if (wanted > 1) helpers.reserve(wanted - 1);
+ChunkThreads::ChunkThreads(unsigned threads, std::function<bool(size_t)> run) : Run_(std::move(run)) {
+  if (threads <= 1) return;
   try {
-    while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
+    Helpers_.reserve(threads - 1);
+    while (Helpers_.size() + 1 < threads) Helpers_.emplace_back([this] { Work(); });
   } catch (const std::system_error&) {
-    // No more threads to be had: the ones started and this one share the work.
+    // No more threads to be had: the ones started and this one do the work.
   } catch (...) {
-    shared.Needed = 0;
-    for (std::thread& t : helpers) t.join();
+    Close();
     throw;
   }
-  work();
-  for (std::thread& t : helpers) t.join();
-  if (shared.Failure) std::rethrow_exception(shared.Failure);
+}
+
+ChunkThreads::~ChunkThreads() {
+  {
+    std::lock_guard<std::mutex> lock(Lock_);
+    Needed_ = Next_;
+  }
+  Close();
+}
+
+void ChunkThreads::Close() {
+  {
+    std::lock_guard<std::mutex> lock(Lock_);
+    Closed_ = true;
+  }
+  Ready_.notify_all();
+  for (std::thread& t : Helpers_)
+    if (t.joinable()) t.join();
+}
+
+void ChunkThreads::Publish(size_t count) {
+  {
+    std::lock_guard<std::mutex> lock(Lock_);
+    Published_ = count;
+  }
+  Ready_.notify_all();
+}
+
+void ChunkThreads::Drain() {
+  std::unique_lock<std::mutex> lock(Lock_);
+  Done_.wait(lock, [&] { return Next_ >= Runnable() && Running_ == 0; });
+}
+
+bool ChunkThreads::Stopped() {
+  std::lock_guard<std::mutex> lock(Lock_);
+  return Needed_ != SIZE_MAX;
+}
+
+void ChunkThreads::Finish() {
+  {
+    std::lock_guard<std::mutex> lock(Lock_);
+    Closed_ = true;
+  }
+  Ready_.notify_all();
+  Work();
+  Close();
+  if (Failure_) std::rethrow_exception(Failure_);
+}
+
+void ChunkThreads::Work() {
+  std::unique_lock<std::mutex> lock(Lock_);
+  for (;;) {
+    Ready_.wait(lock, [&] { return Next_ < Runnable() || Closed_; });
+    if (Next_ >= Runnable()) return;
+    size_t piece = Next_++;
+    ++Running_;
+    lock.unlock();
+    bool more = true;
+    std::exception_ptr failure;
+    try {
+      more = Run_(piece);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    --Running_;
+    if (failure && (!Failure_ || piece < FailedPiece_)) {
+      Failure_ = failure;
+      FailedPiece_ = piece;
+    }
+    if ((!more || failure) && piece + 1 < Needed_) Needed_ = piece + 1;
+    Done_.notify_all();
+  }
 }
 
 }  // namespace engine
