@@ -54,7 +54,7 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
     uint32_t First, End;
     const uint8_t* Start;
     uint32_t Taken;             // the first row not taken
-    const uint8_t* StoppedAt;   // where it starts
+    const uint8_t* StoppedAt;   // where that row starts
   };
   const size_t n = Steps_.size();
   const size_t most = (end - first) / threads.ChunkRows + 2;

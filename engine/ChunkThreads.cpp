@@ -46,8 +46,10 @@ void ChunkThreads::Publish(size_t count) {
 }
 
 void ChunkThreads::Drain() {
+  // This thread takes its share too: there may be no helper at all.
   std::unique_lock<std::mutex> lock(Lock_);
-  Done_.wait(lock, [&] { return Next_ >= Runnable() && Running_ == 0; });
+  RunReady(lock);
+  Done_.wait(lock, [&] { return Running_ == 0; });
 }
 
 bool ChunkThreads::Stopped() {
@@ -71,6 +73,12 @@ void ChunkThreads::Work() {
   for (;;) {
     Ready_.wait(lock, [&] { return Next_ < Runnable() || Closed_; });
     if (Next_ >= Runnable()) return;
+    RunReady(lock);
+  }
+}
+
+void ChunkThreads::RunReady(std::unique_lock<std::mutex>& lock) {
+  while (Next_ < Runnable()) {
     size_t piece = Next_++;
     ++Running_;
     lock.unlock();

@@ -39,6 +39,8 @@ class ChunkThreads {
  private:
   // Runs pieces until there are none to take and no more will come.
   void Work();
+  // Runs pieces while some are ready; `lock` holds Lock_.
+  void RunReady(std::unique_lock<std::mutex>& lock);
   size_t Runnable() const { return Published_ < Needed_ ? Published_ : Needed_; }
   void Close();
 
