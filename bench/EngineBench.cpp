@@ -1,13 +1,12 @@
 // The engine's speed and memory on packets made by `cdstool gen`, each
 // figure a ratio against a baseline timed in the same interleaved rounds:
 //   load, binary         / read the file into a reused buffer + checksum   <= 2
-//                          (and, for information, the time elapsed against
-//                          that read's, the decode sharing its rows among
-//                          threads)
 //                          (and, for information, into a fresh block, and
 //                          into a fresh block with huge pages advised; that
 //                          read against the reused one is the floor fresh
-//                          memory sets on this machine)
+//                          memory sets on this machine; and the time elapsed
+//                          against the read's, as the decode shares its rows
+//                          among threads)
 //   load, XML            / pugixml alone parsing the same file             <= 2
 //   memory after load    / file size (engine library loaded before)        <= 1.2
 //   peak while loading   / (file block + finished store)                   <= 1.02

@@ -1,8 +1,9 @@
 // Reads a binary data packet: header, field descriptors with their
 // parameters (BinaryFieldLayout), dataset parameters, then the rows, plain
 // ones straight into the columns (BinaryPlainRows, on several threads for
-// many rows) and the rest value by value (BinaryRowReader). Every count and length is checked against the
-// bytes that remain before anything is read or reserved.
+// many rows) and the rest value by value (BinaryRowReader). Every count and
+// length is checked against the bytes that remain before anything is read
+// or reserved.
 #include "engine/BinaryPacketReader.h"
 
 #include <algorithm>
