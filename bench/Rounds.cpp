@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace bench {
 
@@ -28,10 +29,13 @@ double Samples::Median() const {
 double Samples::Spread() const { return Best() > 0 ? (Worst() - Best()) / Best() : 0; }
 
 double Rounds::Clock::Time(const std::string& name, const std::function<void()>& work) {
+  auto startElapsed = std::chrono::steady_clock::now();
   double start = ProcessSeconds();
   work();
   double seconds = ProcessSeconds() - start;
+  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - startElapsed;
   Add(name, seconds);
+  Add(name + ElapsedSuffix, elapsed.count());
   return seconds;
 }
 

@@ -1,7 +1,9 @@
 // Interleaved repetitions: every task runs once per round, in turn, so that
 // a change in the machine's load reaches baselines and measured code alike.
 // Times are the process's processor time (user and system, all threads):
-// the machine is shared, and waiting for it is nobody's cost.
+// the machine is shared, and waiting for it is nobody's cost. Each is also
+// kept as the time elapsed, under its name with ElapsedSuffix, for work
+// shared among threads, whose processor time is the sum of theirs.
 #pragma once
 
 #include <functional>
@@ -10,6 +12,8 @@
 #include <vector>
 
 namespace bench {
+
+inline constexpr const char* ElapsedSuffix = " (elapsed)";
 
 struct Samples {
   std::vector<double> Seconds;
@@ -33,7 +37,8 @@ class Rounds {
   class Clock {
    public:
     explicit Clock(Figures& samples) : Samples_(samples) {}
-    // Runs `work` timed and adds its time to the figure `name`.
+    // Runs `work` timed and adds its time to the figure `name`, and the
+    // time elapsed to `name` + ElapsedSuffix.
     double Time(const std::string& name, const std::function<void()>& work);
     // Adds a time measured by the task itself (a sum of several parts).
     void Add(const std::string& name, double seconds) { Samples_[name].Seconds.push_back(seconds); }

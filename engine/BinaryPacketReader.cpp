@@ -1,8 +1,9 @@
 // Reads a binary data packet: header, field descriptors with their
 // parameters (BinaryFieldLayout), dataset parameters, then the rows, plain
-// ones straight into the columns (BinaryPlainRows) and the rest value by
-// value (BinaryRowReader). Every count and length is checked against the
-// bytes that remain before anything is read or reserved.
+// ones straight into the columns (BinaryPlainRows, on several threads for
+// many rows) and the rest value by value (BinaryRowReader). Every count and
+// length is checked against the bytes that remain before anything is read
+// or reserved.
 #include "engine/BinaryPacketReader.h"
 
 #include <algorithm>
@@ -70,7 +71,8 @@ PacketContents ReadBinaryPacket(const void* data, size_t size) {
   return ReadBinaryPacket(data, size, BinaryRows::PlainWherePossible);
 }
 
-PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows) {
+PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
+                                const RowThreads& threads) {
   ByteReader in(static_cast<const uint8_t*>(data), size);
   in.Need(HeaderSize, "the header");
   if (std::memcmp(in.Bytes(4, "signature"), Signature, 4) != 0)
@@ -136,7 +138,7 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
     uint32_t stop = r < SampleRows ? std::min(rowCount, SampleRows) : rowCount;
     if (plain) {
       uint32_t from = r;
-      r = plain->Read(in, r, stop, stored.Status);
+      r = plain->Read(in, r, stop, stored.Status, threads);
       if (plainRows) *plainRows += r - from;
     }
     if (r == stop) continue;

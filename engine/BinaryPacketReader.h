@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/BinaryRowThreads.h"
 #include "engine/PacketContents.h"
 
 namespace engine {
@@ -15,8 +16,10 @@ PacketContents ReadBinaryPacket(const void* data, size_t size);
 // table of plain fields written straight into the columns, each row the
 // plain way cannot take (and every row of other tables) value by value; or
 // every row value by value. Both read every packet alike. `plainRows`, when
-// given, is set to the number of rows taken the plain way.
+// given, is set to the number of rows taken the plain way; `threads` says
+// how plain rows are shared among threads, which reads them alike too.
 enum class BinaryRows { PlainWherePossible, ValueByValue };
-PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows = nullptr);
+PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows = nullptr,
+                                const RowThreads& threads = RowThreads::Machine());
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "engine/BinaryCellRules.h"
 #include "engine/BinaryFieldLayout.h"
+#include "engine/BinaryRowThreads.h"
 #include "engine/PacketByteReader.h"
 #include "engine/RecordStore.h"
 
@@ -21,7 +23,8 @@ namespace engine::binary {
 // row it cannot take as it stands (an unchanged cell of a row with an
 // original, a value out of range, a length past the end, a full arena),
 // leaving that row to the general reader, which reads it again and says
-// what is wrong with it.
+// what is wrong with it. A long stretch of rows is decoded in chunks on
+// several threads into the same room, to the same bytes (BinaryPlainRows.cpp).
 class PlainRows {
  public:
   // Null when some field is not plain (an object field among them).
@@ -65,31 +68,23 @@ class PlainRows {
   // Reads rows from `first` up to `end`, their statuses into `status`;
   // returns the first row it did not take, with `in` at its start.
   uint32_t Read(ByteReader& in, uint32_t first, uint32_t end, std::vector<uint8_t>& status) {
-    for (Step& s : Steps_) {
-      Column::Place place = s.Target->PlaceRows(end);
-      s.Nulls = place.Nulls;
-      s.Fixed = place.Fixed;
-      s.Offsets = place.Offsets;
-      s.Arena = place.Arena;
-      s.ArenaCapacity = place.ArenaCapacity;
-      s.ArenaUsed = s.Width ? 0 : s.Offsets[first];
-    }
+    Place(first, end);
     const uint8_t* p = in.At();
-    const uint8_t* const limit = in.End();
-    uint32_t r = first;
-    for (; r < end; ++r) {
-      const uint8_t* next = Row(p, limit, r);
-      if (!next) break;
-      status.push_back(*p);
-      p = next;
-    }
-    in.Seek(in.Pos() + size_t(p - in.At()));
-    for (Step& s : Steps_) s.Target->CommitRows(r, s.Width ? 0 : s.Offsets[r]);
+    uint32_t r = ReadHere(p, in.End(), first, end, status);
+    Finish(in, p, r);
     return r;
   }
+  // The same, long stretches decoded on up to `threads.Threads` threads.
+  uint32_t Read(ByteReader& in, uint32_t first, uint32_t end, std::vector<uint8_t>& status,
+                const RowThreads& threads);
 
  private:
   explicit PlainRows(const std::vector<uint32_t>& rowsWithOriginal) : RowsWithOriginal_(&rowsWithOriginal) {}
+
+  // What Row does: decode, growing the arenas as needed; decode into arenas
+  // already sized for the row (on a thread of its own, which must not move
+  // them); or only step over the row, counting its arena bytes.
+  enum class Pass { Decode, DecodeInRoom, Size };
 
   struct Step {
     Codec Kind;      // Fixed, Date, Time, DateTime, Bool, Text or Bytes
@@ -105,6 +100,36 @@ class PlainRows {
     size_t ArenaUsed;
   };
 
+  void Place(uint32_t first, uint32_t end) {
+    for (Step& s : Steps_) {
+      Column::Place place = s.Target->PlaceRows(end);
+      s.Nulls = place.Nulls;
+      s.Fixed = place.Fixed;
+      s.Offsets = place.Offsets;
+      s.Arena = place.Arena;
+      s.ArenaCapacity = place.ArenaCapacity;
+      s.ArenaUsed = s.Width ? 0 : s.Offsets[first];
+    }
+  }
+  void Finish(ByteReader& in, const uint8_t* p, uint32_t r) {
+    in.Seek(in.Pos() + size_t(p - in.At()));
+    for (Step& s : Steps_) s.Target->CommitRows(r, s.Width ? 0 : s.Offsets[r]);
+  }
+  // Rows `first` up to `end` on this thread, `p` left at the first not taken.
+  uint32_t ReadHere(const uint8_t*& p, const uint8_t* limit, uint32_t first, uint32_t end,
+                    std::vector<uint8_t>& status) {
+    uint32_t r = first;
+    for (; r < end; ++r) {
+      const uint8_t* next = Row<Pass::Decode>(Steps_.data(), p, limit, r);
+      if (!next) break;
+      status.push_back(*p);
+      p = next;
+    }
+    return r;
+  }
+  uint32_t ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32_t first, uint32_t end,
+                        std::vector<uint8_t>& status, const RowThreads& threads);
+
   static uint32_t LittleEndian(const uint8_t* p, unsigned bytes) {
     uint32_t v = p[0];
     if (bytes >= 2) v |= uint32_t(p[1]) << 8;
@@ -112,27 +137,33 @@ class PlainRows {
     return v;
   }
 
-  // Row `r` starting at `p`; where the next row starts, or null to leave
-  // this one to the general reader.
-  [[gnu::always_inline]] const uint8_t* Row(const uint8_t* p, const uint8_t* limit, uint32_t r) {
+  // Row `r` starting at `p`, through `steps` (Steps_ or a chunk's copy);
+  // where the next row starts, or null to leave this one to the general
+  // reader. Sizing checks only what the row's length depends on.
+  template <Pass How>
+  [[gnu::always_inline]] const uint8_t* Row(Step* steps, const uint8_t* p, const uint8_t* limit, uint32_t r) {
+    constexpr bool Writes = How != Pass::Size;
     if (size_t(limit - p) < 1 + NullBytes_) return nullptr;
     const uint8_t* nulls = p + 1;
     p += 1 + NullBytes_;
     size_t word = r >> 6;
     uint64_t bit = uint64_t(1) << (r & 63);
-    if ((r & 63) == 0)
-      for (Step& s : Steps_) s.Nulls[word] = 0;
+    if (Writes && (r & 63) == 0)
+      for (size_t k = 0; k < Steps_.size(); ++k) steps[k].Nulls[word] = 0;
     for (size_t k = 0; k < Steps_.size(); ++k) {
-      Step& s = Steps_[k];
+      Step& s = steps[k];
       unsigned bits = CellBits(nulls, k);
       if (bits) {
+        if (!Writes) continue;
         // An unchanged cell of a row with an original shows the original's
         // value, which the general reader looks up; without one it is null.
         if ((bits & CellUnchanged) && std::binary_search(RowsWithOriginal_->begin(), RowsWithOriginal_->end(), r))
           return nullptr;
         s.Nulls[word] |= bit;
+        // From ArenaUsed, not Offsets[r]: a chunk's first row would read
+        // what the thread of the chunk before writes.
         if (s.Width) std::memset(s.Fixed + size_t(r) * s.Width, 0, s.Width);
-        else s.Offsets[r + 1] = s.Offsets[r];
+        else s.Offsets[r + 1] = uint32_t(s.ArenaUsed);
         continue;
       }
       if (s.Kind == Codec::Text || s.Kind == Codec::Bytes) {
@@ -146,8 +177,17 @@ class PlainRows {
         if (size_t(limit - p) < length) return nullptr;
         std::string_view value = KeptBytes(s.Kind, std::string_view(reinterpret_cast<const char*>(p), length));
         p += length;
+        if (!Writes) {
+          if (s.ArenaUsed + value.size() > UINT32_MAX) return nullptr;
+          s.ArenaUsed += value.size();
+          continue;
+        }
         if (s.ArenaUsed + value.size() > s.ArenaCapacity) [[unlikely]] {
           if (s.ArenaUsed + value.size() > UINT32_MAX) return nullptr;
+          if (How == Pass::DecodeInRoom) {
+            assert(!"the split sized this chunk's arena");
+            return nullptr;
+          }
           s.Arena = s.Target->GrowArena(s.ArenaUsed, value.size(), s.ArenaCapacity);
         }
         CopyShort(s.Arena + s.ArenaUsed, value.data(), value.size());
@@ -156,6 +196,10 @@ class PlainRows {
         continue;
       }
       if (size_t(limit - p) < s.Size) return nullptr;
+      if (!Writes) {
+        p += s.Size;
+        continue;
+      }
       char* slot = s.Fixed + size_t(r) * s.Width;
       switch (s.Kind) {
         case Codec::Date:

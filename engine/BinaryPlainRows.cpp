@@ -1,0 +1,126 @@
+// Plain rows of a long stretch decoded in chunks on several threads: the
+// calling thread steps over the rows, finding where each chunk starts and
+// how many arena bytes come before it (BinaryRowSplit.h), makes room for
+// them, and hands the chunk to the helpers (ChunkThreads.h), which decode
+// it into its own part of the room while the next is found. The columns end
+// up as the one-thread loop leaves them, byte for byte; only the arenas'
+// spare room may differ.
+#include "engine/BinaryPlainRows.h"
+
+#include "engine/BinaryRowSplit.h"
+#include "engine/ChunkThreads.h"
+#include "rtl/Processors.h"
+
+namespace engine {
+
+RowThreads RowThreads::Machine() {
+  RowThreads machine;
+  machine.Threads = std::min(ProcessorsAvailable(), MachineMostThreads);
+  return machine;
+}
+
+namespace binary {
+
+uint32_t PlainRows::Read(ByteReader& in, uint32_t first, uint32_t end, std::vector<uint8_t>& status,
+                         const RowThreads& threads) {
+  if (threads.Threads <= 1 || end - first < threads.MinRows) return Read(in, first, end, status);
+  Place(first, end);
+  const uint8_t* p = in.At();
+  const uint8_t* const limit = in.End();
+  // A row with an original is taken alone, as the one-thread loop would:
+  // the general reader takes it when it has an unchanged cell, and a chunk
+  // decoded past it would be decoded again after it.
+  auto original = std::lower_bound(RowsWithOriginal_->begin(), RowsWithOriginal_->end(), first);
+  uint32_t r = first;
+  while (r < end) {
+    while (original != RowsWithOriginal_->end() && *original < r) ++original;
+    uint32_t stop = original != RowsWithOriginal_->end() && *original < end ? *original : end;
+    uint32_t taken = stop - r < threads.MinRows ? ReadHere(p, limit, r, stop, status)
+                                                 : ReadInChunks(p, limit, r, stop, status, threads);
+    r = taken;
+    if (r < stop || r == end) break;
+    r = ReadHere(p, limit, r, r + 1, status);
+    if (r == stop) break;
+  }
+  Finish(in, p, r);
+  return r;
+}
+
+uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32_t first, uint32_t end,
+                                 std::vector<uint8_t>& status, const RowThreads& threads) {
+  // What each chunk needs, made ready by this thread: its rows, where they
+  // start, and its own copy of the steps with its part of each arena.
+  struct Chunk {
+    uint32_t First, End;
+    const uint8_t* Start;
+    uint32_t Taken;             // the first row not taken
+    const uint8_t* StoppedAt;   // where that row starts
+  };
+  const size_t n = Steps_.size();
+  const size_t most = (end - first) / threads.ChunkRows + 2;
+  std::vector<Chunk> chunks;
+  chunks.reserve(most);
+  std::vector<Step> chunkSteps(most * n);
+  std::vector<Step> sizing = Steps_;
+  size_t base = status.size();
+  status.resize(base + (end - first));
+
+  ChunkThreads pool(threads.Threads, [&](size_t c) {
+    Chunk& chunk = chunks[c];
+    Step* steps = &chunkSteps[c * n];
+    const uint8_t* q = chunk.Start;
+    uint32_t r = chunk.First;
+    for (; r < chunk.End; ++r) {
+      const uint8_t* next = Row<Pass::DecodeInRoom>(steps, q, limit, r);
+      if (!next) break;
+      status[base + (r - first)] = *q;
+      q = next;
+    }
+    chunk.Taken = r;
+    chunk.StoppedAt = q;
+    return r == chunk.End;
+  });
+
+  // This thread steps over each chunk's rows, then hands it over. Where it
+  // cannot step further the one-thread loop would stop too, for the row's
+  // length.
+  uint32_t r = first;
+  while (r < end && !pool.Stopped()) {
+    Step* steps = &chunkSteps[chunks.size() * n];
+    for (size_t k = 0; k < n; ++k) steps[k].ArenaUsed = sizing[k].ArenaUsed;
+    const uint8_t* start = p;
+    uint32_t stop = StepOver(p, r, ChunkEnd(r, end, threads.ChunkRows),
+                             [&](const uint8_t* row, uint32_t i) { return Row<Pass::Size>(sizing.data(), row, limit, i); });
+    if (stop == r) break;
+    for (size_t k = 0; k < n; ++k) {
+      Step& s = Steps_[k];
+      // Growing moves the arena: only once every chunk handed over is done.
+      if (!s.Width && sizing[k].ArenaUsed > s.ArenaCapacity) {
+        pool.Drain();
+        s.Arena = s.Target->GrowArena(steps[k].ArenaUsed, sizing[k].ArenaUsed - steps[k].ArenaUsed, s.ArenaCapacity);
+      }
+      size_t from = steps[k].ArenaUsed;
+      steps[k] = s;
+      steps[k].ArenaUsed = from;
+      steps[k].ArenaCapacity = sizing[k].ArenaUsed;
+    }
+    chunks.push_back({r, stop, start, r, start});
+    pool.Publish(chunks.size());
+    r = stop;
+    if (stop < ChunkEnd(chunks.back().First, end, threads.ChunkRows)) break;
+  }
+  pool.Finish();
+
+  for (const Chunk& chunk : chunks)
+    if (chunk.Taken < chunk.End) {
+      status.resize(base + (chunk.Taken - first));
+      p = chunk.StoppedAt;
+      return chunk.Taken;
+    }
+  for (size_t k = 0; k < n; ++k) Steps_[k].ArenaUsed = sizing[k].ArenaUsed;
+  status.resize(base + (r - first));
+  return r;
+}
+
+}  // namespace binary
+}  // namespace engine
