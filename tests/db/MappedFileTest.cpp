@@ -26,7 +26,7 @@ namespace {
 
 constexpr int RecordCount = 3000;  // a packet of many pages, binary and XML
 
-std::string Csv(int records, const std::string& prefix) {
+std::string RecordsCsv(int records, const std::string& prefix) {
   std::string csv = "KEYINTIME:string(12),QTY:i4\n";
   for (int i = 1; i <= records; ++i) csv += prefix + std::to_string(i) + "," + std::to_string(i * 7) + "\n";
   return csv;
@@ -117,7 +117,7 @@ class MappedFileTest : public DbTest {
 TEST_F(MappedFileTest, TheTableReadsWholeOnceTheMappingIsGone) {
   for (Kind kind : Kinds) {
     SCOPED_TRACE(NameOf(kind));
-    const std::string packet = PacketOf(kind, Csv(RecordCount, "K"));
+    const std::string packet = PacketOf(kind, RecordsCsv(RecordCount, "K"));
     if (kind != Kind::Binary)
       ASSERT_EQ(bool(engine::ReadXmlPacketInPlace(packet.data(), packet.size())), kind == Kind::XmlInPlace);
     WriteFile(packet);
@@ -143,7 +143,7 @@ class MappedFileChange : public MappedFileTest, public testing::WithParamInterfa
 TEST_P(MappedFileChange, EndsTheLoadInTheReadErrorWithTheTableClosed) {
   for (Kind kind : Kinds) {
     SCOPED_TRACE(NameOf(kind));
-    WriteFile(PacketOf(kind, Csv(RecordCount, "K")));
+    WriteFile(PacketOf(kind, RecordsCsv(RecordCount, "K")));
     SetPacketReadHook([&] { GetParam().Apply(Path()); });
     EXPECT_EQ(MessageOf([&] { ClientDataSet1->LoadFromFile(Path()); }), ChangedMessage());
     EXPECT_FALSE(ClientDataSet1->Active());
@@ -156,9 +156,9 @@ TEST_P(MappedFileChange, EndsTheLoadInTheReadErrorWithTheTableClosed) {
 TEST_P(MappedFileChange, EndsTheReadAgainInTheReadErrorWithTheOldRecordsKept) {
   for (Kind kind : Kinds) {
     SCOPED_TRACE(NameOf(kind));
-    WriteFile(PacketOf(kind, Csv(20, "OLD")));
+    WriteFile(PacketOf(kind, RecordsCsv(20, "OLD")));
     ClientDataSet1->LoadFromFile(Path());
-    WriteFile(PacketOf(kind, Csv(RecordCount - 1, "NEW")));
+    WriteFile(PacketOf(kind, RecordsCsv(RecordCount - 1, "NEW")));
     SetPacketReadHook([&] { GetParam().Apply(Path()); });
     EXPECT_EQ(MessageOf([&] { ClientDataSet1->ReloadFromFile(Path()); }), ChangedMessage());
     SetPacketReadHook(nullptr);

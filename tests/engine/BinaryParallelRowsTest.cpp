@@ -90,7 +90,7 @@ BinaryFixture WithUnchangedCells(BinaryFixture p, const std::vector<uint32_t>& r
   return p;
 }
 
-// ParallelRowCount with an original but every cell present: taken plainly, alone.
+// Rows with an original but every cell present: taken plainly, alone.
 BinaryFixture WithPresentOriginals(BinaryFixture p, const std::vector<uint32_t>& rows) {
   std::string log;
   for (uint32_t i : rows) {
@@ -127,7 +127,7 @@ struct ParallelCase {
   int64_t PlainRows;  // -1: refused
 };
 
-std::vector<ParallelCase> Cases() {
+std::vector<ParallelCase> ParallelCases() {
   std::string truncated = PlainTable(ParallelRowCount).Build();
   truncated.resize(truncated.size() - PlainRow(ParallelRowCount - 1).size() / 2);
   return {
@@ -169,7 +169,7 @@ TEST_P(BinaryParallelRows, ReadAsOnOneThread) {
     EXPECT_EQ(ReadWith(p, threads), oneThread) << threads.Threads << " threads, chunks of " << threads.ChunkRows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BinaryParallelRows, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryParallelRows, testing::ValuesIn(ParallelCases()),
                          [](const testing::TestParamInfo<ParallelCase>& info) { return info.param.Name; });
 
 }  // namespace
