@@ -3,11 +3,15 @@
 many records against one of none (or of a few, --small), plus the time a fresh process takes to load
 the large file (engine_bench --load-once). Runs are interleaved; the figure is
   start(large) / (start(small) + load(large))        target <= 1.2
+and, beside it, start(large) / start(small) (with --small 1: at most 2.5 for
+a million records, 6.5 for four million). --idle S leaves the machine idle
+for S seconds before each start, so that memory freed by the start before
+is no longer at hand.
 A start is timed from the program's launch to the first moment its grid
 shows what it goes on showing (watched from outside: the window's pixels
 above the search panel, read until they have stayed the same for a while).
 
-  bench/startup_bench.py [--bin DIR] [--records N] [--small N] [--rounds R] [--data DIR]
+  bench/startup_bench.py [--bin DIR] [--records N] [--small N] [--rounds R] [--idle S] [--data DIR]
 DIR defaults to build/bin and must hold Quillmark, its two libraries,
 cdstool and engine_bench."""
 
@@ -128,6 +132,7 @@ def main():
     a.add_argument("--records", type=int, default=1000000)
     a.add_argument("--small", type=int, default=0, help="records of the start compared against")
     a.add_argument("--rounds", type=int, default=5)
+    a.add_argument("--idle", type=float, default=0.0, help="seconds of rest before each start")
     a.add_argument("--data", default=str(ROOT / "build" / "bench-data"))
     o = a.parse_args()
     bin_dir = Path(o.bin).resolve()
@@ -154,7 +159,9 @@ def main():
         time_start(programs[o.small], env)  # the first start of all reads the program and Qt from disk
         small, large, load, ratios = [], [], [], []
         for r in range(o.rounds):
+            time.sleep(o.idle)
             small.append(time_start(programs[o.small], env))
+            time.sleep(o.idle)
             large.append(time_start(programs[o.records], env))
             load.append(time_load(bin_dir / "engine_bench", packets[o.records]))
             ratios.append(large[-1] / (small[-1] + load[-1]))
@@ -175,6 +182,9 @@ def main():
     # Pairs from one round share that round's noise; the medians of each
     # figure are shown too, since a round's pair can still be unlucky.
     of_medians = statistics.median(large) / (statistics.median(small) + statistics.median(load))
+    growth = [big / little for big, little in zip(large, small)]
+    print(f"start({o.records}) / start({o.small}): best {min(growth):.2f}, median {statistics.median(growth):.2f}, "
+          f"of the medians {statistics.median(large) / statistics.median(small):.2f}")
     print(f"start({o.records}) / (start({o.small}) + load): best {best:.2f}, median {median:.2f}, of the medians "
           f"{of_medians:.2f}  (target <= 1.2: {'met' if median <= 1.2 else 'missed'})")
 
