@@ -6,6 +6,7 @@ that log through Python's buffered files, which would hold the last phrases
 back until more came; on a terminal they are line-buffered, so the log goes
 to a pseudo-terminal and is copied from there as it comes."""
 
+import fcntl
 import os
 import re
 import subprocess
@@ -36,6 +37,11 @@ SymbolsPreprocFile "orca-chars.dic"
 
 ASOUNDRC = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
+# Orca refuses to start while any other Orca of the same user runs, on any
+# display: two test runs on one machine (a sanitized suite beside another
+# checkout's) take turns through this lock, held while Orca lives.
+ORCA_LOCK = Path("/tmp") / f"quillmark-e2e-orca-{os.getuid()}.lock"
+
 
 class ScreenReader:
     """Orca started in a session before the program; `said` gives its
@@ -56,12 +62,21 @@ class ScreenReader:
         self._copier = threading.Thread(target=self._copy_log, daemon=True)
         self._copier.start()
         self.output = open(session.logs / "orca.out", "wb")
+        self._lock = open(ORCA_LOCK, "a")
+        wait_for("the other test run's screen reader to end", self._take_lock, patience=3 * PATIENCE)
         self.popen = subprocess.Popen(["orca", "-u", str(self.prefs), "--debug-file", os.ttyname(self._writer)],
                                       env=session.env, stdin=subprocess.DEVNULL, stdout=self.output,
                                       stderr=subprocess.STDOUT)
         self.mark = 0
         # Orca is listening once it has spoken its welcome.
         wait_for("the screen reader to start", lambda: self.said() or self._ended(), patience=PATIENCE)
+
+    def _take_lock(self):
+        try:
+            fcntl.flock(self._lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            return False
 
     def _copy_log(self):
         with open(self.log, "wb", buffering=0) as log:
@@ -124,6 +139,7 @@ class ScreenReader:
                 self.popen.kill()
                 self.popen.wait()
         self.output.close()
+        self._lock.close()  # and with it the lock
         os.close(self._writer)
         self._copier.join()
         os.close(self._terminal)
