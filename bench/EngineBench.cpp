@@ -1,12 +1,13 @@
 // The engine's speed and memory on packets made by `cdstool gen`, each
 // figure a ratio against a baseline timed in the same interleaved rounds:
-//   load, binary         / read the file into a reused buffer + checksum   <= 2
-//                          (and, for information, into a fresh block, and
-//                          into a fresh block with huge pages advised; that
-//                          read against the reused one is the floor fresh
-//                          memory sets on this machine; and the time elapsed
-//                          against the read's, as the decode shares its rows
-//                          among threads)
+//   load, binary, elapsed / read the file into a reused buffer + checksum  <= 2
+//                          (the time the caller waits: the decode shares the
+//                          rows of a large packet among threads; and, for
+//                          information, the processor time they take
+//                          together, and the load against a read into a
+//                          fresh block and into a fresh block with huge pages
+//                          advised; that read against the reused one is the
+//                          floor fresh memory sets on this machine)
 //   load, XML            / pugixml alone parsing the same file             <= 2
 //   memory after load    / file size (engine library loaded before)        <= 1.2
 //   peak while loading   / (file block + finished store)                   <= 1.02
@@ -104,12 +105,12 @@ void ReportSize(FigureTable& table, const std::string& self, const Options& o, u
   table.Title("-- loading (" + Megabytes(binaryMemory.FileBytes) + " binary, " + Megabytes(xmlMemory.FileBytes) +
               " XML)");
   for (auto [figures, how] : {std::pair{&fresh, ", fresh memory"}, {&reused, ", memory reused"}}) {
-    table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "read+sum",
-                Figure(*figures, "read+checksum"), 2);
     // The rows are decoded on several threads: the caller waits for the
     // time elapsed, less than the processor time they take together.
     table.Ratio(std::string("load, binary, elapsed") + how, Figure(*figures, std::string("load binary") + ElapsedSuffix),
-                "read+sum", Figure(*figures, std::string("read+checksum") + ElapsedSuffix), 0);
+                "read+sum", Figure(*figures, std::string("read+checksum") + ElapsedSuffix), 2);
+    table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "read+sum",
+                Figure(*figures, "read+checksum"), 0);
     table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "fresh read+sum",
                 Figure(*figures, "fresh read+checksum"), 0);
     table.Ratio(std::string("load, binary") + how, Figure(*figures, "load binary"), "fresh huge read+sum",
