@@ -4,12 +4,11 @@ many records against one of none (or of a few, --small), plus the time a fresh p
 the large file (engine_bench --load-once). Runs are interleaved; the figure is
   start(large) / (start(small) + load(large))        target <= 1.2
 and, beside it, start(large) / start(small) (with --small 1: at most 2.5 for
-a million records, 6.5 for four million). Before each start the bench
-writes and frees --free MB of memory (default 1024), so that every start
-finds memory just freed, whatever ran before it; on a virtual machine memory
-left unused for a while is handed back to the host and costs far more to
-take again. --idle S then rests S seconds before each start instead, which
-shows that cost.
+a million records, 6.5 for four million). --free MB writes and frees that
+much memory before each start, so that every start finds memory just freed,
+whatever ran before it; --idle S rests S seconds before each start (on a
+virtual machine memory left unused for a while may be handed back to the
+host, and cost more to take again).
 A start is timed from the program's launch to the first moment its grid
 shows what it goes on showing (watched from outside: the window's pixels
 above the search panel, read until they have stayed the same for a while).
@@ -146,7 +145,7 @@ def main():
     a.add_argument("--records", type=int, default=1000000)
     a.add_argument("--small", type=int, default=0, help="records of the start compared against")
     a.add_argument("--rounds", type=int, default=5)
-    a.add_argument("--free", type=int, default=1024, help="MB of memory written and freed before each start")
+    a.add_argument("--free", type=int, default=0, help="MB of memory written and freed before each start")
     a.add_argument("--idle", type=float, default=0.0, help="seconds of rest before each start")
     a.add_argument("--data", default=str(ROOT / "build" / "bench-data"))
     o = a.parse_args()
