@@ -4,17 +4,15 @@ many records against one of none (or of a few, --small), plus the time a fresh p
 the large file (engine_bench --load-once). Runs are interleaved; the figure is
   start(large) / (start(small) + load(large))        target <= 1.2
 and, beside it, start(large) / start(small) (with --small 1: at most 2.5 for
-a million records, 6.5 for four million). --free MB writes and frees that
-much memory before each start, so that every start finds memory just freed,
-whatever ran before it; --idle S rests S seconds before each start (on a
-virtual machine memory left unused for a while may be handed back to the
-host, and cost more to take again).
+a million records, 6.5 for four million). --idle S rests S seconds before
+each start: on a virtual machine that hands memory freed for a while back
+to its host (free page reporting), memory taken again costs far more, and
+a start with many records takes much new memory.
 A start is timed from the program's launch to the first moment its grid
 shows what it goes on showing (watched from outside: the window's pixels
 above the search panel, read until they have stayed the same for a while).
 
-  bench/startup_bench.py [--bin DIR] [--records N] [--small N] [--rounds R] [--free MB] [--idle S]
-                         [--data DIR]
+  bench/startup_bench.py [--bin DIR] [--records N] [--small N] [--rounds R] [--idle S] [--data DIR]
 DIR defaults to build/bin and must hold Quillmark, its two libraries,
 cdstool and engine_bench."""
 
@@ -124,16 +122,6 @@ def time_start(program, env):
         x.close()
 
 
-def free_memory(mb):
-    """Writes every page of `mb` MB and frees them, for the next process to
-    take while they are still the system's own."""
-    if mb <= 0:
-        return
-    block = bytearray(mb << 20)
-    block[::4096] = b"\1" * len(range(0, len(block), 4096))
-    del block
-
-
 def time_load(engine_bench, packet):
     out = subprocess.run([str(engine_bench), "--load-once", str(packet)], check=True, capture_output=True, text=True)
     return float(out.stdout.split()[0])
@@ -145,7 +133,6 @@ def main():
     a.add_argument("--records", type=int, default=1000000)
     a.add_argument("--small", type=int, default=0, help="records of the start compared against")
     a.add_argument("--rounds", type=int, default=5)
-    a.add_argument("--free", type=int, default=0, help="MB of memory written and freed before each start")
     a.add_argument("--idle", type=float, default=0.0, help="seconds of rest before each start")
     a.add_argument("--data", default=str(ROOT / "build" / "bench-data"))
     o = a.parse_args()
@@ -172,15 +159,12 @@ def main():
         programs = {n: sandbox(root, f"records-{n}", bin_dir, packets[n]) for n in packets}
         time_start(programs[o.small], env)  # the first start of all reads the program and Qt from disk
         small, large, load, ratios = [], [], [], []
-        def before_start():
-            free_memory(o.free)
-            time.sleep(o.idle)
         for r in range(o.rounds):
-            before_start()
+            time.sleep(o.idle)
             small.append(time_start(programs[o.small], env))
-            before_start()
+            time.sleep(o.idle)
             large.append(time_start(programs[o.records], env))
-            before_start()
+            time.sleep(o.idle)
             load.append(time_load(bin_dir / "engine_bench", packets[o.records]))
             ratios.append(large[-1] / (small[-1] + load[-1]))
             print(f"round {r + 1}: start, {o.small} records {small[-1] * 1000:.0f} ms; {o.records} records "
