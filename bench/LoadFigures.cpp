@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "bench/ProcessStatus.h"
 #include "db/ClientDataSet.h"
 #include "db/EngineLoader.h"
 #include "db/IndexDefs.h"
@@ -66,15 +67,6 @@ void LoadTimed(Rounds::Clock& clock, const std::string& name, const std::string&
 void SortDescending(TClientDataSet& dataSet) {
   dataSet.IndexDefs().Add("iKEYINTIME", "KEYINTIME", {ixDescending})->SetDescFields("KEYINTIME");
   dataSet.SetIndexName("iKEYINTIME");
-}
-
-long StatusKilobytes(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  size_t n = std::char_traits<char>::length(key);
-  while (std::getline(status, line))
-    if (line.compare(0, n, key) == 0) return std::stol(line.substr(n + 1));
-  return 0;
 }
 
 }  // namespace
@@ -170,11 +162,11 @@ int RunMemoryProbe(const std::string& file) {
   // The engine's code is loaded first: it is the same for every table and
   // would count for a tenth of a small file.
   LoadRecordEngine();
-  long before = StatusKilobytes("VmRSS:");
+  long before = StatusKilobytes("VmRSS");
   TClientDataSet dataSet(nullptr);
   dataSet.LoadFromFile(file);
   malloc_trim(0);
-  long after = StatusKilobytes("VmRSS:"), peak = StatusKilobytes("VmHWM:");
+  long after = StatusKilobytes("VmRSS"), peak = StatusKilobytes("VmHWM");
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   std::printf("%ld %ld %lld\n", (after - before) * 1024, (peak - before) * 1024, (long long)in.tellg());
   return 0;
@@ -182,17 +174,17 @@ int RunMemoryProbe(const std::string& file) {
 
 int RunReReadMemoryProbe(const std::string& file) {
   LoadRecordEngine();
-  long before = StatusKilobytes("VmRSS:");
+  long before = StatusKilobytes("VmRSS");
   TClientDataSet dataSet(nullptr);
   dataSet.LoadFromFile(file);
   SortDescending(dataSet);
   malloc_trim(0);
-  long old = StatusKilobytes("VmRSS:");
+  long old = StatusKilobytes("VmRSS");
   // Starts the peak afresh from what is resident now.
   std::ofstream("/proc/self/clear_refs") << "5";
   dataSet.ReloadFromFile(file);
   malloc_trim(0);
-  long after = StatusKilobytes("VmRSS:"), peak = StatusKilobytes("VmHWM:");
+  long after = StatusKilobytes("VmRSS"), peak = StatusKilobytes("VmHWM");
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   std::printf("%ld %ld %ld %lld\n", (old - before) * 1024, (peak - before) * 1024, (after - before) * 1024,
               (long long)in.tellg());

@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/ProcessStatus.h"
 #include "db/EngineLoader.h"
 #include "rtl/PageAdvice.h"
 
@@ -32,15 +32,6 @@ struct Figures {
   double AnonMb = 0;      // anonymous memory added, with the table and the bytes still held
   long Records = 0;
 };
-
-long StatusKilobytes(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  size_t n = std::strlen(key);
-  while (std::getline(status, line))
-    if (line.compare(0, n, key) == 0 && line[n] == ':') return std::stol(line.substr(n + 1));
-  return 0;
-}
 
 double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();

@@ -33,6 +33,27 @@ void TFileContent::Swap(TFileContent& other) noexcept {
   std::swap(StampTime_, other.StampTime_);
 }
 
+TFileContent TFileContent::OfMapping(void* view, size_t size, std::intptr_t handle, const AnsiString& fileName,
+                                     int64_t stampSize, int64_t stampTime) {
+  TFileContent bytes;
+  bytes.View_ = view;
+  bytes.Data_ = static_cast<const char*>(view);
+  bytes.Size_ = size;
+  bytes.Handle_ = handle;
+  bytes.FileName_ = fileName;
+  bytes.StampSize_ = stampSize;
+  bytes.StampTime_ = stampTime;
+  return bytes;
+}
+
+TFileContent TFileContent::OfCopy(char* block, size_t size) {
+  TFileContent bytes;
+  bytes.Block_.reset(block);
+  bytes.Data_ = block;
+  bytes.Size_ = size;
+  return bytes;
+}
+
 void TFileContent::Read(const std::function<void(const char* data, size_t size)>& read) const {
   if (ReadHook()) ReadHook()();
   if (!Mapped()) {

@@ -43,6 +43,12 @@ class TFileContent {
     void operator()(char* data) const { std::free(data); }
   };
   void Swap(TFileContent& other) noexcept;
+  // What the platforms' ReadAll hand back: a mapping of the file `handle`
+  // (with its size and modification time when mapped, for FileChanged), or
+  // a copy of `size` bytes in `block`.
+  static TFileContent OfMapping(void* view, size_t size, std::intptr_t handle, const AnsiString& fileName,
+                                int64_t stampSize = 0, int64_t stampTime = 0);
+  static TFileContent OfCopy(char* block, size_t size);
   // Whether the file is no longer what was mapped (per platform).
   bool FileChanged() const;
   void Unmap() noexcept;

@@ -26,6 +26,11 @@ namespace {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
+// The last modification, in nanoseconds.
+int64_t ModifiedAt(const struct stat& info) {
+  return int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
 // A block for `size` bytes of the file, or null. The read is the block's first
 // touch, and on a virtual machine a fresh 4 KiB page can cost ten
 // microseconds or more to fault in: a large block starts on a 2 MiB boundary
@@ -82,31 +87,21 @@ TPacketFile::~TPacketFile() {
 TFileContent TPacketFile::ReadAll() {
   struct stat info;
   if (fstat(Fd(Handle_), &info) != 0) throw EReadError(dbconsts::SReadError);
-  TFileContent bytes;
-  if (info.st_size <= 0) return bytes;
+  if (info.st_size <= 0) return {};
   const size_t size = static_cast<size_t>(info.st_size);
   void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, Fd(Handle_), 0);
-  if (view != MAP_FAILED) {
-    bytes.View_ = view;
-    bytes.Data_ = static_cast<const char*>(view);
-    bytes.Size_ = size;
-    bytes.Handle_ = Handle_;
-    bytes.FileName_ = FileName_;
-    bytes.StampSize_ = info.st_size;
-    bytes.StampTime_ = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    return bytes;
-  }
-  bytes.Block_.reset(AllocateBlock(size));
-  if (!bytes.Block_) throw EVariantError(rtlconsts::SVarArrayCreate);
+  if (view != MAP_FAILED) return TFileContent::OfMapping(view, size, Handle_, FileName_, info.st_size, ModifiedAt(info));
+  TFileContent bytes = TFileContent::OfCopy(AllocateBlock(size), size);
+  if (!bytes.Data_) throw EVariantError(rtlconsts::SVarArrayCreate);
+  char* block = bytes.Block_.get();
   size_t done = 0;
   while (done < size) {
-    ssize_t n = pread(Fd(Handle_), bytes.Block_.get() + done, size - done, static_cast<off_t>(done));
+    ssize_t n = pread(Fd(Handle_), block + done, size - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw EReadError(dbconsts::SReadError);
     if (n == 0) break;  // shorter than it was a moment ago: take what is there
     done += static_cast<size_t>(n);
   }
-  bytes.Data_ = bytes.Block_.get();
   bytes.Size_ = done;
   return bytes;
 }
@@ -114,8 +109,7 @@ TFileContent TPacketFile::ReadAll() {
 bool TFileContent::FileChanged() const {
   struct stat info;
   if (fstat(Fd(Handle_), &info) != 0) return true;
-  return info.st_size != StampSize_ ||
-         int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec != StampTime_;
+  return info.st_size != StampSize_ || ModifiedAt(info) != StampTime_;
 }
 
 void TFileContent::Unmap() noexcept {

@@ -81,32 +81,26 @@ TPacketFile::~TPacketFile() {
 TFileContent TPacketFile::ReadAll() {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(AsHandle(Handle_), &size)) throw EReadError(dbconsts::SReadError);
-  TFileContent bytes;
-  if (size.QuadPart <= 0) return bytes;
+  if (size.QuadPart <= 0) return {};
   if (static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) throw EVariantError(rtlconsts::SVarArrayCreate);
   const size_t whole = static_cast<size_t>(size.QuadPart);
   if (void* view = MapWhole(AsHandle(Handle_))) {
     ReadPagesIn(view, whole);
-    bytes.View_ = view;
-    bytes.Data_ = static_cast<const char*>(view);
-    bytes.Size_ = whole;
-    bytes.Handle_ = Handle_;
-    bytes.FileName_ = FileName_;
-    return bytes;
+    return TFileContent::OfMapping(view, whole, Handle_, FileName_);
   }
-  bytes.Block_.reset(static_cast<char*>(std::malloc(whole)));
-  if (!bytes.Block_) throw EVariantError(rtlconsts::SVarArrayCreate);
+  TFileContent bytes = TFileContent::OfCopy(static_cast<char*>(std::malloc(whole)), whole);
+  if (!bytes.Data_) throw EVariantError(rtlconsts::SVarArrayCreate);
+  char* block = bytes.Block_.get();
   size_t done = 0;
   while (done < whole) {
     // ReadFile takes at most 4 GiB less one byte per call.
     DWORD want = static_cast<DWORD>(std::min<size_t>(whole - done, 0x40000000));
     DWORD got = 0;
-    if (!ReadFile(AsHandle(Handle_), bytes.Block_.get() + done, want, &got, nullptr))
+    if (!ReadFile(AsHandle(Handle_), block + done, want, &got, nullptr))
       throw EReadError(dbconsts::SReadError);
     if (got == 0) break;  // shorter than it was a moment ago: take what is there
     done += got;
   }
-  bytes.Data_ = bytes.Block_.get();
   bytes.Size_ = done;
   return bytes;
 }
