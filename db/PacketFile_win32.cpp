@@ -1,7 +1,8 @@
 // Reading a data file whole under an exclusive open, with the calls of
 // Windows: CreateFileW sharing nothing, then a read-only view of a mapping of
-// that handle with its pages read in ahead, or, where the file cannot be
-// mapped, ReadFile into a block of our own.
+// that handle with its pages read in ahead, or, where the file is not on one
+// of the machine's own disks or cannot be mapped, ReadFile into a block of
+// our own.
 #include "db/PacketFile.h"
 
 #include <windows.h>
@@ -46,6 +47,38 @@ void* MapWhole(HANDLE file) {
   return view;
 }
 
+// The path of an open file as the drive functions take it, X:\... or
+// \\server\share\..., without the \\?\ that the system puts in front.
+std::wstring DosPathOf(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
+  if (n >= path.size()) {  // too small: n is the size it needs
+    path.resize(n);
+    n = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
+  }
+  if (n == 0 || n >= path.size()) return {};
+  path.resize(n);
+  static const std::wstring unc = L"\\\\?\\UNC\\", local = L"\\\\?\\";
+  if (path.compare(0, unc.size(), unc) == 0) return L"\\\\" + path.substr(unc.size());
+  if (path.compare(0, local.size(), local) == 0) return path.substr(local.size());
+  return path;
+}
+
+// Where a page of a view cannot be read in (a network share gone, a stick
+// or disc taken out mid-read), Windows raises an in-page error in whatever
+// touches it, which would end the program, while ReadFile reports the same
+// trouble as an error the load shows. So only a file on one of the
+// machine's own disks is mapped; one on any other drive, or on a drive that
+// cannot be told, is copied.
+bool OnOwnDisk(HANDLE file) {
+  const std::wstring path = DosPathOf(file);
+  if (path.empty()) return false;
+  std::wstring root(path.size() + 1, L'\0');
+  if (!GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size()))) return false;
+  const UINT type = GetDriveTypeW(root.c_str());
+  return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
+}
+
 [[noreturn]] void RaiseOpenError(const AnsiString& fileName, DWORD error) {
   throw EFOpenError(Format(rtlconsts::SFOpenErrorEx,
                            {ExpandFileName(fileName), SysErrorMessage(static_cast<int>(error))}));
@@ -84,7 +117,7 @@ TFileContent TPacketFile::ReadAll() {
   if (size.QuadPart <= 0) return {};
   if (static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) throw EVariantError(rtlconsts::SVarArrayCreate);
   const size_t whole = static_cast<size_t>(size.QuadPart);
-  if (void* view = MapWhole(AsHandle(Handle_))) {
+  if (void* view = OnOwnDisk(AsHandle(Handle_)) ? MapWhole(AsHandle(Handle_)) : nullptr) {
     ReadPagesIn(view, whole);
     return TFileContent::OfMapping(view, whole, Handle_, FileName_);
   }

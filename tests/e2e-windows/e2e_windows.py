@@ -569,23 +569,40 @@ CASES["big5_folder"] = big5_folder("big5_folder", "許", "Quillmark")
 CASES["big5_folder_and_name"] = big5_folder("big5_folder_and_name", "許功", "功Quillmark")
 
 
-@case("drive_letter_path")
-def drive_letter_path(run):
-    """The program at the root of a drive of its own: its folder is "Q:\\"."""
-    folder = run.sandbox("drive_letter_path")
+def program_on_drive(run, name, letter):
+    """Starts the program from the root of drive `letter`, pointed at a
+    sandbox for the while, and checks that it loads its file; the drive
+    points where it did before at the end."""
+    folder = run.sandbox(name)
     run.make_packet(folder / DATA_FILE_NAME, records=40)
-    drive = Path(os.environ["WINEPREFIX"]) / "dosdevices" / "q:"
-    if drive.is_symlink():
+    drive = Path(os.environ["WINEPREFIX"]) / "dosdevices" / (letter.lower() + ":")
+    was = os.readlink(drive) if drive.is_symlink() else None
+    if was is not None:
         drive.unlink()
     drive.symlink_to(folder)
     try:
         before = state(folder)
         screen = Screen(run)
-        p = run.start(folder / "Quillmark.exe", windows_path="Q:\\Quillmark.exe")
+        p = run.start(folder / "Quillmark.exe", windows_path=letter + ":\\Quillmark.exe")
         main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
         finish(run, screen, p, main, folder, before)
     finally:
         drive.unlink()
+        if was is not None:
+            drive.symlink_to(was)
+
+
+@case("drive_letter_path")
+def drive_letter_path(run):
+    """The program at the root of a drive of its own: its folder is "Q:\\"."""
+    program_on_drive(run, "drive_letter_path", "Q")
+
+
+@case("network_drive_path")
+def network_drive_path(run):
+    """The program at the root of a network drive (the prefix's N:), where
+    the data file is copied rather than mapped: it loads the same."""
+    program_on_drive(run, "network_drive_path", "N")
 
 
 @contextlib.contextmanager
