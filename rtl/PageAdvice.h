@@ -14,5 +14,7 @@ void AdviseHugePages(void* block, size_t bytes);
 // Maps the pages of a block about to be written in one call, rather than
 // taking a fault on the first touch of each: on a virtual machine a fault
 // can cost ten microseconds or more, twenty times what a page mapped ahead
-// costs. Only for memory that will be written soon: it makes it resident.
+// costs. A large block is mapped by several threads at once, each taking
+// the faults of its piece. Only for memory that will be written soon: it
+// makes it resident.
 void MapAheadForWriting(void* block, size_t bytes);

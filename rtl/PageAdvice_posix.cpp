@@ -1,12 +1,17 @@
 // Page advice on Linux: madvise on the whole 2 MiB pieces of a block for
-// huge pages, and on its whole pages to map them ahead.
+// huge pages, and on its whole pages to map them ahead, a large block's
+// pieces on several threads at once.
 #include "rtl/PageAdvice.h"
 
 #include <sys/mman.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
+
+#include "rtl/Processors.h"
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it, which changes nothing
@@ -22,11 +27,45 @@ void AdviseHugePages(void* block, size_t bytes) {
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
+namespace {
+
+void Populate(uintptr_t start, uintptr_t end) {
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
+// A fresh page costs its fault on whichever processor touches it, and on a
+// virtual machine whose host took the memory back that is the host's fault
+// too: a large stretch is shared out between threads, one piece each of at
+// least this much, on up to MostPopulatingThreads processors.
+constexpr uintptr_t PiecePerThread = uintptr_t(8) << 20;
+constexpr unsigned MostPopulatingThreads = 4;
+
+}  // namespace
+
 // The pages at either end are shared with neighbouring allocations of the
 // same mapping, which may be touched anyway: mapping them changes nothing.
+// A thread that cannot be started leaves its piece to this one.
 void MapAheadForWriting(void* block, size_t bytes) {
   static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  static const unsigned processors = std::min(ProcessorsAvailable(), MostPopulatingThreads);
   uintptr_t start = reinterpret_cast<uintptr_t>(block) & ~(page - 1);
   uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes + page - 1) & ~(page - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+  if (end <= start) return;
+  const unsigned threads = unsigned(std::min<uintptr_t>(processors, (end - start) / PiecePerThread));
+  if (threads <= 1) return Populate(start, end);
+  // Pieces end on huge page borders, so that no huge page is split between two.
+  const uintptr_t piece = ((end - start) / threads) & ~(HugePageSize - 1);
+  std::thread helpers[MostPopulatingThreads - 1];
+  uintptr_t from = start + piece;
+  for (unsigned t = 1; t < threads; ++t, from += piece) {
+    const uintptr_t to = t + 1 == threads ? end : from + piece;
+    try {
+      helpers[t - 1] = std::thread(Populate, from, to);
+    } catch (...) {
+      Populate(from, to);
+    }
+  }
+  Populate(start, start + piece);
+  for (std::thread& helper : helpers)
+    if (helper.joinable()) helper.join();
 }

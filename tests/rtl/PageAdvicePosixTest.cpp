@@ -1,0 +1,61 @@
+// Pages mapped ahead on Linux: every page of the stretch is resident after
+// the call, for stretches taken on one thread and on several, at any offset
+// and length; pages outside it stay unmapped, and what the stretch already
+// held is kept.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "rtl/PageAdvice.h"
+
+namespace {
+
+const size_t Page = size_t(sysconf(_SC_PAGESIZE));
+
+// Whether each page of [begin, begin + pages * Page) is resident.
+std::vector<unsigned char> Resident(char* begin, size_t pages) {
+  std::vector<unsigned char> in(pages);
+  EXPECT_EQ(mincore(begin, pages * Page, in.data()), 0);
+  for (unsigned char& page : in) page &= 1;
+  return in;
+}
+
+TEST(PageAdviceTest, MapAheadForWritingMapsEveryPageOfTheStretchAndNoOther) {
+  {
+    void* one = mmap(nullptr, Page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(one, MAP_FAILED);
+    const bool refused = madvise(one, Page, 23 /* MADV_POPULATE_WRITE */) != 0 && errno == EINVAL;
+    munmap(one, Page);
+    if (refused) GTEST_SKIP() << "this kernel cannot map pages ahead (Linux 5.14 and later can)";
+  }
+  struct Case {
+    size_t Offset, Bytes;  // the stretch, within a fresh mapping with a page of room on either side
+  } const cases[] = {
+      {0, 100 << 10},                       // one thread
+      {Page, size_t(20) << 20},             // two pieces, page aligned
+      {Page + 123, (size_t(37) << 20) + 5},  // up to four pieces, unaligned ends, an uneven last piece
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Bytes);
+    const size_t pages = (c.Offset + c.Bytes + Page - 1) / Page + 2;
+    char* map = static_cast<char*>(mmap(nullptr, pages * Page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(map, MAP_FAILED);
+    char* block = map + Page + c.Offset;
+    block[0] = 'a';
+    block[c.Bytes - 1] = 'z';
+    MapAheadForWriting(block, c.Bytes);
+    const size_t first = (Page + c.Offset) / Page, last = (Page + c.Offset + c.Bytes - 1) / Page;
+    std::vector<unsigned char> in = Resident(map, pages);
+    for (size_t i = 0; i < pages; ++i) EXPECT_EQ(in[i], i >= first && i <= last) << "page " << i;
+    EXPECT_EQ(block[0], 'a');
+    EXPECT_EQ(block[c.Bytes - 1], 'z');
+    EXPECT_EQ(block[c.Bytes / 2], 0);
+    munmap(map, pages * Page);
+  }
+}
+
+}  // namespace
