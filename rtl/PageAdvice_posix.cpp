@@ -53,19 +53,19 @@ void MapAheadForWriting(void* block, size_t bytes) {
   if (end <= start) return;
   const unsigned threads = unsigned(std::min<uintptr_t>(processors, (end - start) / PiecePerThread));
   if (threads <= 1) return Populate(start, end);
-  // Pieces end on huge page borders, so that no huge page is split between two.
-  const uintptr_t piece = ((end - start) / threads) & ~(HugePageSize - 1);
+  // Pieces meet on huge page borders, so that no huge page is split
+  // between two threads; each piece keeps at least 6 MiB.
+  auto border = [&](unsigned t) { return (start + (end - start) / threads * t) & ~(HugePageSize - 1); };
   std::thread helpers[MostPopulatingThreads - 1];
-  uintptr_t from = start + piece;
-  for (unsigned t = 1; t < threads; ++t, from += piece) {
-    const uintptr_t to = t + 1 == threads ? end : from + piece;
+  for (unsigned t = 1; t < threads; ++t) {
+    const uintptr_t from = border(t), to = t + 1 == threads ? end : border(t + 1);
     try {
       helpers[t - 1] = std::thread(Populate, from, to);
     } catch (...) {
       Populate(from, to);
     }
   }
-  Populate(start, start + piece);
+  Populate(start, border(1));
   for (std::thread& helper : helpers)
     if (helper.joinable()) helper.join();
 }
