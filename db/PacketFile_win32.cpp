@@ -50,12 +50,10 @@ void* MapWhole(HANDLE file) {
 // The path of an open file as the drive functions take it, X:\... or
 // \\server\share\..., without the \\?\ that the system puts in front.
 std::wstring DosPathOf(HANDLE file) {
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD n = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
-  if (n >= path.size()) {  // too small: n is the size it needs
-    path.resize(n);
-    n = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
-  }
+  DWORD n = GetFinalPathNameByHandleW(file, nullptr, 0, VOLUME_NAME_DOS);
+  if (n == 0) return {};
+  std::wstring path(n, L'\0');
+  n = GetFinalPathNameByHandleW(file, path.data(), n, VOLUME_NAME_DOS);
   if (n == 0 || n >= path.size()) return {};
   path.resize(n);
   static const std::wstring unc = L"\\\\?\\UNC\\", local = L"\\\\?\\";
