@@ -1,7 +1,10 @@
 // The replaceable global allocation functions, routed through a counter
-// that can be told to fail. Single-threaded tests only arm it.
+// that can be told to fail. Any thread may allocate and free, so the counts
+// are atomic: threads that end together each free their start-up state,
+// and a plain count could lose one of those frees.
 #include "support/AllocationFailures.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -9,19 +12,20 @@ namespace testsupport {
 
 namespace {
 
-int64_t Live = 0;
-uint64_t Countdown = 0;  // 0: never fail; 1: this allocation and all after it fail
-bool Refused = false;
+std::atomic<int64_t> Live{0};
+std::atomic<uint64_t> Countdown{0};  // 0: never fail; 1: this allocation and all after it fail
+std::atomic<bool> Refused{false};
 
 }  // namespace
 
 void* Allocate(size_t size) noexcept {
-  if (Countdown != 0) {
-    if (Countdown == 1) {
-      Refused = true;
-      return nullptr;
-    }
-    --Countdown;
+  // One step down the countdown per allocation, whichever thread makes it.
+  uint64_t due = Countdown.load();
+  while (due > 1 && !Countdown.compare_exchange_weak(due, due - 1)) {
+  }
+  if (due == 1) {
+    Refused = true;
+    return nullptr;
   }
   void* p = std::malloc(size ? size : 1);
   if (p) ++Live;
