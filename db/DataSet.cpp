@@ -258,6 +258,11 @@ void TDataSet::ReadWindow(int top, int count) {
 
 engine::Value TDataSet::FieldValue(int fieldNo) const {
   if (!Table_ || Window_.empty()) return {};
+  if (ReadRecNo_ > 0) {
+    // Outside the records a reader may ask for, nothing is read.
+    if (ReadRecNo_ > Table_->RecordCount()) return {};
+    return Table_->GetValue(Table_->RowAt(ReadRecNo_), fieldNo - 1);
+  }
   return Table_->GetValue(Window_[ReadRow_], fieldNo - 1);
 }
 

@@ -96,6 +96,7 @@ class TDataSet : public TComponent {
   friend class TDataSource;
   friend class TDataLink;
   friend class TField;
+  friend class TRecordReadScope;
 
   void SetState(TDataSetState state);
   void FinishClose();
@@ -124,7 +125,28 @@ class TDataSet : public TComponent {
   int WindowTop_ = 0;
   int CurrentRow_ = 0;
   int ReadRow_ = 0;
+  // While a TRecordReadScope lives: the record, by number, that fields read
+  // from instead of the window's ReadRow_; 0 otherwise.
+  int ReadRecNo_ = 0;
   bool Bof_ = true;
   bool Eof_ = true;
   bool StreamedActive_ = false;
+};
+
+// Points the dataset's fields at any record, by its number in the order in
+// force, while it lives: its values are read straight from the table, the
+// cursor, the window and the links stay as they are, and no data event goes
+// out. Back to the window's row at the end, also when reading throws.
+class TRecordReadScope {
+ public:
+  TRecordReadScope(TDataSet& dataSet, int recNo) : DataSet_(dataSet), Saved_(dataSet.ReadRecNo_) {
+    dataSet.ReadRecNo_ = recNo;
+  }
+  ~TRecordReadScope() { DataSet_.ReadRecNo_ = Saved_; }
+  TRecordReadScope(const TRecordReadScope&) = delete;
+  TRecordReadScope& operator=(const TRecordReadScope&) = delete;
+
+ private:
+  TDataSet& DataSet_;
+  int Saved_;
 };

@@ -2,7 +2,7 @@
 // records. Default columns, one per visible field; the indicator on the
 // current record; navigation that moves the dataset's current record; the
 // title-click event; a read-only in-place box and copying of the current
-// cell; the rows in view offered to assistive technology as a table.
+// cell; every record offered to assistive technology as a table.
 #pragma once
 
 #include <functional>
@@ -112,6 +112,7 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   AnsiString AccessibleColumnHeader(int column) const override;
   AnsiString AccessibleCellText(int row, int column) const override;
   TRect AccessibleCellRect(int row, int column) const override;
+  void AccessibleRowsInView(int& first, int& count) const override;
   bool AccessibleCurrentCell(int& row, int& column) const override;
   AnsiString AccessibleColumnDescription(int column) const override;
 
@@ -150,7 +151,8 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   int DefaultColumnWidth(const TColumn& column) const;
   void UpdateVerticalScrollBar();
   void MoveBy(int distance);
-  void TellAccessibleTable(bool currentOnly);
+  // The number of the first record in view; 0 without records.
+  int FirstRecNoInView() const;
 
   TGridDataLink DataLink_{*this};
   TDBGridColumns Columns_{*this};

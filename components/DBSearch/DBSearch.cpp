@@ -3,6 +3,7 @@
 #include "components/DBSearch/DBSearch.h"
 
 #include "classes/TypeInfo.h"
+#include "controls/AccessibleTexts.h"
 #include "controls/Publish.h"
 #include "controls/Screen.h"
 #include "db/ClientDataSet.h"
@@ -10,6 +11,7 @@
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/FieldDataLink.h"
+#include "rtl/ScopeExit.h"
 
 static constexpr TIdentMapEntry LocateOptionNames[] = {{loCaseInsensitive, "loCaseInsensitive"},
                                                        {loPartialKey, "loPartialKey"}};
@@ -58,7 +60,17 @@ AnsiString TCustomSearchEdit::AccessibleDescription() const {
   if (!field) return {};
   auto* table = dynamic_cast<TClientDataSet*>(DataLink_->DataSet());
   const AnsiString sort = table ? TClientDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
-  return sort.empty() ? field->DisplayName() : field->DisplayName() + ", " + sort;
+  const AnsiString column = sort.empty() ? field->DisplayName() : field->DisplayName() + ", " + sort;
+  return Found_.empty() ? column : Found_ + "; " + column;
+}
+
+void TCustomSearchEdit::DoExit() {
+  // What the search found is told while the user searches.
+  if (!Found_.empty()) {
+    Found_.clear();
+    AccessibleDescriptionChanged();
+  }
+  TCustomEdit::DoExit();
 }
 
 bool TCustomSearchEdit::IsActiveControl() const { return Screen->ActiveControl() == this; }
@@ -93,5 +105,15 @@ void TCustomSearchEdit::LocateOnChange(TMessage&) {
   TDataSet* dataSet = DataLink_->DataSet();
   if (!dataSet) return;
   if (DataLink_->FieldName().empty() && dataSet->Active()) return;
-  dataSet->Locate(DataLink_->FieldName(), Text(), SearchOptions_);
+  // A search that fails says nothing found; one that throws (a key that is
+  // no value of the field) leaves the column alone in the description.
+  Found_.clear();
+  const TScopeExit told([this] { AccessibleDescriptionChanged(); });
+  if (!dataSet->Locate(DataLink_->FieldName(), Text(), SearchOptions_)) {
+    Found_ = NoMatchText;
+    return;
+  }
+  TField* field = DataLink_->Field();
+  const AnsiString position = RowPositionText(dataSet->RecNo() - 1, dataSet->RecordCount());
+  Found_ = field ? field->DisplayText() + ", " + position : position;
 }
