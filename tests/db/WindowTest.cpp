@@ -147,3 +147,49 @@ TEST_F(WindowTest, AScopedReadOfAnotherRowIsUndoneEvenWhenReadingThrows) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ReadAtCase {
+  const char* name;
+  int recNo;
+  const char* value;
+};
+
+TEST_F(WindowTest, AReadByRecordNumberReachesAnyRecordAndMovesNothing) {
+  Grid.SetBufferCount(3);
+  Load(Packet("ID:i,NAME:s", {"1|e", "2|a", "3|d", "4|b", "5|c"}));
+  ClientDataSet1->SetIndexFieldNames("NAME");
+  ClientDataSet1->MoveBy(1);
+  const std::string window = WindowText(Grid);
+  Trace.clear();
+  TField* name = ClientDataSet1->FieldByName("NAME");
+  const ReadAtCase cases[] = {
+      {"the first record, in the window", 1, "a"},
+      {"a record below the window, in the order in force", 5, "e"},
+      {"the current record", 2, "b"},
+      {"past the last record", 6, ""},
+  };
+  for (const ReadAtCase& c : cases) {
+    const TRecordReadScope reading(*ClientDataSet1, c.recNo);
+    EXPECT_EQ(name->DisplayText(), c.value) << c.name;
+  }
+  EXPECT_EQ(name->DisplayText(), "b") << "fields read the current record again";
+  EXPECT_EQ(ClientDataSet1->RecNo(), 2);
+  EXPECT_EQ(WindowText(Grid), window);
+  EXPECT_EQ(Trace, "") << "no data event";
+}
+
+TEST_F(WindowTest, AReadByRecordNumberEndsEvenWhenReadingThrows) {
+  Load(NumberedPacket(10));
+  TField* name = ClientDataSet1->FieldByName("NAME");
+  try {
+    const TRecordReadScope reading(*ClientDataSet1, 7);
+    EXPECT_EQ(name->DisplayText(), "R7");
+    throw std::runtime_error("a value that cannot be shown");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(name->DisplayText(), "R1");
+}
+
+}  // namespace

@@ -590,9 +590,12 @@ class AccessibleReader:
 
 
 class Grid:
-    """The grid as the accessibility bus shows it: a table of the data rows
-    in view. The bus keeps names it has read, so every read asks afresh; a
-    read that meets the table changing under it gives None."""
+    """The grid as the accessibility bus shows it: a table of every record,
+    of which the rows in view are those whose cells are showing. Reads
+    other than `records` and `current_record` are of the rows in view,
+    counted from the top one. The bus keeps names it has read, so every
+    read asks afresh; a read that meets the table changing under it gives
+    None."""
 
     def __init__(self, reader, node):
         self.reader = reader
@@ -610,32 +613,77 @@ class Grid:
         except Exception:
             return None
 
+    def _showing(self, cell):
+        return self._fresh(cell).get_state_set().contains(self.reader.Atspi.StateType.SHOWING)
+
+    def _view(self, t):
+        """The rows in view as (first, count): the row under the first
+        title's foot, and those showing below it."""
+        rows = t.get_n_rows()
+        if rows == 0 or t.get_n_columns() == 0:
+            return 0, 0
+        title = self._header(t, 0).get_extents(self.reader.Atspi.CoordType.SCREEN)
+        under = t.get_accessible_at_point(title.x + 2, title.y + title.height + 2,
+                                          self.reader.Atspi.CoordType.SCREEN)
+        if under is None:
+            return 0, 0
+        first = under.get_index_in_parent() // t.get_n_columns() - 1
+        count = 0
+        while first + count < rows and self._showing(t.get_accessible_at(first + count, 0)):
+            count += 1
+        return first, count
+
+    def _header(self, t, c):
+        """A column's title: through the table, or, with no row to ask it
+        through (the bridge finds a title by a cell below it), as one of
+        the table's children, the titles coming first."""
+        return self._fresh(t.get_column_header(c) if t.get_n_rows() > 0 else t.get_child_at_index(c))
+
     def headers(self):
-        return self._read(lambda t: [self._fresh(t.get_column_header(c)).get_name()
-                                     for c in range(t.get_n_columns())])
+        return self._read(lambda t: [self._header(t, c).get_name() for c in range(t.get_n_columns())])
 
     def header_description(self, c):
         """What a column's title says beside its name (its sort)."""
-        return self._read(lambda t: self._fresh(t.get_column_header(c)).get_description())
+        return self._read(lambda t: self._header(t, c).get_description())
 
     def column(self, c):
-        """The texts of one column, top row first."""
-        return self._read(lambda t: [self._fresh(t.get_accessible_at(r, c)).get_name()
-                                     for r in range(t.get_n_rows())])
+        """The texts of one column in view, top row first."""
+        def read(t):
+            first, count = self._view(t)
+            return [self._fresh(t.get_accessible_at(first + r, c)).get_name() for r in range(count)]
+        return self._read(read)
 
     def cells(self):
-        return self._read(lambda t: [[self._fresh(t.get_accessible_at(r, c)).get_name()
-                                      for c in range(t.get_n_columns())] for r in range(t.get_n_rows())])
+        def read(t):
+            first, count = self._view(t)
+            return [[self._fresh(t.get_accessible_at(first + r, c)).get_name() for c in range(t.get_n_columns())]
+                    for r in range(count)]
+        return self._read(read)
 
     def rows(self):
+        """How many rows are in view."""
+        return self._read(lambda t: self._view(t)[1])
+
+    def records(self):
+        """How many rows the table has: every record."""
         return self._read(lambda t: t.get_n_rows())
 
     def current(self):
-        """The selected cells as (row, column) and the text of each: the
-        current cell, read in one go."""
-        return self._read(lambda t: [(r, c, self._fresh(t.get_accessible_at(r, c)).get_name())
-                                     for r in range(t.get_n_rows()) for c in range(t.get_n_columns())
-                                     if t.is_selected(r, c)])
+        """The selected cells in view as (row in view, column) and the text
+        of each: the current cell, read in one go."""
+        def read(t):
+            first, count = self._view(t)
+            return [(r, c, self._fresh(t.get_accessible_at(first + r, c)).get_name())
+                    for r in range(count) for c in range(t.get_n_columns()) if t.is_selected(first + r, c)]
+        return self._read(read)
+
+    def current_record(self):
+        """The current cell as (row among all records, column, text)."""
+        def read(t):
+            first, count = self._view(t)
+            return [(first + r, c, self._fresh(t.get_accessible_at(first + r, c)).get_name())
+                    for r in range(count) for c in range(t.get_n_columns()) if t.is_selected(first + r, c)]
+        return self._read(read)
 
 
 class Entry:

@@ -423,3 +423,50 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 }  // namespace
+
+namespace {
+
+// What a reader's table holds: every record in the order in force, read
+// by position without moving the current record, the rows out of view
+// there but not on the screen.
+TEST_F(GridTest, TheAccessibleTableHoldsEveryRecordAndReadsAnyOfThemInPlace) {
+  Load(NumberedCsv(1000));
+  Show();
+  Grid()->SetFocus();
+  Key(Qt::Key_PageDown);
+  const int recNo = RecNo();
+  const std::string window = Rows();
+  EXPECT_EQ(Grid()->AccessibleRowCount(), 1000);
+  int row = -1, column = -1;
+  ASSERT_TRUE(Grid()->AccessibleCurrentCell(row, column));
+  EXPECT_EQ(row, recNo - 1);
+  int first = -1, shown = 0;
+  Grid()->AccessibleRowsInView(first, shown);
+  EXPECT_EQ(first, recNo - 1 - CurrentRowInView());
+  EXPECT_EQ(shown, Grid()->Geometry().DataRowCount());
+
+  EXPECT_EQ(Grid()->AccessibleCellText(511, 1), "R512") << "far below the view";
+  EXPECT_EQ(Grid()->AccessibleCellText(0, 1), "R1") << "above the view";
+  EXPECT_EQ(Grid()->AccessibleCellText(1000, 1), "") << "past the last record";
+  EXPECT_TRUE(Grid()->AccessibleCellRect(511, 1).IsEmpty());
+  EXPECT_TRUE(Grid()->AccessibleCellRect(0, 1).IsEmpty());
+  EXPECT_EQ(Grid()->AccessibleCellRect(row, 1), Grid()->Geometry().CellRect(1, CurrentRowInView()));
+  EXPECT_EQ(RecNo(), recNo) << "reading moves no record";
+  EXPECT_EQ(Rows(), window);
+
+  Key(Qt::Key_End, Qt::ControlModifier);
+  ASSERT_TRUE(Grid()->AccessibleCurrentCell(row, column));
+  EXPECT_EQ(row, 999);
+  EXPECT_EQ(Grid()->AccessibleCellText(row, 1), "R1000");
+}
+
+TEST_F(GridTest, AReadersTableFollowsTheOrderInForce) {
+  Load(NumberedCsv(30));
+  Show();
+  Table()->SetIndexFieldNames("NAME");  // R1, R10, R11, ... as text
+  ProcessEvents();
+  EXPECT_EQ(Grid()->AccessibleCellText(1, 1), "R10");
+  EXPECT_EQ(Grid()->AccessibleRowCount(), 30);
+}
+
+}  // namespace
