@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "engine/BinaryPacketReader.h"
+#include "engine/BinaryRowThreads.h"
+#include "engine/CompactColumns.h"
 #include "engine/Locator.h"
 #include "engine/OutOfMemory.h"
 #include "engine/PacketStart.h"
@@ -13,7 +15,10 @@
 
 namespace engine {
 
-Table::Table(PacketContents contents) : Contents_(std::move(contents)) { Contents_.Store.ShrinkToFit(); }
+Table::Table(PacketContents contents) : Contents_(std::move(contents)) {
+  CompactColumns(Contents_.Store, RowThreads::Machine().Threads);
+  Contents_.Store.ShrinkToFit();
+}
 
 void Table::Switch(const Order* order) {
   if (RecordCount() > 0) {
