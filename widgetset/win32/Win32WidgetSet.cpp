@@ -31,6 +31,8 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC proc, UINT style) {
 }
 
 HWND HandleOf(TNativeControl& control) { return dynamic_cast<TWin32Handle&>(control).Handle(); }
+
+bool WaitCursorOn = false;  // a long copy is under way
 }  // namespace
 
 TWin32WidgetSet::TWin32WidgetSet()
@@ -193,11 +195,6 @@ void PutOnClipboard(UINT format, const void* data, size_t bytes) {
   GlobalUnlock(memory);
   if (!SetClipboardData(format, memory)) GlobalFree(memory);
 }
-}  // namespace
-
-namespace {
-
-bool WaitCursorOn = false;
 
 // Lines end as the system's do.
 AnsiString WithSystemLineEnds(const AnsiString& text) {
