@@ -35,9 +35,8 @@
 #include "bench/OrderFigures.h"
 #include "rtl/FileNames.h"
 
+namespace bench {
 namespace {
-
-using namespace bench;
 
 struct Options {
   std::string Data = "bench-data";
@@ -230,8 +229,10 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 }  // namespace
+}  // namespace bench
 
 int main(int argc, char** argv) {
+  using namespace bench;
   if (argc == 5 && std::string(argv[1]) == "--load-rounds") return RunLoadRounds(argv[3], argv[4], std::atoi(argv[2]));
   if (argc == 3 && std::string(argv[1]) == "--memory") return RunMemoryProbe(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--reread-memory") return RunReReadMemoryProbe(argv[2]);
