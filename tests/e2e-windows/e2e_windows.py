@@ -85,9 +85,8 @@ class Run:
         self.root = build / "e2e"
         shutil.rmtree(self.root, ignore_errors=True)
         self.root.mkdir(parents=True)
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.display = ":" + self.xvfb.stdout.readline().decode().strip()
+        self.xvfb = VirtualDisplay()
+        self.display = self.xvfb.name
         self.env = dict(os.environ, DISPLAY=self.display)
         self.programs = []
         # Wine's server and the processes it keeps (devices, the desktop of
@@ -103,8 +102,7 @@ class Run:
             if p.poll() is None:
                 p.kill()
                 p.wait()
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        self.xvfb.stop()
 
     # ---- Wine --------------------------------------------------------------
     @staticmethod
