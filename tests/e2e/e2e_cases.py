@@ -108,13 +108,7 @@ def finish(s, p, window, before):
 
 
 def expect_shown_sorted(p, grid, values, descending):
-    """The first column's texts in view are a run of the sorted values
-    (KEYINTIME is ASCII, so the order of Python's strings is that of bytes)."""
-    in_order = sorted(values, reverse=descending)
-    shown = wait_for("the first column", lambda: grid.column(0), p)
-    check(shown == sorted(shown, reverse=descending), f"rows shown out of order: {shown}")
-    check(any(in_order[i:i + len(shown)] == shown for i in range(len(in_order) - len(shown) + 1)),
-          f"the rows shown are no run of the sorted records: {shown}")
+    shared_cases.check_run_of_sorted(wait_for("the first column", lambda: grid.column(0), p), values, descending)
 
 
 def packet(s, box, records=40):

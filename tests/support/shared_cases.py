@@ -84,6 +84,16 @@ def expect_error_box(d, p, text, main_hidden):
     return box
 
 
+def check_run_of_sorted(shown, values, descending):
+    """The first column's texts in view are a run of the sorted values
+    (KEYINTIME is ASCII, so the order of Python's strings is that of bytes)."""
+    in_order = sorted(values, reverse=descending)
+    check(shown, "no rows shown")
+    check(shown == sorted(shown, reverse=descending), f"rows shown out of order: {shown}")
+    check(any(in_order[i:i + len(shown)] == shown for i in range(len(in_order) - len(shown) + 1)),
+          f"the rows shown are no run of the sorted records: {shown}")
+
+
 def select_edit_text():
     """The keys that select the edit's whole text on both systems (the
     system's EDIT control knows no Ctrl+A)."""
