@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/Command.h"
 #include "controls/Geometry.h"
 #include "controls/InputTypes.h"
 #include "rtl/AnsiString.h"
@@ -200,11 +201,13 @@ class TNativePaintBox : public TNativeControl {
 
 enum class TMessageBoxIcon { None, Stop };
 
-// An entry of a popup menu: its text and the keys that do the same
-// ("Ctrl+F"; empty when no key does), which the menu shows beside it.
+// An entry of a popup menu: its text, the key that does the same (none
+// when no key does), which the menu shows beside it, and whether it can be
+// chosen now.
 struct TMenuEntry {
   AnsiString Caption;
-  AnsiString ShortCut;
+  TShortCut ShortCut;
+  bool Enabled = true;
 };
 
 class TWidgetSet {
@@ -255,8 +258,10 @@ class TWidgetSet {
                         bool byKeyboard) {
     return -1;
   }
-  // Puts text on the system clipboard.
-  virtual void SetClipboardText(const AnsiString& text) = 0;
+  // Puts text on the system clipboard. A long text (TClipboardWork) gets
+  // there a moment later: the loop goes on meanwhile, with the wait cursor
+  // over the application's windows, and a later copy replaces it.
+  virtual void SetClipboardText(AnsiString text) = 0;
   // The application's name, as the desktop and assistive technology show it.
   virtual void SetApplicationTitle(const AnsiString& title) {}
 

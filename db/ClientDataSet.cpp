@@ -100,7 +100,8 @@ engine::ITable* TClientDataSet::InternalOpen() {
   // Taken only once the read is known whole: a table read from a file that
   // changed meanwhile goes with the error.
   std::unique_ptr<engine::ITable> table;
-  Packet_.Read([&](const char* data, size_t size) { table = engine.OpenPacket(data, size); });
+  Packet_.Read([&](const char* data, size_t size) { engine.CheckPacketStart(data, size); },
+               [&](const char* data, size_t size) { table = engine.OpenPacket(data, size); });
   Data_ = std::move(table);
   Packet_ = {};
   TakeIndexDefs(*Data_);
@@ -121,7 +122,8 @@ void TClientDataSet::ReloadFromFile(const AnsiString& fileName) {
       const TFileContent packet = file.ReadAll();
       if (packet.Size() == 0) DatabaseError(rtlconsts::SMissingDataPacket);
       engine::IRecordEngine& engine = LoadRecordEngine();
-      packet.Read([&](const char* data, size_t size) { fresh = engine.OpenPacket(data, size); });
+      packet.Read([&](const char* data, size_t size) { engine.CheckPacketStart(data, size); },
+                  [&](const char* data, size_t size) { fresh = engine.OpenPacket(data, size); });
     }
     TFieldDefs defs;
     defs.Assign(fresh->Fields());
@@ -194,21 +196,13 @@ void TClientDataSet::SetIndexFieldNames(const AnsiString& fieldNames) {
   SetOrder(fieldNames.empty() ? TOrderKind::Default : TOrderKind::FieldList, fieldNames);
 }
 
-TClientDataSet::TFieldSort TClientDataSet::FieldSort(const AnsiString& fieldName) const {
+TFieldSort TClientDataSet::FieldSort(const AnsiString& fieldName) const {
   if (OrderKind_ == TOrderKind::FieldList) {
     return SameText(OrderText_, fieldName) ? TFieldSort::Ascending : TFieldSort::None;
   }
   const TIndexDef* index = OrderKind_ == TOrderKind::Named ? IndexDefs_.Find(OrderText_) : nullptr;
   if (!index || !SameText(index->Fields(), fieldName)) return TFieldSort::None;
   return SameText(index->DescFields(), fieldName) ? TFieldSort::Descending : TFieldSort::Ascending;
-}
-
-AnsiString TClientDataSet::FieldSortText(TFieldSort sort) {
-  switch (sort) {
-    case TFieldSort::Ascending: return "sorted ascending";
-    case TFieldSort::Descending: return "sorted descending";
-    default: return {};
-  }
 }
 
 const AnsiString& TClientDataSet::IndexName() const {

@@ -3,9 +3,10 @@
 #include "grids/DBGrid.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/Publish.h"
-#include "db/ClientDataSet.h"
+#include "controls/ShownText.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
@@ -62,6 +63,7 @@ TGridLayoutOptions LayoutOptionsOf(TDBGridOptions options) {
 
 TCustomDBGrid::TCustomDBGrid(TComponent* owner) : TCustomGrid(owner) {
   SetAccessibleTable(this);
+  AddOwnCommands();
   SetLayoutOptions(LayoutOptionsOf(Options_));
   LayoutChanged();
 }
@@ -199,13 +201,19 @@ int TCustomDBGrid::CurrentRow() const {
   return HasRecords() ? DataLink_.ActiveRecord() : 0;
 }
 
-AnsiString TCustomDBGrid::CellText(int column, int row) {
+AnsiString TCustomDBGrid::CellText(int column, int row) { return CellTextUpTo(column, row, SIZE_MAX); }
+
+AnsiString TCustomDBGrid::CellShownText(int column, int row) {
+  return CellTextUpTo(column, row, ShownTextMostBytes);
+}
+
+AnsiString TCustomDBGrid::CellTextUpTo(int column, int row, size_t most) {
   if (column < 0 || column >= Columns_.Count() || !HasRecords() || row < 0 || row >= DataLink_.RecordCount())
     return {};
   TField* field = Columns_.Items(column)->Field();
   if (!field) return {};
   TActiveRecordScope reading(DataLink_, row);
-  return field->DisplayText();
+  return most == SIZE_MAX ? field->DisplayText() : field->DisplayTextUpTo(most);
 }
 
 void TCustomDBGrid::DrawTitle(int column, const TRect& rect) {
@@ -240,7 +248,7 @@ void TCustomDBGrid::DrawCell(int column, int row, const TRect& rect, bool highli
   } else {
     c.Brush = {Color(), bsSolid};
   }
-  const AnsiString text = CellText(column, row);
+  const AnsiString text = CellShownText(column, row);
   TField* field = Columns_.Items(column)->Field();
   int x = rect.Left + 2;
   if (field && !text.empty() && field->Alignment() != TAlignment::taLeftJustify) {
@@ -296,6 +304,10 @@ void TCustomDBGrid::TitleClicked(int column) {
 void TCustomDBGrid::CurrentColumnChanged() { AccessibleCurrentCellMoved(); }
 
 void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
+  if (Commands_.ExecuteKey(key, shift, TCommandScope::Control)) {
+    key = 0;
+    return;
+  }
   const int rows = Geometry().DataRowCount();
   const bool ctrl = shift & ssCtrl;
   switch (key) {
@@ -312,19 +324,9 @@ void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
       break;
     case VK_F2:
     case VK_RETURN: ShowInplaceEditor(); break;
-    case 'C':
-      if (ctrl && (shift & ssShift)) CopyCurrentRecord();
-      else if (ctrl) CopyCurrentCell();
-      break;
-    case 'F':
-      if (ctrl) FocusSearch();
-      break;
     case VK_APPS: ShowContextMenuAtCurrentCell(); break;
     case VK_F10:
       if (shift & ssShift) ShowContextMenuAtCurrentCell();
-      break;
-    case VK_INSERT:
-      if (ctrl) CopyCurrentCell();
       break;
     default: break;
   }
@@ -392,7 +394,7 @@ void TCustomDBGrid::FitColumn(int column) {
   int width = font->Metrics().DigitWidth + 4;
   width = std::max(width, Canvas()->NativeFontOf(*TitleFont())->TextWidth(c->Title()->Caption()) + 4);
   for (int row = 0; row < ShownRowCount(); ++row)
-    width = std::max(width, font->TextWidth(CellText(column, row)) + 4);
+    width = std::max(width, font->TextWidth(CellShownText(column, row)) + 4);
   c->Width_ = width;
   c->WidthSetByUser_ = true;
   SetColumnWidth(column, width);
@@ -407,7 +409,7 @@ void TCustomDBGrid::ShowInplaceEditor() {
   const TRect cell = Geometry().CellRect(Col(), DataLink_.ActiveRecord());
   if (cell.IsEmpty()) return;
   if (!InplaceEdit_) InplaceEdit_ = new TInplaceEdit(*this);
-  InplaceEdit_->SetText(CellText(Col(), DataLink_.ActiveRecord()));
+  InplaceEdit_->SetText(CellShownText(Col(), DataLink_.ActiveRecord()));
   InplaceEdit_->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
   InplaceEdit_->Show();
   InplaceEdit_->SetFocus();
@@ -450,7 +452,7 @@ AnsiString TCustomDBGrid::AccessibleCellText(int row, int column) const {
   TField* field = Columns_.Items(column)->Field();
   if (!field) return {};
   const TRecordReadScope reading(*DataLink_.DataSet(), row + 1);
-  return field->DisplayText();
+  return field->DisplayTextUpTo(ShownTextMostBytes);
 }
 
 TRect TCustomDBGrid::AccessibleCellRect(int row, int column) const {
@@ -474,6 +476,6 @@ bool TCustomDBGrid::AccessibleCurrentCell(int& row, int& column) const {
 
 AnsiString TCustomDBGrid::AccessibleColumnDescription(int column) const {
   TField* field = column >= 0 && column < Columns_.Count() ? Columns_.Items(column)->Field() : nullptr;
-  auto* table = dynamic_cast<TClientDataSet*>(DataLink_.Active() ? DataLink_.DataSet() : nullptr);
-  return table && field ? TClientDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
+  TDataSet* table = DataLink_.Active() ? DataLink_.DataSet() : nullptr;
+  return table && field ? TDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
 }

@@ -5,25 +5,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cstdlib>
 #include <string>
 
-namespace {
-
-// The locale a category effectively uses: LC_ALL, then the category, then LANG.
-std::string EffectiveLocaleName(const char* category) {
-  for (const char* var : {"LC_ALL", category, "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) return v;
-  }
-  return "C";
-}
-
-bool IsPlainCLocale(const std::string& name) {
-  return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
-}
-
-}  // namespace
+#include "rtl/LocaleNames_posix.h"
 
 TFormatSettings TFormatSettings::FromLocale() {
   // What a locale does not give stays empty, and FromPatterns keeps the

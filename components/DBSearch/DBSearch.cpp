@@ -3,15 +3,15 @@
 #include "components/DBSearch/DBSearch.h"
 
 #include "classes/TypeInfo.h"
-#include "controls/AccessibleTexts.h"
 #include "controls/Publish.h"
+#include "controls/RowPosition.h"
 #include "controls/Screen.h"
-#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/FieldDataLink.h"
 #include "rtl/ScopeExit.h"
+#include "rtl/Texts.h"
 
 static constexpr TIdentMapEntry LocateOptionNames[] = {{loCaseInsensitive, "loCaseInsensitive"},
                                                        {loPartialKey, "loPartialKey"}};
@@ -58,10 +58,10 @@ void TCustomSearchEdit::SetDataField(const AnsiString& dataField) { DataLink_->S
 AnsiString TCustomSearchEdit::AccessibleDescription() const {
   TField* field = DataLink_->Field();
   if (!field) return {};
-  auto* table = dynamic_cast<TClientDataSet*>(DataLink_->DataSet());
-  const AnsiString sort = table ? TClientDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
+  TDataSet* table = DataLink_->DataSet();
+  const AnsiString sort = table ? TDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
   const AnsiString column = sort.empty() ? field->DisplayName() : field->DisplayName() + ", " + sort;
-  return Found_.empty() ? column : Found_ + "; " + column;
+  return Found_.empty() ? column : Format(ProgramText(TText::FoundAndColumn), {Found_, column});
 }
 
 void TCustomSearchEdit::DoExit() {
@@ -110,10 +110,10 @@ void TCustomSearchEdit::LocateOnChange(TMessage&) {
   Found_.clear();
   const TScopeExit told([this] { AccessibleDescriptionChanged(); });
   if (!dataSet->Locate(DataLink_->FieldName(), Text(), SearchOptions_)) {
-    Found_ = NoMatchText;
+    Found_ = ProgramText(TText::NoMatch);
     return;
   }
   TField* field = DataLink_->Field();
   const AnsiString position = RowPositionText(dataSet->RecNo() - 1, dataSet->RecordCount());
-  Found_ = field ? field->DisplayText() + ", " + position : position;
+  Found_ = field ? Format(ProgramText(TText::NameAndDescription), {field->DisplayText(), position}) : position;
 }

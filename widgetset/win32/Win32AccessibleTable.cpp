@@ -3,7 +3,7 @@
 #include "widgetset/win32/Win32AccessibleTable.h"
 
 #include "controls/AccessibleTableChildren.h"
-#include "controls/AccessibleTexts.h"
+#include "controls/RowPosition.h"
 #include "widgetset/win32/Win32Text.h"
 
 namespace {
