@@ -12,6 +12,7 @@
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/Texts.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void TDataSet::SetActive(bool active) {
     FillWindow(0);
     Bof_ = true;
     Eof_ = Table_->RecordCount() == 0;
+    PositionsChanged();
   } catch (...) {
     FinishClose();
     throw;
@@ -80,6 +82,7 @@ void TDataSet::Loaded() {
 }
 
 void TDataSet::FinishClose() {
+  PositionsChanged();
   Window_.clear();
   WindowTop_ = CurrentRow_ = ReadRow_ = 0;
   Bof_ = Eof_ = true;
@@ -182,8 +185,8 @@ void TDataSet::SetRecNo(int recNo) {
 
 AnsiString TDataSet::FieldSortText(TFieldSort sort) {
   switch (sort) {
-    case TFieldSort::Ascending: return "sorted ascending";
-    case TFieldSort::Descending: return "sorted descending";
+    case TFieldSort::Ascending: return ProgramText(TText::SortedAscending);
+    case TFieldSort::Descending: return ProgramText(TText::SortedDescending);
     case TFieldSort::None: break;
   }
   return {};
@@ -223,6 +226,7 @@ void TDataSet::ReplaceTable(engine::ITable* table, bool sameFields) {
   }
   FillWindow(CurrentRow_);
   Bof_ = Eof_ = Table_->RecordCount() == 0;
+  PositionsChanged();
   // Links still holding the old fields let go of them as they hear of this.
   DataEvent(sameFields ? TDataEvent::deDataSetChange : TDataEvent::deLayoutChange);
 }

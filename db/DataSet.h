@@ -69,6 +69,11 @@ class TDataSet : public TComponent {
   // "sorted ascending", "sorted descending", or nothing.
   static AnsiString FieldSortText(TFieldSort sort);
 
+  // Changes whenever the records may have taken other positions (another
+  // order, another table, an open or a close), not when the cursor moves:
+  // a link that shows positions tells a data-set change of each kind apart.
+  uint64_t PositionsVersion() const { return PositionsVersion_; }
+
   // The one path by which notices leave the dataset (info: see TDataEvent).
   void DataEvent(TDataEvent event, intptr_t info = 0);
 
@@ -82,6 +87,8 @@ class TDataSet : public TComponent {
 
   engine::ITable* Table() const { return Table_; }
   void CheckActive() const;
+  // The records are in another order from now on.
+  void PositionsChanged() { ++PositionsVersion_; }
   // Re-reads the window around the current record, centred or keeping its
   // row, and tells the links the data set changed.
   void Resync(bool centre);
@@ -137,6 +144,7 @@ class TDataSet : public TComponent {
   bool Bof_ = true;
   bool Eof_ = true;
   bool StreamedActive_ = false;
+  uint64_t PositionsVersion_ = 0;
 };
 
 // Points the dataset's fields at any record, by its number in the order in

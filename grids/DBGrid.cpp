@@ -112,6 +112,7 @@ void TCustomDBGrid::LayoutChanged() {
     BuildColumns();
   } while (LayoutPending_);
   UpdateVerticalScrollBar();
+  ToldPositions_ = DataLink_.Active() ? DataLink_.DataSet()->PositionsVersion() : 0;
   AccessibleTableChanged();
 }
 
@@ -165,6 +166,14 @@ void TCustomDBGrid::DataChanged() {
   HideInplaceEditor();
   UpdateVerticalScrollBar();
   Invalidate();
+  // Going to the first or last record, to a record number or to one found
+  // keeps every record where it was: a reader hears a move, as after a key.
+  const uint64_t positions = DataLink_.Active() ? DataLink_.DataSet()->PositionsVersion() : 0;
+  if (positions == ToldPositions_) {
+    AccessibleCurrentCellMoved();
+    return;
+  }
+  ToldPositions_ = positions;
   AccessibleTableChanged();
 }
 

@@ -5,6 +5,7 @@
 // cell; every record offered to assistive technology as a table.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -161,6 +162,8 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   TInplaceEdit* InplaceEdit_ = nullptr;  // owned as a child control once made
   std::shared_ptr<char> Alive_ = std::make_shared<char>();  // calls posted check it
   TDBGridClickEvent OnTitleClick_;
+  // The dataset's positions as the accessible table last told them.
+  uint64_t ToldPositions_ = 0;
 };
 
 class TDBGrid : public TCustomDBGrid {

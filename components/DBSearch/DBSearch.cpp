@@ -105,11 +105,15 @@ void TCustomSearchEdit::LocateOnChange(TMessage&) {
   TDataSet* dataSet = DataLink_->DataSet();
   if (!dataSet) return;
   if (DataLink_->FieldName().empty() && dataSet->Active()) return;
-  // A search that fails says nothing found; one that throws (a key that is
-  // no value of the field) leaves the column alone in the description.
+  // The description tells what the search found, or that it found nothing;
+  // a search that throws (a key that is no value of the field) leaves the
+  // column alone in it.
   Found_.clear();
   const TScopeExit told([this] { AccessibleDescriptionChanged(); });
-  if (!dataSet->Locate(DataLink_->FieldName(), Text(), SearchOptions_)) {
+  const bool found = dataSet->Locate(DataLink_->FieldName(), Text(), SearchOptions_);
+  // An emptied edit searches for nothing a reader needs to hear of.
+  if (Text().empty()) return;
+  if (!found) {
     Found_ = ProgramText(TText::NoMatch);
     return;
   }

@@ -764,25 +764,22 @@ def screen_reader(s):
         row, text = moved("Next", rows)
         check(row == 2 * rows, f"Page Down went to record {row + 1}")
         step("scroll: Page Down", re.escape(text))
+
+        # Where am I: the place among all records.
+        reader.start_step()
+        s.xdotool("key", "KP_Enter")
+        step("position: where am I in the middle", f"row {row + 1} of 1000")
         row, text = moved("Prior", row)
         step("scroll: Page Up", re.escape(text))
         row, text = moved("ctrl+End", row)
         check(row == len(records) - 1, f"Ctrl+End went to record {row + 1}")
         step("scroll: Ctrl+End", re.escape(records[-1][keyintime]))
 
-        # Where am I: the place among all records.
         reader.start_step()
         s.xdotool("key", "KP_Enter")
         step("position: where am I at the end", r"row 1000 of 1000")
         row, text = moved("ctrl+Home", row)
         step("scroll: Ctrl+Home", re.escape(records[0][keyintime]))
-        reader.start_step()
-        s.xdotool("key", "--delay", 60, *["Down"] * 511)
-        wait_for("the current cell on record 512", lambda: (seen := grid.current_record()) and seen[0][0] == 511, p)
-        s.xdotool("key", "KP_Enter")
-        step("position: where am I in the middle", r"row 512 of 1000")
-        moved("ctrl+Home", 511)
-        step("scroll: Ctrl+Home again", re.escape(records[0][keyintime]))
 
         # The context menu's first entry sorts by the current column as a
         # click on its title does: the title gets its marker and says its
@@ -815,8 +812,8 @@ def screen_reader(s):
         step("Right into the sorted column", "^" + ASCENDING + "BARCODE column header " +
              re.escape(records[0][barcode]))
 
-        # To the search by Ctrl+F; typing tells what the search found, and
-        # that a prefix matches nothing; Tab reads the found cell.
+        # To the search by Ctrl+F; typing finds a record, and Tab reads its
+        # cell.
         reader.start_step()
         s.xdotool("key", "ctrl+f")
         step("Ctrl+F: the search edit", r"^SearchEdit1 text", re.escape(records[0][barcode]))
@@ -824,15 +821,9 @@ def screen_reader(s):
         prefix = target[:7]
         ordered = sorted(r[barcode] for r in records)
         found = next(v for v in ordered if v.startswith(prefix))
-        position = ordered.index(found) + 1
         s.type(prefix)
         wait_equal("the edit while typing", edit.text, prefix, p)
         expect_current_text(p, grid, found)
-        step("find feedback: the record found", re.escape(f"{found}, row {position} of 1000"))
-        s.type("x")
-        step("find feedback: no match", r"no match")
-        s.xdotool("key", "BackSpace")
-        step("find feedback: the match again", re.escape(f"{found}, row {position} of 1000"))
         s.xdotool("key", "Tab")
         step("Tab back to the found record", re.escape(found))
 

@@ -148,7 +148,8 @@ TEST_F(FormTest, TheSearchEditDescribesItsFieldAndItsSortToAssistiveTechnology) 
 
 // While the user types, the description says first what the search found:
 // the record's value in the searched field and where it stands among all
-// records, or that nothing matched; back in the grid, only the column.
+// records, or that nothing matched; with nothing typed, and back in the
+// grid, only the column.
 TEST_F(FormTest, TheSearchEditDescriptionTellsWhatTheSearchFound) {
   Load(Records);
   QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(InputWidgetOf(Form->SearchEdit1));
@@ -161,7 +162,7 @@ TEST_F(FormTest, TheSearchEditDescriptionTellsWhatTheSearchFound) {
   };
   const Step steps[] = {
       {"x3", "x3, row 3 of 3; " + column},
-      {"\b\b", "x1, row 1 of 3; " + column},
+      {"\b\b", column},
       {"q", "no match; " + column},
       {"\bx2", "x2, row 2 of 3; " + column},
   };

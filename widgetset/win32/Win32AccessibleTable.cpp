@@ -4,6 +4,7 @@
 
 #include "controls/AccessibleTableChildren.h"
 #include "controls/RowPosition.h"
+#include "rtl/Texts.h"
 #include "widgetset/win32/Win32Text.h"
 
 namespace {
@@ -135,8 +136,9 @@ HRESULT TWin32AccessibleTable::get_accDescription(VARIANT child, BSTR* descripti
   }
   // A data cell by its column's title, which MSAA has no other way to tie
   // to it, and by where its row stands among all.
-  return Answer(description, Source_->AccessibleColumnHeader(column) + ", " +
-                                 RowPositionText(row, Source_->AccessibleRowCount()));
+  return Answer(description, Format(ProgramText(TText::NameAndDescription),
+                                    {Source_->AccessibleColumnHeader(column),
+                                     RowPositionText(row, Source_->AccessibleRowCount())}));
 }
 
 HRESULT TWin32AccessibleTable::get_accRole(VARIANT child, VARIANT* role) {
