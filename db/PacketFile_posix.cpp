@@ -1,6 +1,6 @@
 // Reading a data file whole under an exclusive lock, with the calls of Linux:
-// open, flock, then mmap with its pages populated in one call, or, where the
-// file cannot be mapped, pread into a block asked to be backed by huge pages.
+// open, flock, then mmap, or, where the file cannot be mapped, pread into a
+// block asked to be backed by huge pages.
 #include "db/PacketFile.h"
 
 #include <cerrno>
@@ -89,7 +89,9 @@ TFileContent TPacketFile::ReadAll() {
   if (fstat(Fd(Handle_), &info) != 0) throw EReadError(dbconsts::SReadError);
   if (info.st_size <= 0) return {};
   const size_t size = static_cast<size_t>(info.st_size);
-  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, Fd(Handle_), 0);
+  // Not populated: the engine brings the pages in a stretch at a time as it
+  // reads them, and lets go of those it has read.
+  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, Fd(Handle_), 0);
   if (view != MAP_FAILED) return TFileContent::OfMapping(view, size, Handle_, FileName_, info.st_size, ModifiedAt(info));
   TFileContent bytes = TFileContent::OfCopy(AllocateBlock(size), size);
   if (!bytes.Data_) throw EVariantError(rtlconsts::SVarArrayCreate);

@@ -67,12 +67,14 @@ void ApplyDatasetParams(const std::vector<Param>& params, const std::vector<Layo
 
 }  // namespace
 
-PacketContents ReadBinaryPacket(const void* data, size_t size) {
-  return ReadBinaryPacket(data, size, BinaryRows::PlainWherePossible);
+PacketContents ReadBinaryPacket(const void* data, size_t size, PacketPages* pages) {
+  return ReadBinaryPacket(data, size, BinaryRows::PlainWherePossible, nullptr, RowThreads::Machine(), pages);
 }
 
 PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
-                                const RowThreads& threads) {
+                                const RowThreads& threads, PacketPages* pages) {
+  PacketPages notMapped;
+  if (!pages) pages = &notMapped;
   ByteReader in(static_cast<const uint8_t*>(data), size);
   in.Need(HeaderSize, "the header");
   if (std::memcmp(in.Bytes(4, "signature"), Signature, 4) != 0)
@@ -132,8 +134,9 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   std::sort(rowsWithOriginal.begin(), rowsWithOriginal.end());
   if (plainRows) *plainRows = 0;
   std::optional<PlainRows> plain;
-  if (how == BinaryRows::PlainWherePossible) plain = PlainRows::For(layouts, store, rowsWithOriginal);
+  if (how == BinaryRows::PlainWherePossible) plain = PlainRows::For(layouts, store, rowsWithOriginal, *pages);
   for (uint32_t r = 0; r < rowCount;) {
+    pages->Reached(in.At());
     if (r == SampleRows && rowCount >= 2 * SampleRows) store.ReserveTextLikeSoFar(rowCount, in.Remaining());
     uint32_t stop = r < SampleRows ? std::min(rowCount, SampleRows) : rowCount;
     if (plain) {

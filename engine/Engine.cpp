@@ -15,6 +15,12 @@ class RecordEngine final : public IRecordEngine {
   std::unique_ptr<ITable> OpenPacket(const void* data, size_t size) override {
     return OutOfMemoryAsError([&] { return std::make_unique<Table>(ReadPacket(data, size)); });
   }
+  std::unique_ptr<ITable> OpenMappedPacket(const void* data, size_t size) override {
+    return OutOfMemoryAsError([&] {
+      PacketPages pages(data, size);
+      return std::make_unique<Table>(ReadPacket(data, size, &pages));
+    });
+  }
 };
 
 }  // namespace

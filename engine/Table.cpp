@@ -140,13 +140,19 @@ bool Table::Locate(int field, std::string_view key, uint8_t options, const TForm
   return true;
 }
 
-PacketContents ReadPacket(const void* data, size_t size) {
+PacketContents ReadPacket(const void* data, size_t size, PacketPages* pages) {
   const auto* bytes = static_cast<const uint8_t*>(data);
-  if (size >= 4 && std::memcmp(bytes, packet::Signature, 4) == 0) return ReadBinaryPacket(data, size);
+  if (size >= 4 && std::memcmp(bytes, packet::Signature, 4) == 0) return ReadBinaryPacket(data, size, pages);
+  // An XML packet is gone through more than once (its rows are counted
+  // before they are read): its pages are brought in whole.
+  auto readXml = [&] {
+    if (pages) pages->ReadAll();
+    return ReadXmlPacket(data, size);
+  };
   size_t i = 0;
-  if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) return ReadXmlPacket(data, size);
+  if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) return readXml();
   while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
-  if (i < size && bytes[i] == '<') return ReadXmlPacket(data, size);
+  if (i < size && bytes[i] == '<') return readXml();
   ThrowPacketError(size < 4 ? "too short to be a data packet"
                             : "neither a binary packet (96 19 E0 BD) nor an XML packet ('<')");
 }
