@@ -28,13 +28,13 @@ class PacketPages {
 
  private:
   void Advance(const uint8_t* at, const uint8_t* done);
-  size_t Step_ = 0;  // the reading is followed in steps of this much
 
   const uint8_t* Begin_ = nullptr;
   const uint8_t* End_ = nullptr;
   const uint8_t* Ahead_ = nullptr;     // brought in up to here
   const uint8_t* Released_ = nullptr;  // let go up to here
   const uint8_t* Next_ = reinterpret_cast<const uint8_t*>(UINTPTR_MAX);  // where Advance is due
+  size_t Step_ = 0;  // the reading is followed in steps of this much
 };
 
 }  // namespace engine
