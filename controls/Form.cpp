@@ -78,6 +78,29 @@ void TCustomForm::Loaded() {
   TWinControl::Loaded();
 }
 
+namespace {
+// The first window-scope command for the key among `control` and the
+// controls inside it, in their order.
+const TCommand* WindowCommandForKey(const TWinControl& control, uint16_t key, TShiftState shift) {
+  if (const TCommandList* commands = control.Commands()) {
+    if (const TCommand* command = commands->ForKey(key, shift, TCommandScope::Window)) return command;
+  }
+  for (int i = 0; i < control.ControlCount(); ++i) {
+    const auto* child = dynamic_cast<const TWinControl*>(control.Controls(i));
+    const TCommand* command = child ? WindowCommandForKey(*child, key, shift) : nullptr;
+    if (command) return command;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool TCustomForm::IsShortCut(uint16_t key, TShiftState shift) {
+  const TCommand* command = WindowCommandForKey(*this, key, shift);
+  if (!command) return false;
+  command->Run();
+  return true;
+}
+
 void TCustomForm::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
   TWinControl::GetChildren(proc, root);
   if (root == this) TComponent::GetChildren(proc, root);

@@ -74,8 +74,9 @@ class TCustomForm : public TWinControl {
   void SetKeyPreview(bool keyPreview) { KeyPreview_ = keyPreview; }
 
   // A key meant for the whole window, whichever of its controls has the
-  // focus: asked before that control sees the key; true takes it.
-  virtual bool IsShortCut(uint16_t key, TShiftState shift) { return false; }
+  // focus: asked before that control sees the key; true takes it. Runs
+  // the window-scope command of any control of the form that has the key.
+  virtual bool IsShortCut(uint16_t key, TShiftState shift);
 
   // The height of "0" in the form's font as the widget set measures it.
   int GetTextHeight() const;

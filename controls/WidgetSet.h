@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/Command.h"
 #include "controls/Geometry.h"
 #include "controls/InputTypes.h"
 #include "rtl/AnsiString.h"
@@ -190,11 +191,13 @@ class TNativePaintBox : public TNativeControl {
 
 enum class TMessageBoxIcon { None, Stop };
 
-// An entry of a popup menu: its text and the keys that do the same
-// ("Ctrl+F"; empty when no key does), which the menu shows beside it.
+// An entry of a popup menu: its text, the key that does the same (none
+// when no key does), which the menu shows beside it, and whether it can be
+// chosen now.
 struct TMenuEntry {
   AnsiString Caption;
-  AnsiString ShortCut;
+  TShortCut ShortCut;
+  bool Enabled = true;
 };
 
 class TWidgetSet {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "controls/Command.h"
 #include "controls/Control.h"
 
 using TKeyEvent = TEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
@@ -40,6 +41,10 @@ class TWinControl : public TControl, protected TNativeEvents {
 
   // Visible and enabled, and so is everything up to a visible, enabled form.
   virtual bool CanFocus() const;
+  // The commands the control offers (its menu's entries with their keys);
+  // none unless a control has some. Those of window scope are the
+  // window's keys, wherever the focus is.
+  virtual const TCommandList* Commands() const { return nullptr; }
   bool Focused() const;
   virtual void SetFocus();
 

@@ -194,21 +194,13 @@ void TClientDataSet::SetIndexFieldNames(const AnsiString& fieldNames) {
   SetOrder(fieldNames.empty() ? TOrderKind::Default : TOrderKind::FieldList, fieldNames);
 }
 
-TClientDataSet::TFieldSort TClientDataSet::FieldSort(const AnsiString& fieldName) const {
+TFieldSort TClientDataSet::FieldSort(const AnsiString& fieldName) const {
   if (OrderKind_ == TOrderKind::FieldList) {
     return SameText(OrderText_, fieldName) ? TFieldSort::Ascending : TFieldSort::None;
   }
   const TIndexDef* index = OrderKind_ == TOrderKind::Named ? IndexDefs_.Find(OrderText_) : nullptr;
   if (!index || !SameText(index->Fields(), fieldName)) return TFieldSort::None;
   return SameText(index->DescFields(), fieldName) ? TFieldSort::Descending : TFieldSort::Ascending;
-}
-
-AnsiString TClientDataSet::FieldSortText(TFieldSort sort) {
-  switch (sort) {
-    case TFieldSort::Ascending: return "sorted ascending";
-    case TFieldSort::Descending: return "sorted descending";
-    default: return {};
-  }
 }
 
 const AnsiString& TClientDataSet::IndexName() const {

@@ -35,13 +35,8 @@ class TClientDataSet : public TDataSet {
   void SetIndexFieldNames(const AnsiString& fieldNames);
   const AnsiString& IndexName() const;
   void SetIndexName(const AnsiString& indexName);
-  // How the order in force sorts by `fieldName` when that field alone makes
-  // it: the field list sorts ascending, a named index by its definition.
-  enum class TFieldSort { None, Ascending, Descending };
-  TFieldSort FieldSort(const AnsiString& fieldName) const;
-  // What a field's sort is called where the user hears it (screen readers):
-  // "sorted ascending", "sorted descending", or nothing.
-  static AnsiString FieldSortText(TFieldSort sort);
+  // The field list sorts ascending, a named index by its definition.
+  TFieldSort FieldSort(const AnsiString& fieldName) const override;
 
   TIndexDefs& IndexDefs() { return IndexDefs_; }
   TIndexDefs* IndexDefsCollection() const { return const_cast<TIndexDefs*>(&IndexDefs_); }

@@ -8,6 +8,9 @@
 
 enum class TDataSetState : uint8_t { dsInactive, dsBrowse };
 
+// How the order in force sorts by one field, when that field alone makes it.
+enum class TFieldSort : uint8_t { None, Ascending, Descending };
+
 // Every notice a dataset sends to its data sources and, through them, to
 // their links. The info that goes with an event:
 //   deFieldChange   the TField* whose value changed

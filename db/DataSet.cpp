@@ -180,6 +180,15 @@ void TDataSet::SetRecNo(int recNo) {
   Resync(true);
 }
 
+AnsiString TDataSet::FieldSortText(TFieldSort sort) {
+  switch (sort) {
+    case TFieldSort::Ascending: return "sorted ascending";
+    case TFieldSort::Descending: return "sorted descending";
+    case TFieldSort::None: break;
+  }
+  return {};
+}
+
 bool TDataSet::Locate(const AnsiString& keyFields, const AnsiString& keyValue,
                       TLocateOptions options) {
   CheckActive();

@@ -62,6 +62,12 @@ class TDataSet : public TComponent {
   bool Locate(const AnsiString& keyFields, const AnsiString& keyValue, TLocateOptions options);
 
   virtual bool CanModify() const { return true; }
+  // How the order in force sorts by `fieldName` when that field alone makes
+  // it; a dataset without orders of its own is not sorted.
+  virtual TFieldSort FieldSort(const AnsiString& fieldName) const { return TFieldSort::None; }
+  // What a field's sort is called where the user hears it (screen readers):
+  // "sorted ascending", "sorted descending", or nothing.
+  static AnsiString FieldSortText(TFieldSort sort);
 
   // The one path by which notices leave the dataset (info: see TDataEvent).
   void DataEvent(TDataEvent event, intptr_t info = 0);

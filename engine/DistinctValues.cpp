@@ -1,11 +1,13 @@
-// Counting sort by distinct values, with its own small hash table of the
-// values seen (open addressing over views into the column's arena).
+// Counting sort by distinct values, numbered by a small hash table of the
+// values seen.
 #include "engine/DistinctValues.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "engine/ValueTable.h"
 
 namespace engine {
 
@@ -14,69 +16,7 @@ namespace {
 constexpr uint32_t SampleSize = 2048;
 // A sample with more distinct values than this is many-valued.
 constexpr uint32_t FewInSample = SampleSize / 4;
-constexpr uint32_t NoGroup = UINT32_MAX;
-
-// An empty value may have no bytes at all behind it (a null pointer).
-uint64_t Load(const char* p, size_t n) {
-  uint64_t v = 0;
-  if (n > 0) std::memcpy(&v, p, n);
-  return v;
-}
-
-uint64_t Mix(uint64_t h) {
-  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-  return h ^ (h >> 31);
-}
-
-uint64_t Hash(std::string_view v) {
-  const char* p = v.data();
-  size_t n = v.size();
-  uint64_t h = n * 0x9E3779B97F4A7C15ull;
-  if (n < 8) return Mix(h ^ Load(p, n));
-  for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h ^ Load(p + i, 8));
-  return Mix(h ^ Load(p + n - 8, 8));
-}
-
-// Value -> group number, growing by doubling while at most half full.
-class ValueTable {
- public:
-  explicit ValueTable(size_t limit) : Limit_(limit) { Slots_.assign(1024, NoGroup); }
-
-  // The group of `v`, a new one if unseen; NoGroup once more than the
-  // limit's worth of values were seen.
-  uint32_t GroupOf(std::string_view v) {
-    size_t mask = Slots_.size() - 1;
-    for (size_t i = Hash(v) & mask;; i = (i + 1) & mask) {
-      uint32_t g = Slots_[i];
-      if (g == NoGroup) break;
-      if (Values_[g] == v) return g;
-    }
-    if (Values_.size() == Limit_) return NoGroup;
-    uint32_t g = uint32_t(Values_.size());
-    Values_.push_back(v);
-    if (Values_.size() * 2 > Slots_.size()) Rehash();
-    else Place(g);
-    return g;
-  }
-  const std::vector<std::string_view>& Values() const { return Values_; }
-
- private:
-  void Place(uint32_t g) {
-    size_t mask = Slots_.size() - 1;
-    size_t i = Hash(Values_[g]) & mask;
-    while (Slots_[i] != NoGroup) i = (i + 1) & mask;
-    Slots_[i] = g;
-  }
-  void Rehash() {
-    Slots_.assign(Slots_.size() * 2, NoGroup);
-    for (uint32_t g = 0; g < Values_.size(); ++g) Place(g);
-  }
-
-  size_t Limit_;
-  std::vector<uint32_t> Slots_;
-  std::vector<std::string_view> Values_;
-};
+constexpr uint32_t NoGroup = ValueTable::None;
 
 }  // namespace
 
@@ -106,7 +46,7 @@ bool SortByDistinctValues(const Column& c, bool descending, LargeArray<uint32_t>
       ++nulls;
       continue;
     }
-    uint32_t g = table.GroupOf(c.Bytes(r));
+    uint32_t g = table.NumberOf(c.Bytes(r));
     if (g == NoGroup) return false;
     groups[r] = g;
   }
@@ -133,6 +73,36 @@ bool SortByDistinctValues(const Column& c, bool descending, LargeArray<uint32_t>
     rows[g == NoGroup ? nextNull++ : next[g]++] = r;
   }
   return true;
+}
+
+void SortByCodes(const Column& c, bool descending, LargeArray<uint32_t>& rows) {
+  uint32_t n = c.Count(), codes = c.CodeCount();
+  // Code 0, the null records, comes first ascending and last descending;
+  // the other codes are in their values' order already.
+  std::vector<uint32_t> next(codes, 0);
+  const char* data = c.FixedData();
+  bool narrow = c.CodeWidth() == 1;
+  if (narrow) {
+    for (uint32_t r = 0; r < n; ++r) ++next[uint8_t(data[r])];
+  } else {
+    for (uint32_t r = 0; r < n; ++r) ++next[c.Code(r)];
+  }
+  uint32_t place = 0;
+  auto take = [&](uint32_t code) {
+    uint32_t count = next[code];
+    next[code] = place;
+    place += count;
+  };
+  if (!descending) take(0);
+  for (uint32_t i = 1; i < codes; ++i) take(descending ? codes - i : i);
+  if (descending) take(0);
+  rows.resize_for_overwrite(n);
+  uint32_t* out = rows.data();
+  if (narrow) {
+    for (uint32_t r = 0; r < n; ++r) out[next[uint8_t(data[r])]++] = r;
+  } else {
+    for (uint32_t r = 0; r < n; ++r) out[next[c.Code(r)]++] = r;
+  }
 }
 
 }  // namespace engine

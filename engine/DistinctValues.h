@@ -20,4 +20,9 @@ bool LooksFewValued(const Column& c);
 bool SortByDistinctValues(const Column& c, bool descending, LargeArray<uint32_t>& groups,
                           LargeArray<uint32_t>& rows);
 
+// A coded column's order by counting its codes, whose order is their
+// values' order: records of one value in row order, nulls first when
+// ascending and last when descending.
+void SortByCodes(const Column& c, bool descending, LargeArray<uint32_t>& rows);
+
 }  // namespace engine

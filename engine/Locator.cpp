@@ -4,12 +4,13 @@
 // storage order (sequential memory), marking the matches, and the first
 // marked row of the order wins; an order that keeps or reverses the stored
 // order is scanned from its first record.
-#include "engine/AnsiConversion.h"
 #include "engine/Locator.h"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "engine/AnsiConversion.h"
 #include "engine/BcdDecimal.h"
 #include "engine/DayNumbers.h"
 #include "rtl/Consts.h"
@@ -71,6 +72,24 @@ bool HasLetters(std::string_view key) {
   return false;
 }
 
+// First match of a text column's values, `match` telling one value: a
+// coded column's distinct values are each tested once.
+template <typename Match>
+std::optional<uint32_t> ScanText(const Column& c, const Order* order, LargeArray<uint64_t>& marks, Match match) {
+  if (c.IsCoded()) {
+    std::vector<uint8_t> hit(c.CodeCount(), 0);
+    bool any = false;
+    for (uint32_t code = 1; code < c.CodeCount(); ++code) any |= (hit[code] = match(c.CodedValue(code))) != 0;
+    if (!any) return std::nullopt;
+    const char* codes = c.FixedData();
+    if (c.CodeWidth() == 1) return Scan(c.Count(), order, marks, [&](uint32_t r) { return hit[uint8_t(codes[r])] != 0; });
+    return Scan(c.Count(), order, marks, [&](uint32_t r) { return hit[c.Code(r)] != 0; });
+  }
+  return c.WithValues([&](auto values) {
+    return Scan(c.Count(), order, marks, [&](uint32_t r) { return match(values(r)) && !c.IsNull(r); });
+  });
+}
+
 std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t options, const Order* order,
                                  LargeArray<uint64_t>& marks) {
   bool partial = options & loPartialKey;
@@ -79,35 +98,29 @@ std::optional<uint32_t> FindText(const Column& c, std::string_view key, uint8_t 
     key = "*";
     partial = false;
   }
-  const uint32_t* offsets = c.Offsets();
-  const char* arena = c.Arena();
   const size_t k = key.size();
-  auto sizeFits = [&](uint32_t r) {
-    uint32_t size = offsets[r + 1] - offsets[r];
-    return partial ? size >= k : size == k;
-  };
+  auto sizeFits = [&](std::string_view v) { return partial ? v.size() >= k : v.size() == k; };
   // A key of plain ASCII bytes: a value that matches it has the same bytes
   // (letters folded) at the same places, so no double-byte character of the
   // value can be split and byte comparison is exact.
   if (IsAsciiText(key)) {
     if (!caseInsensitive || !HasLetters(key))
-      return Scan(c.Count(), order, marks, [&](uint32_t r) {
-        return sizeFits(r) && (k == 0 || std::memcmp(arena + offsets[r], key.data(), k) == 0) && !c.IsNull(r);
+      return ScanText(c, order, marks, [&](std::string_view v) {
+        return sizeFits(v) && (k == 0 || std::memcmp(v.data(), key.data(), k) == 0);
       });
     std::string folded(key);
     for (char& ch : folded) ch = char(Fold.Map[uint8_t(ch)]);
-    return Scan(c.Count(), order, marks, [&](uint32_t r) {
-      if (!sizeFits(r)) return false;
-      const uint8_t* v = reinterpret_cast<const uint8_t*>(arena + offsets[r]);
+    return ScanText(c, order, marks, [&](std::string_view v) {
+      if (!sizeFits(v)) return false;
+      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(v.data());
       for (size_t i = 0; i < k; ++i)
-        if (Fold.Map[v[i]] != uint8_t(folded[i])) return false;
-      return !c.IsNull(r);
+        if (Fold.Map[bytes[i]] != uint8_t(folded[i])) return false;
+      return true;
     });
   }
-  return Scan(c.Count(), order, marks, [&](uint32_t r) {
-    return sizeFits(r) && Fold.Map[uint8_t(arena[offsets[r]])] == Fold.Map[uint8_t(key[0])] && !c.IsNull(r) &&
-           TextMatches(std::string_view(arena + offsets[r], offsets[r + 1] - offsets[r]), key, partial,
-                       caseInsensitive);
+  return ScanText(c, order, marks, [&](std::string_view v) {
+    return sizeFits(v) && Fold.Map[uint8_t(v[0])] == Fold.Map[uint8_t(key[0])] &&
+           TextMatches(v, key, partial, caseInsensitive);
   });
 }
 

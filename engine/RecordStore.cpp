@@ -70,6 +70,36 @@ void Column::CommitRows(uint32_t count, size_t arenaBytes) {
   Arena_.resize_for_overwrite(arenaBytes);
 }
 
+void Column::MakeUniform(uint32_t length) {
+  assert(Shape_ == ValueShape::Spread && IsVariable());
+  size_t total = size_t(Count_) * length;
+  if (Arena_.size() < total) {
+    // Null records take their zeros: from the last record back, each value
+    // moves to its place, never before where it was.
+    Arena_.resize_for_overwrite(total);
+    char* arena = Arena_.data();
+    for (uint32_t r = Count_; r-- > 0;) {
+      char* to = arena + size_t(r) * length;
+      if (IsNull(r)) std::memset(to, 0, length);
+      else std::memmove(to, arena + Offsets_[r], length);
+    }
+  }
+  Offsets_ = {};
+  Arena_.shrink_to_fit();
+  Length_ = length;
+  Shape_ = ValueShape::Uniform;
+}
+
+void Column::MakeCoded(LargeArray<char> codes, uint8_t codeWidth, LargeArray<uint32_t> valueOffsets,
+                       LargeArray<char> values) {
+  assert(Shape_ == ValueShape::Spread && IsVariable());
+  Fixed_ = std::move(codes);
+  Offsets_ = std::move(valueOffsets);
+  Arena_ = std::move(values);
+  CodeWidth_ = codeWidth;
+  Shape_ = ValueShape::Coded;
+}
+
 uint32_t Column::NullCount() const {
   uint32_t nulls = 0;
   for (uint64_t word : Nulls_) nulls += uint32_t(std::popcount(word));

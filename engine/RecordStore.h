@@ -1,9 +1,14 @@
 // Records held in memory, one column per field: fixed-width values packed
-// side by side, variable-length values in one byte arena per column with an
-// offset per record, and a null bit per record. No heap object per value.
+// side by side, variable-length values in one byte arena per column, and a
+// null bit per record. No heap object per value. A reader fills a text
+// column with an offset per record; once loaded, a table compacts it
+// (CompactColumns.h): values that all have one length lose their offsets,
+// and a column of few distinct values keeps each once, in byte order, with
+// a code of one or two bytes per record.
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -48,8 +53,21 @@ namespace engine {
 // in the arena (strings, memos, blobs, BCD text).
 uint8_t FixedWidthOf(const FieldDesc& field);
 
+// How a variable-length column holds its values.
+enum class ValueShape : uint8_t {
+  Spread,   // the arena in record order, Count() + 1 offsets into it
+  Uniform,  // every value UniformLength() bytes at row * length; a null
+            // record's bytes are zeros
+  Coded,    // a code per record in the fixed bytes; the arena and offsets
+            // hold the distinct values, code 0 the null record's empty one,
+            // codes in the byte order of their values
+};
+
 class Column {
  public:
+  // Codes a coded column can hold, the null record's among them.
+  static constexpr uint32_t MostCodes = 65536;
+
   Column(FieldType type, uint8_t width) : Type_(type), Width_(width) {
     if (Width_ == 0) Offsets_.push_back(0);
   }
@@ -58,6 +76,9 @@ class Column {
   uint8_t Width() const { return Width_; }
   bool IsVariable() const { return Width_ == 0; }
   uint32_t Count() const { return Count_; }
+  ValueShape Shape() const { return Shape_; }
+  bool IsCoded() const { return Shape_ == ValueShape::Coded; }
+  uint32_t UniformLength() const { return Length_; }
 
   void Reserve(size_t rows);
   // Gives back the room kept for further records.
@@ -124,17 +145,59 @@ class Column {
     std::memcpy(&v, Fixed_.data() + size_t(row) * 8, 8);
     return v;
   }
+  // A null record's value is empty.
   std::string_view Bytes(uint32_t row) const {
-    return std::string_view(Arena_.data() + Offsets_[row], Offsets_[row + 1] - Offsets_[row]);
+    switch (Shape_) {
+      case ValueShape::Spread: return Entry(row);
+      case ValueShape::Uniform:
+        return IsNull(row) ? std::string_view() : std::string_view(Arena_.data() + size_t(row) * Length_, Length_);
+      case ValueShape::Coded: return Entry(Code(row));
+    }
+    return {};
   }
-  // Direct access for tight loops.
+
+  // A coded column: the record's code, 0 for a null record, and the
+  // distinct values by code, so that a sort orders them once and a search
+  // tests each once. CodeCount() counts code 0 too.
+  uint32_t Code(uint32_t row) const {
+    if (CodeWidth_ == 1) return uint8_t(Fixed_[row]);
+    uint16_t code;
+    std::memcpy(&code, Fixed_.data() + size_t(row) * 2, 2);
+    return code;
+  }
+  uint32_t CodeCount() const { return IsCoded() ? uint32_t(Offsets_.size() - 1) : 0; }
+  std::string_view CodedValue(uint32_t code) const { return Entry(code); }
+  uint8_t CodeWidth() const { return CodeWidth_; }
+
+  // Direct access for tight loops. Spread: the offsets per record and the
+  // arena; Uniform: the arena; Coded: the codes, and the offsets and arena
+  // of the distinct values.
   const uint32_t* Offsets() const { return Offsets_.data(); }
   const char* Arena() const { return Arena_.data(); }
   const char* FixedData() const { return Fixed_.data(); }
 
+  // Calls `read` with a reader of the column's values of the shape it has,
+  // `values(row)` a string_view (zeros or the empty value for a null
+  // record), so that a loop over the records asks the shape once.
+  template <typename Read>
+  decltype(auto) WithValues(Read&& read) const;
+
+  // Compacting a loaded spread column (CompactColumns.cpp): to Uniform in
+  // place, the arena grown by the null records' zeros; or to Coded with the
+  // codes and distinct values given, the per-record offsets and arena let go.
+  void MakeUniform(uint32_t length);
+  void MakeCoded(LargeArray<char> codes, uint8_t codeWidth, LargeArray<uint32_t> valueOffsets,
+                 LargeArray<char> values);
+  // Bytes the column's values take, the null bits left out.
+  size_t ValueBytes() const { return Fixed_.size() + Offsets_.size() * sizeof(uint32_t) + Arena_.size(); }
+
  private:
   [[noreturn, gnu::noinline, gnu::cold]] static void ArenaFull();
+  std::string_view Entry(uint32_t i) const {
+    return std::string_view(Arena_.data() + Offsets_[i], Offsets_[i + 1] - Offsets_[i]);
+  }
   void NextRow() {
+    assert(Shape_ == ValueShape::Spread);
     if ((Count_ & 63) == 0) Nulls_.push_back(0);
     ++Count_;
   }
@@ -155,12 +218,58 @@ class Column {
 
   FieldType Type_;
   uint8_t Width_;
+  ValueShape Shape_ = ValueShape::Spread;
+  uint8_t CodeWidth_ = 0;  // Coded: bytes per code in Fixed_
+  uint32_t Length_ = 0;    // Uniform: bytes per value
   uint32_t Count_ = 0;
   LargeArray<uint64_t> Nulls_;     // bit set: the value is null
-  LargeArray<char> Fixed_;         // Width_ bytes per record
-  LargeArray<uint32_t> Offsets_;   // variable kinds: Count_ + 1 arena offsets
+  LargeArray<char> Fixed_;         // Width_ bytes per record; Coded: the codes
+  LargeArray<uint32_t> Offsets_;   // Spread: Count_ + 1 arena offsets; Coded: one per code and one more
   LargeArray<char> Arena_;
 };
+
+// Readers of one shape's values, for Column::WithValues.
+struct SpreadValues {
+  const uint32_t* Offsets;
+  const char* Arena;
+  std::string_view operator()(uint32_t row) const {
+    return std::string_view(Arena + Offsets[row], Offsets[row + 1] - Offsets[row]);
+  }
+};
+struct UniformValues {
+  const char* Arena;
+  uint32_t Length;
+  std::string_view operator()(uint32_t row) const { return std::string_view(Arena + size_t(row) * Length, Length); }
+};
+template <unsigned CodeBytes>
+struct CodedValues {
+  const char* Codes;
+  const uint32_t* Offsets;
+  const char* Arena;
+  std::string_view operator()(uint32_t row) const {
+    uint32_t code;
+    if constexpr (CodeBytes == 1) {
+      code = uint8_t(Codes[row]);
+    } else {
+      uint16_t c;
+      std::memcpy(&c, Codes + size_t(row) * 2, 2);
+      code = c;
+    }
+    return std::string_view(Arena + Offsets[code], Offsets[code + 1] - Offsets[code]);
+  }
+};
+
+template <typename Read>
+decltype(auto) Column::WithValues(Read&& read) const {
+  switch (Shape_) {
+    case ValueShape::Uniform: return read(UniformValues{Arena_.data(), Length_});
+    case ValueShape::Coded:
+      if (CodeWidth_ == 1) return read(CodedValues<1>{Fixed_.data(), Offsets_.data(), Arena_.data()});
+      return read(CodedValues<2>{Fixed_.data(), Offsets_.data(), Arena_.data()});
+    case ValueShape::Spread: break;
+  }
+  return read(SpreadValues{Offsets_.data(), Arena_.data()});
+}
 
 class RecordStore {
  public:

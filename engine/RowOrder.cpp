@@ -47,6 +47,10 @@ int CompareCells(const Column& c, uint32_t a, uint32_t b) {
   bool nullA = c.IsNull(a), nullB = c.IsNull(b);
   if (nullA || nullB) return nullA == nullB ? 0 : nullA ? -1 : 1;
   if (c.Type() == FieldType::BCD) return CompareDecimal(c.Bytes(a), c.Bytes(b));
+  if (c.IsCoded()) {
+    uint32_t ca = c.Code(a), cb = c.Code(b);
+    return ca < cb ? -1 : ca > cb ? 1 : 0;
+  }
   if (c.IsVariable()) {
     int r = c.Bytes(a).compare(c.Bytes(b));
     return r < 0 ? -1 : r > 0 ? 1 : 0;
@@ -169,16 +173,25 @@ void SortFixed(const Column& c, bool descending, SortBuffers& b, Order& order) {
 }
 
 void SortText(const Column& c, bool descending, SortBuffers& b, Order& order) {
+  if (c.IsCoded()) {
+    b.Groups = {};
+    SortByCodes(c, descending, order.Rows);
+    return;
+  }
   if (LooksFewValued(c) && SortByDistinctValues(c, descending, b.Groups, order.Rows)) return;
   TextKeyPlan plan = PlanTextKeys(c);
-  const uint32_t* offsets = c.Offsets();
-  const char* arena = c.Arena();
   // Descending: the keys' complement within their width, so that an
   // ascending stable sort keeps equal values in row order.
   uint64_t flip = !descending ? 0 : plan.Bits == 64 ? ~uint64_t(0) : (uint64_t(1) << plan.Bits) - 1;
-  SortByKeys(
-      c, [&](uint32_t r) { return plan.Encode(arena + offsets[r], offsets[r + 1] - offsets[r]) ^ flip; }, plan.Bits,
-      plan.Exact, plan.Decided, descending, b, order);
+  c.WithValues([&](auto values) {
+    SortByKeys(
+        c,
+        [&](uint32_t r) {
+          std::string_view v = values(r);
+          return plan.Encode(v.data(), uint32_t(v.size())) ^ flip;
+        },
+        plan.Bits, plan.Exact, plan.Decided, descending, b, order);
+  });
 }
 
 void SortByCells(const RecordStore& store, const std::vector<OrderKey>& keys, Order& order) {
@@ -214,7 +227,9 @@ void BuildOrder(const RecordStore& store, const std::vector<FieldDesc>& fields,
   const Column* c = one ? &store.At(size_t(keys[0].Field)) : nullptr;
   bool descending = one && keys[0].Descending;
   if (one && IsTextKind(fields[size_t(keys[0].Field)].Type)) {
-    auto shape = ShapeInStore(*c, descending, [&](uint32_t r) { return c->Bytes(r - 1).compare(c->Bytes(r)); });
+    auto shape = c->WithValues([&](auto values) {
+      return ShapeInStore(*c, descending, [&](uint32_t r) { return values(r - 1).compare(values(r)); });
+    });
     if (shape) order.Kind = *shape;
     else SortText(*c, descending, buffers, order);
   } else if (one && c->Width() != 0) {

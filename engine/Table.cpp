@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "engine/BinaryPacketReader.h"
+#include "engine/BinaryRowThreads.h"
+#include "engine/CompactColumns.h"
 #include "engine/Locator.h"
 #include "engine/OutOfMemory.h"
 #include "engine/PacketError.h"
@@ -15,7 +17,10 @@
 
 namespace engine {
 
-Table::Table(PacketContents contents) : Contents_(std::move(contents)) { Contents_.Store.ShrinkToFit(); }
+Table::Table(PacketContents contents) : Contents_(std::move(contents)) {
+  CompactColumns(Contents_.Store, RowThreads::Machine().Threads);
+  Contents_.Store.ShrinkToFit();
+}
 
 void Table::Switch(const Order* order) {
   if (RecordCount() > 0) {

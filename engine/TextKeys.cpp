@@ -18,17 +18,18 @@ TextKeyPlan PlanTextKeys(const Column& c) {
   TextKeyPlan plan;
   std::vector<uint8_t> seen(MaxPositions * 256, 0);  // [position][byte]: some value has it there
   uint32_t minLength = UINT32_MAX, maxLength = 0;
-  const uint32_t* offsets = c.Offsets();
-  const uint8_t* arena = reinterpret_cast<const uint8_t*>(c.Arena());
-  for (uint32_t r = 0; r < c.Count(); ++r) {
-    if (c.IsNull(r)) continue;
-    uint32_t size = offsets[r + 1] - offsets[r];
-    minLength = std::min(minLength, size);
-    maxLength = std::max(maxLength, size);
-    const uint8_t* v = arena + offsets[r];
-    uint32_t n = std::min(size, MaxPositions);
-    for (uint32_t p = 0; p < n; ++p) seen[p * 256 + v[p]] = 1;
-  }
+  c.WithValues([&](auto values) {
+    for (uint32_t r = 0; r < c.Count(); ++r) {
+      if (c.IsNull(r)) continue;
+      std::string_view value = values(r);
+      uint32_t size = uint32_t(value.size());
+      minLength = std::min(minLength, size);
+      maxLength = std::max(maxLength, size);
+      const uint8_t* v = reinterpret_cast<const uint8_t*>(value.data());
+      uint32_t n = std::min(size, MaxPositions);
+      for (uint32_t p = 0; p < n; ++p) seen[p * 256 + v[p]] = 1;
+    }
+  });
   uint32_t positions = std::min(maxLength, MaxPositions);
   for (uint32_t p = 0; p < positions; ++p) {
     bool ends = p >= minLength;  // some value has no byte here

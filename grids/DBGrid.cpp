@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "controls/Publish.h"
-#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
@@ -62,6 +61,7 @@ TGridLayoutOptions LayoutOptionsOf(TDBGridOptions options) {
 
 TCustomDBGrid::TCustomDBGrid(TComponent* owner) : TCustomGrid(owner) {
   SetAccessibleTable(this);
+  AddOwnCommands();
   SetLayoutOptions(LayoutOptionsOf(Options_));
   LayoutChanged();
 }
@@ -299,6 +299,10 @@ void TCustomDBGrid::TitleClicked(int column) {
 void TCustomDBGrid::CurrentColumnChanged() { TellAccessibleTable(true); }
 
 void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
+  if (Commands_.ExecuteKey(key, shift, TCommandScope::Control)) {
+    key = 0;
+    return;
+  }
   const int rows = Geometry().DataRowCount();
   const bool ctrl = shift & ssCtrl;
   switch (key) {
@@ -315,19 +319,9 @@ void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
       break;
     case VK_F2:
     case VK_RETURN: ShowInplaceEditor(); break;
-    case 'C':
-      if (ctrl && (shift & ssShift)) CopyCurrentRecord();
-      else if (ctrl) CopyCurrentCell();
-      break;
-    case 'F':
-      if (ctrl) FocusSearch();
-      break;
     case VK_APPS: ShowContextMenuAtCurrentCell(); break;
     case VK_F10:
       if (shift & ssShift) ShowContextMenuAtCurrentCell();
-      break;
-    case VK_INSERT:
-      if (ctrl) CopyCurrentCell();
       break;
     default: break;
   }
@@ -460,6 +454,6 @@ bool TCustomDBGrid::AccessibleCurrentCell(int& row, int& column) const {
 
 AnsiString TCustomDBGrid::AccessibleColumnDescription(int column) const {
   TField* field = column >= 0 && column < Columns_.Count() ? Columns_.Items(column)->Field() : nullptr;
-  auto* table = dynamic_cast<TClientDataSet*>(DataLink_.Active() ? DataLink_.DataSet() : nullptr);
-  return table && field ? TClientDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
+  TDataSet* table = DataLink_.Active() ? DataLink_.DataSet() : nullptr;
+  return table && field ? TDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
 }

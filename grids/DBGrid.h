@@ -40,12 +40,6 @@ inline constexpr TDBGridOptions DefaultDBGridOptions{dgEditing,      dgTitles, d
 
 using TDBGridClickEvent = TEvent<void(TColumn* Column)>;
 
-// An entry of the grid's context menu with what it does.
-struct TGridCommand {
-  TMenuEntry Entry;
-  std::function<void()> Run;
-};
-
 class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
  public:
   // Width of a column that has no field.
@@ -89,22 +83,19 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   // Hides it once the message under way is handled (the focus is moving).
   void PostHideInplaceEditor();
 
-  // The context menu (Menu key, Shift+F10, right click on a data cell): the
-  // keyboard's way to what otherwise needs the mouse. Its entries, in
-  // order, each with its keys and what it does; the widget set only shows
-  // them.
-  std::vector<TGridCommand> ContextMenuCommands();
+  // The grid's commands, in the order of its context menu (Menu key,
+  // Shift+F10, right click on a data cell), each with its key: the
+  // keyboard's way to what otherwise needs the mouse. The grid lists its
+  // own ("SortByColumn", "Copy", "CopyRecord", "FitColumn"); the window
+  // adds those of its own. The menu and the keys read this one list.
+  const TCommandList* Commands() const override { return &Commands_; }
+  TCommandList& MenuCommands() { return Commands_; }
   // Shows the menu at x, y (client coordinates), or under the current cell,
   // and runs the entry chosen.
   void ShowContextMenu(int x, int y, bool byKeyboard);
   void ShowContextMenuAtCurrentCell();
   // What a click on the current column's title does.
   void SortByCurrentColumn();
-  // Moves the focus to where the window searches: the next control in tab
-  // order, which Tab would reach if the grid did not keep it.
-  void FocusSearch();
-  // What F5 does in the window.
-  void RefreshWindow();
 
   // TAccessibleTableSource
   int AccessibleRowCount() const override;
@@ -151,10 +142,12 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   void UpdateVerticalScrollBar();
   void MoveBy(int distance);
   void TellAccessibleTable(bool currentOnly);
+  void AddOwnCommands();
 
   TGridDataLink DataLink_{*this};
   TDBGridColumns Columns_{*this};
   TDBGridOptions Options_ = DefaultDBGridOptions;
+  TCommandList Commands_;
   bool ReadOnly_ = false;
   int LayoutLevel_ = 0;
   bool LayoutPending_ = false;

@@ -1,25 +1,27 @@
-// TCustomDBGrid's context menu: what it offers, where it shows, and the
-// commands behind it that keys reach too.
-#include "controls/Form.h"
+// TCustomDBGrid's commands and its context menu: what it offers, where the
+// menu shows, and the keys that reach the same commands.
 #include "grids/DBGrid.h"
 
-std::vector<TGridCommand> TCustomDBGrid::ContextMenuCommands() {
-  return {
-      {{"Sort by this column", ""}, [this] { SortByCurrentColumn(); }},
-      {{"Find", "Ctrl+F"}, [this] { FocusSearch(); }},
-      {{"Copy", "Ctrl+C"}, [this] { CopyCurrentCell(); }},
-      {{"Copy record", "Ctrl+Shift+C"}, [this] { CopyCurrentRecord(); }},
-      {{"Fit column", ""}, [this] { FitColumn(Col()); }},
-      {{"Refresh", "F5"}, [this] { RefreshWindow(); }},
-  };
+void TCustomDBGrid::AddOwnCommands() {
+  const auto hasColumn = [this] { return Col() < Columns_.Count() && Columns_.Items(Col())->Field(); };
+  const auto hasRecords = [this] { return HasRecords(); };
+  Commands_.Add({"SortByColumn", "Sort by this column", {'S', ssCtrl | ssShift}, {}, TCommandScope::Control,
+                 hasColumn, [this] { SortByCurrentColumn(); }});
+  Commands_.Add({"Copy", "Copy", {'C', ssCtrl}, {{VK_INSERT, ssCtrl}}, TCommandScope::Control, hasRecords,
+                 [this] { CopyCurrentCell(); }});
+  Commands_.Add({"CopyRecord", "Copy record", {'C', ssCtrl | ssShift}, {}, TCommandScope::Control, hasRecords,
+                 [this] { CopyCurrentRecord(); }});
+  Commands_.Add({"FitColumn", "Fit column", {'W', ssCtrl | ssShift}, {}, TCommandScope::Control, hasColumn,
+                 [this] { FitColumn(Col()); }});
 }
 
 void TCustomDBGrid::ShowContextMenu(int x, int y, bool byKeyboard) {
-  const std::vector<TGridCommand> commands = ContextMenuCommands();
+  // The entries are read from a copy: a command may change the list.
+  const std::vector<TCommand> commands = Commands_.Items();
   std::vector<TMenuEntry> entries;
-  for (const TGridCommand& command : commands) entries.push_back(command.Entry);
+  for (const TCommand& command : commands) entries.push_back({command.Caption, command.ShortCut, command.IsEnabled()});
   const int chosen = PopupMenu(x, y, entries, byKeyboard);
-  if (chosen >= 0 && chosen < static_cast<int>(commands.size())) commands[chosen].Run();
+  if (chosen >= 0 && chosen < static_cast<int>(commands.size()) && commands[chosen].IsEnabled()) commands[chosen].Run();
 }
 
 // Below the current cell's left edge, or at the top left of the data when
@@ -35,16 +37,4 @@ void TCustomDBGrid::DataCellRightClicked(int, int, int x, int y) { ShowContextMe
 
 void TCustomDBGrid::SortByCurrentColumn() {
   if (Col() < Columns_.Count()) TitleClicked(Col());
-}
-
-// F5 is the window's key, whichever control has the focus: the entry
-// hands it to the window as the key would.
-void TCustomDBGrid::RefreshWindow() {
-  if (TCustomForm* form = ParentForm()) form->IsShortCut(VK_F5, 0);
-}
-
-void TCustomDBGrid::FocusSearch() {
-  TCustomForm* form = ParentForm();
-  TWinControl* next = form ? form->FindNextControl(this, true, true, false) : nullptr;
-  if (next && next != this) next->SetFocus();
 }

@@ -5,7 +5,6 @@
 #include "classes/TypeInfo.h"
 #include "controls/Publish.h"
 #include "controls/Screen.h"
-#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
@@ -56,8 +55,8 @@ void TCustomSearchEdit::SetDataField(const AnsiString& dataField) { DataLink_->S
 AnsiString TCustomSearchEdit::AccessibleDescription() const {
   TField* field = DataLink_->Field();
   if (!field) return {};
-  auto* table = dynamic_cast<TClientDataSet*>(DataLink_->DataSet());
-  const AnsiString sort = table ? TClientDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
+  TDataSet* table = DataLink_->DataSet();
+  const AnsiString sort = table ? TDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
   return sort.empty() ? field->DisplayName() : field->DisplayName() + ", " + sort;
 }
 

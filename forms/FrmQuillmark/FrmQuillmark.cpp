@@ -38,10 +38,18 @@ void TFormQuillmark::FormCreate(TObject*) {
   ClientDataSet1->LoadFromFile(path);
 }
 
-bool TFormQuillmark::IsShortCut(uint16_t key, TShiftState shift) {
-  if (key != VK_F5 || (shift & (ssShift | ssCtrl | ssAlt))) return false;
-  RefreshRecords();
-  return true;
+void TFormQuillmark::Loaded() {
+  TForm::Loaded();
+  AddCommands();
+}
+
+void TFormQuillmark::AddCommands() {
+  if (!DBGrid1 || !SearchEdit1) return;
+  TCommandList& commands = DBGrid1->MenuCommands();
+  commands.Insert({"Find", "Find", {'F', ssCtrl}, {}, TCommandScope::Control,
+                   [this] { return SearchEdit1->CanFocus(); }, [this] { SearchEdit1->SetFocus(); }},
+                  "Copy");
+  commands.Add({"Refresh", "Refresh", {VK_F5, 0}, {}, TCommandScope::Window, {}, [this] { RefreshRecords(); }});
 }
 
 void TFormQuillmark::RefreshRecords() { ReloadDataFile(DataFileName()); }

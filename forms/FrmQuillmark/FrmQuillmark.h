@@ -36,16 +36,18 @@ class TFormQuillmark : public TForm {
   void RefreshRecords();
   // The same with the file named.
   void ReloadDataFile(const AnsiString& path);
-  // F5, wherever the focus is in the window.
-  bool IsShortCut(uint16_t key, TShiftState shift) override;
 
  protected:
   std::string_view FormDescription() const override;
+  // Once every component is read: the window's own commands join the
+  // grid's menu (Find; Refresh, F5 wherever the focus is in the window).
+  void Loaded() override;
 
  private:
   // Takes a leading sort marker off every title of the grid.
   void StripSortMarkers(TCustomDBGrid* grid);
   static AnsiString DataFileName();
+  void AddCommands();
 
   bool Reloading_ = false;  // a read of the data file is under way
 };

@@ -22,7 +22,7 @@ engine::PacketContents Sample() {
   engine::PacketContents c =
       MakeContents({MakeField("KEYINTIME", FieldType::String, 19), MakeField("QTY", FieldType::Int, 4),
                     MakeField("AT", FieldType::DateTime, 8), MakeField("NOTE", FieldType::Memo, 0, "Text"),
-                    MakeField("PRICE", FieldType::BCD, 10)});
+                    MakeField("PRICE", FieldType::BCD, 10), MakeField("OPERATOR", FieldType::String, 10)});
   c.Fields[4].Decimals = 2;
   for (int i = 0; i < 40; ++i) {
     c.Store.At(0).AppendBytes("2026/12/15 10:11:" + std::to_string(10 + i));
@@ -30,6 +30,9 @@ engine::PacketContents Sample() {
     c.Store.At(2).AppendFloat(6.4e13 + i * 1000.0);
     c.Store.At(3).AppendBytes("memo \xA5\x5C <&> " + std::to_string(i));
     c.Store.At(4).AppendBytes(std::to_string(i) + ".25");
+    // Few values, Big5 and null among them: a coded column once loaded.
+    if (i % 4 == 3) c.Store.At(5).AppendNull();
+    else c.Store.At(5).AppendBytes(i % 2 ? "\xB3\x5C\xA5\x5C\xA6\xA8" : "OP01");
   }
   c.Indexes.push_back({"DEFAULT_ORDER", {0}, {}});
   return c;

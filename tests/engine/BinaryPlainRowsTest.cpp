@@ -2,10 +2,12 @@
 // the columns and leaves each row it cannot take that way to the value by
 // value reader. Both ways must read every packet alike, to the null bit and
 // the byte, and refuse the same packets with the same message; the plain way
-// must take every row it can, also after handing one over.
+// must take every row it can, also after handing one over. Compacted, as a
+// loaded table holds them, the columns still read alike.
 #include "EngineTestSupport.h"
 #include "PlainRowPackets.h"
 #include "engine/BinaryPacketReader.h"
+#include "engine/CompactColumns.h"
 
 namespace enginetest {
 namespace {
@@ -88,6 +90,10 @@ TEST_P(BinaryPlainRows, ReadAsValueByValueAndTakeEveryRowTheyCan) {
     EXPECT_EQ(refused, "") << "value by value refused what the plain way read";
     EXPECT_EQ(plain, expected);
     EXPECT_EQ(int64_t(plainRows), GetParam().PlainRows);
+    // Compacted as a loaded table holds them, the records read the same.
+    engine::PacketContents compacted = engine::ReadBinaryPacket(p.data(), p.size());
+    engine::CompactColumns(compacted.Store, 4);
+    EXPECT_EQ(Exact(compacted), expected);
   } catch (const EDBClient& e) {
     EXPECT_EQ(e.Message(), refused);
     EXPECT_EQ(GetParam().PlainRows, -1) << e.Message();

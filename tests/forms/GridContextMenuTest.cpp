@@ -4,6 +4,7 @@
 // click of the current column, Find (and Ctrl+F) moves to the search edit
 // without touching its field, Copy copies the current cell.
 #include <QApplication>
+#include <QKeySequence>
 #include <QClipboard>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <functional>
 
 #include "controls/Application.h"
+#include "controls/Command.h"
 #include "controls/QtTestSupport.h"
 #include "controls/Screen.h"
 #include "db/Field.h"
@@ -101,7 +103,8 @@ class GridContextMenuTest : public ::testing::Test {
 
 TEST_F(GridContextMenuTest, ComesUpByKeyboardOnItsFirstEntryAndByARightClickOnADataCellOnly) {
   const std::string entries =
-      "Sort by this column|Find [Ctrl+F]|Copy [Ctrl+C]|Copy record [Ctrl+Shift+C]|Fit column|Refresh [F5]";
+      "Sort by this column [Ctrl+Shift+S]|Find [Ctrl+F]|Copy [Ctrl+C]|Copy record [Ctrl+Shift+C]|"
+      "Fit column [Ctrl+Shift+W]|Refresh [F5]";
   struct Way {
     const char* name;
     std::function<void()> open;
@@ -218,6 +221,45 @@ TEST_F(GridContextMenuTest, CopyRecordAndFitColumnDoWhatTheirKeyAndDoubleClickDo
   ASSERT_LT(Form->DBGrid1->Geometry().ColumnWidth(2), fitted) << "the drag narrowed the column";
   ChooseFromMenu([&] { Key(Qt::Key_Menu); }, "Fit column");
   EXPECT_EQ(Form->DBGrid1->Geometry().ColumnWidth(2), fitted);
+}
+
+// The menu's key text and the key's handling read one list: each command
+// with a key, its Execute swapped for a recorder, runs from the key shown
+// beside its entry (from the search edit too when it is the window's) and
+// from its entry, and nothing else runs.
+TEST_F(GridContextMenuTest, EveryEntrysKeyRunsThatEntryWhereverItsScopeSays) {
+  std::string ran;
+  TCommandList& commands = Form->DBGrid1->MenuCommands();
+  const std::vector<TCommand> listed = commands.Items();
+  for (TCommand command : listed) {
+    command.Execute = [&ran, name = command.Name] { ran += name + ";"; };
+    command.Enabled = {};
+    commands.Add(command);
+  }
+  int withKeys = 0;
+  for (const TCommand& command : listed) {
+    const std::string name(command.Name);
+    const QKeyCombination key =
+        QKeySequence(QString::fromStdString(ShortCutText(command.ShortCut)), QKeySequence::PortableText)[0];
+    if (!command.ShortCut.Empty()) {
+      ++withKeys;
+      ASSERT_NE(key.key(), Qt::Key_unknown) << name;
+      FocusGrid();
+      ran.clear();
+      Key(key.key(), key.keyboardModifiers());
+      EXPECT_EQ(ran, name + ";") << name << " from the grid";
+      Form->SearchEdit1->SetFocus();
+      ProcessEvents();
+      ran.clear();
+      Key(key.key(), key.keyboardModifiers());
+      EXPECT_EQ(ran, command.Scope == TCommandScope::Window ? name + ";" : "") << name << " from the edit";
+    }
+    FocusGrid();
+    ran.clear();
+    ChooseFromMenu([&] { Key(Qt::Key_Menu); }, std::string(command.Caption));
+    EXPECT_EQ(ran, name + ";") << name << " from the menu";
+  }
+  EXPECT_EQ(withKeys, static_cast<int>(listed.size())) << "every entry has a key";
 }
 
 }  // namespace

@@ -21,19 +21,6 @@
 
 namespace {
 
-// The widget set, installed once for the whole run.
-class TWin32Environment final : public ::testing::Environment {
- public:
-  void SetUp() override { Installation_ = InstallWin32WidgetSet(); }
-  void TearDown() override { Installation_.reset(); }
-
- private:
-  std::unique_ptr<TWidgetSetInstallation> Installation_;
-};
-
-[[maybe_unused]] ::testing::Environment* const Environment =
-    ::testing::AddGlobalTestEnvironment(new TWin32Environment);
-
 // While it lives, answers every message box the test's thread opens, as a
 // user would: notes its text and presses OK. It watches from a thread of
 // its own, as the box holds the test's thread in the box's loop.

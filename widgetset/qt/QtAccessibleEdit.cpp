@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 
+#include "controls/TextBoundaries.h"
+
 #include "widgetset/qt/QtEdit.h"
 
 TQtAccessibleEdit::TQtAccessibleEdit(TQtEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
@@ -98,4 +100,46 @@ QString TQtAccessibleEdit::attributes(int, int* startOffset, int* endOffset) con
   if (font.pointSizeF() > 0) runs += QStringLiteral("font-size:%1pt;").arg(font.pointSizeF());
   else if (font.pixelSize() > 0) runs += QStringLiteral("font-size:%1px;").arg(font.pixelSize());
   return runs;
+}
+
+namespace {
+
+TTextBoundary BoundaryOf(QAccessible::TextBoundaryType type) {
+  switch (type) {
+    case QAccessible::CharBoundary: return TTextBoundary::Character;
+    case QAccessible::WordBoundary: return TTextBoundary::Word;
+    case QAccessible::SentenceBoundary: return TTextBoundary::Sentence;
+    case QAccessible::ParagraphBoundary: return TTextBoundary::Paragraph;
+    case QAccessible::LineBoundary: return TTextBoundary::Line;
+    case QAccessible::NoBoundary: return TTextBoundary::None;
+  }
+  return TTextBoundary::None;
+}
+
+using TSegmentFinder = TTextSegment (*)(std::u16string_view, TTextBoundary, int);
+
+QString SegmentText(const QString& shown, TSegmentFinder find, int offset, QAccessible::TextBoundaryType type,
+                    int* startOffset, int* endOffset) {
+  const std::u16string_view text(reinterpret_cast<const char16_t*>(shown.utf16()), shown.size());
+  const TTextSegment segment = find(text, BoundaryOf(type), offset);
+  *startOffset = segment.Start;
+  *endOffset = segment.End;
+  return segment.Empty() ? QString() : shown.mid(segment.Start, segment.End - segment.Start);
+}
+
+}  // namespace
+
+QString TQtAccessibleEdit::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+  return SegmentText(Shown(), &TextSegmentBefore, offset, boundaryType, startOffset, endOffset);
+}
+
+QString TQtAccessibleEdit::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const {
+  return SegmentText(Shown(), &TextSegmentAfter, offset, boundaryType, startOffset, endOffset);
+}
+
+QString TQtAccessibleEdit::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                        int* endOffset) const {
+  return SegmentText(Shown(), &TextSegmentAt, offset, boundaryType, startOffset, endOffset);
 }

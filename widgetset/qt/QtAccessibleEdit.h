@@ -1,7 +1,9 @@
 // A native edit as assistive technology reads it: an editable text whose
-// text interface gives the edit's text, caret and selection, and one run of
-// attributes over the whole text (a screen reader reads a text by its runs:
-// a run of no length would cost it the last character).
+// text interface gives the edit's text, caret and selection, its
+// characters, words, sentences and lines (from our own boundaries: the
+// toolkit's word search never returns in a run of Chinese characters), and
+// one run of attributes over the whole text (a screen reader reads a text
+// by its runs: a run of no length would cost it the last character).
 #pragma once
 
 #include <QAccessibleWidget>
@@ -34,6 +36,12 @@ class TQtAccessibleEdit final : public QAccessibleWidget, public QAccessibleText
   int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int startIndex, int endIndex) override;
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                           int* endOffset) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                          int* endOffset) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                       int* endOffset) const override;
 
  private:
   TQtEdit* Edit() const;

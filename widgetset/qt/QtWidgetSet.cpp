@@ -179,9 +179,11 @@ int TQtWidgetSet::PopupMenu(TNativeControl& control, TPoint at, const std::vecto
   QList<QAction*> actions;
   for (const TMenuEntry& entry : entries) {
     QAction* action = menu.addAction(ToQString(entry.Caption));
+    action->setEnabled(entry.Enabled);
     // Shown beside the entry, and a key of the menu's own while it is open.
-    if (!entry.ShortCut.empty()) {
-      action->setShortcut(QKeySequence(ToQString(entry.ShortCut)));
+    const AnsiString keys = ShortCutText(entry.ShortCut);
+    if (!keys.empty()) {
+      action->setShortcut(QKeySequence(ToQString(keys), QKeySequence::PortableText));
       action->setShortcutContext(Qt::WidgetShortcut);
     }
     actions << action;

@@ -160,8 +160,9 @@ int TWin32WidgetSet::PopupMenu(TNativeControl& control, TPoint at, const std::ve
   if (!menu) return -1;
   for (size_t i = 0; i < entries.size(); ++i) {
     AnsiString text = entries[i].Caption;
-    if (!entries[i].ShortCut.empty()) text += "\t" + entries[i].ShortCut;
-    AppendMenuW(menu, MF_STRING, i + 1, ToWide(text).c_str());
+    const AnsiString keys = ShortCutText(entries[i].ShortCut);
+    if (!keys.empty()) text += "\t" + keys;
+    AppendMenuW(menu, MF_STRING | (entries[i].Enabled ? 0 : MF_GRAYED), i + 1, ToWide(text).c_str());
   }
   POINT p{at.X, at.Y};
   ClientToScreen(owner, &p);

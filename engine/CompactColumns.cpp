@@ -1,0 +1,225 @@
+// Column compaction: a sample tells whether a column's distinct values look
+// few; if so every record is numbered in pieces of rows, each piece with
+// its own table of values, on several threads; the pieces' values are
+// merged and sorted, and each piece's numbers turned into the codes of the
+// sorted values. A column whose values turn out to be many (more than a
+// code can tell apart) is left to the other shapes.
+#include "engine/CompactColumns.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/ChunkThreads.h"
+#include "engine/ValueTable.h"
+
+namespace engine {
+
+namespace {
+
+// Rows a piece numbers: enough to make a thread's start worth it, few
+// enough to share a column of a million records among four threads.
+constexpr uint32_t PieceRows = 262144;
+// Rows of the sample; a sample of which more than half are distinct is of
+// many values.
+constexpr uint32_t SampleRows = 16384;
+constexpr uint32_t MostValues = Column::MostCodes - 1;
+
+// The length every non-null value has, or none.
+std::optional<uint32_t> UniformLengthOf(const Column& c) {
+  const uint32_t* offsets = c.Offsets();
+  std::optional<uint32_t> length;
+  for (uint32_t r = 0; r < c.Count(); ++r) {
+    uint32_t size = offsets[r + 1] - offsets[r];
+    if (size == 0 && c.IsNull(r)) continue;
+    if (!length) length = size;
+    else if (*length != size) return std::nullopt;
+  }
+  return length ? length : uint32_t(0);
+}
+
+bool LooksFew(const Column& c) {
+  uint32_t n = c.Count();
+  uint32_t samples = std::min(n, SampleRows);
+  ValueTable seen(samples / 2);
+  for (uint32_t i = 0; i < samples; ++i) {
+    uint32_t r = uint32_t(uint64_t(i) * n / samples);
+    if (!c.IsNull(r) && seen.NumberOf(c.Bytes(r)) == ValueTable::None) return false;
+  }
+  return true;
+}
+
+// One piece of one column being coded.
+struct Piece {
+  size_t Column;
+  uint32_t First, End;
+  std::vector<std::string_view> Values;  // by the piece's own number
+  std::vector<uint16_t> Codes;           // the piece's number -> the column's code
+  bool Many = false;                     // more values than a code tells apart
+};
+
+// A column being coded: a number per record (1 + the piece's number of its
+// value, 0 for a null record), then the sorted distinct values.
+struct Coding {
+  size_t Column;
+  LargeArray<uint16_t> Numbers;
+  std::vector<std::string_view> Values;
+  bool Many = false;
+};
+
+void NumberPiece(const Column& c, Piece& piece, uint16_t* numbers) {
+  ValueTable table(MostValues);
+  for (uint32_t r = piece.First; r < piece.End; ++r) {
+    if (c.IsNull(r)) {
+      numbers[r] = 0;
+      continue;
+    }
+    uint32_t g = table.NumberOf(c.Bytes(r));
+    if (g == ValueTable::None) {
+      piece.Many = true;
+      return;
+    }
+    numbers[r] = uint16_t(g + 1);
+  }
+  piece.Values = table.Values();
+}
+
+// The column's distinct values in byte order, and each piece's numbers
+// mapped to their codes; false when there are too many.
+bool MergePieces(Coding& coding, std::vector<Piece*> pieces) {
+  ValueTable all(MostValues);
+  for (Piece* p : pieces)
+    for (std::string_view v : p->Values)
+      if (all.NumberOf(v) == ValueTable::None) return false;
+  coding.Values = all.Values();
+  std::sort(coding.Values.begin(), coding.Values.end());
+  ValueTable sorted(MostValues);
+  for (std::string_view v : coding.Values) sorted.NumberOf(v);
+  for (Piece* p : pieces) {
+    p->Codes.assign(p->Values.size() + 1, 0);
+    for (size_t i = 0; i < p->Values.size(); ++i) p->Codes[i + 1] = uint16_t(sorted.NumberOf(p->Values[i]) + 1);
+  }
+  return true;
+}
+
+size_t SpreadBytes(const Column& c) { return c.ValueBytes(); }
+
+size_t CodedBytes(const Coding& coding, uint32_t rows) {
+  size_t values = 0;
+  for (std::string_view v : coding.Values) values += v.size();
+  size_t width = coding.Values.size() + 1 <= 256 ? 1 : 2;
+  return size_t(rows) * width + (coding.Values.size() + 2) * sizeof(uint32_t) + values;
+}
+
+// Runs `run(i)` for i below `count` on up to `threads` threads.
+template <typename Run>
+void RunPieces(size_t count, unsigned threads, Run run) {
+  if (threads <= 1 || count <= 1) {
+    for (size_t i = 0; i < count; ++i) run(i);
+    return;
+  }
+  ChunkThreads pool(std::min<unsigned>(threads, unsigned(count)), [&](size_t i) {
+    run(i);
+    return true;
+  });
+  pool.Publish(count);
+  pool.Finish();
+}
+
+}  // namespace
+
+void CompactColumns(RecordStore& store, unsigned threads) {
+  std::vector<std::unique_ptr<Coding>> codings;
+  std::vector<Piece> pieces;
+  for (size_t k = 0; k < store.ColumnCount(); ++k) {
+    const Column& c = store.At(k);
+    if (!c.IsVariable() || c.Shape() != ValueShape::Spread || c.Count() == 0 || !LooksFew(c)) continue;
+    auto coding = std::make_unique<Coding>();
+    coding->Column = k;
+    coding->Numbers.resize_for_overwrite(c.Count());
+    for (uint32_t first = 0; first < c.Count(); first += PieceRows)
+      pieces.push_back({k, first, std::min(c.Count(), first + PieceRows), {}, {}, false});
+    codings.push_back(std::move(coding));
+  }
+  auto codingOf = [&](size_t column) -> Coding& {
+    for (auto& c : codings)
+      if (c->Column == column) return *c;
+    return *codings.front();
+  };
+  RunPieces(pieces.size(), threads, [&](size_t i) {
+    Piece& p = pieces[i];
+    NumberPiece(store.At(p.Column), p, codingOf(p.Column).Numbers.data());
+  });
+  for (auto& coding : codings) {
+    std::vector<Piece*> mine;
+    for (Piece& p : pieces)
+      if (p.Column == coding->Column) {
+        mine.push_back(&p);
+        coding->Many |= p.Many;
+      }
+    if (!coding->Many) coding->Many = !MergePieces(*coding, mine);
+  }
+
+  // Each column takes its smallest shape; the codes are written in pieces
+  // too, the column's own arena let go only once they all are.
+  std::vector<LargeArray<char>> codes(codings.size());
+  std::vector<size_t> chosen;
+  for (size_t i = 0; i < codings.size(); ++i) {
+    Coding& coding = *codings[i];
+    const Column& c = store.At(coding.Column);
+    if (coding.Many) continue;
+    size_t coded = CodedBytes(coding, c.Count());
+    std::optional<uint32_t> length = UniformLengthOf(c);
+    if (coded > SpreadBytes(c) || (length && coded > size_t(c.Count()) * *length)) continue;
+    codes[i].resize_for_overwrite(size_t(c.Count()) * (coding.Values.size() + 1 <= 256 ? 1 : 2));
+    chosen.push_back(i);
+  }
+  std::vector<size_t> codedPieces;
+  for (size_t p = 0; p < pieces.size(); ++p)
+    for (size_t i : chosen)
+      if (pieces[p].Column == codings[i]->Column) codedPieces.push_back(p * codings.size() + i);
+  RunPieces(codedPieces.size(), threads, [&](size_t j) {
+    const Piece& p = pieces[codedPieces[j] / codings.size()];
+    size_t i = codedPieces[j] % codings.size();
+    const uint16_t* numbers = codings[i]->Numbers.data();
+    const uint16_t* map = p.Codes.data();
+    char* out = codes[i].data();
+    if (codings[i]->Values.size() + 1 <= 256) {
+      for (uint32_t r = p.First; r < p.End; ++r) out[r] = char(uint8_t(map[numbers[r]]));
+    } else {
+      for (uint32_t r = p.First; r < p.End; ++r) {
+        uint16_t code = map[numbers[r]];
+        std::memcpy(out + size_t(r) * 2, &code, 2);
+      }
+    }
+  });
+  for (size_t i : chosen) {
+    Coding& coding = *codings[i];
+    LargeArray<uint32_t> offsets;
+    LargeArray<char> values;
+    size_t bytes = 0;
+    for (std::string_view v : coding.Values) bytes += v.size();
+    offsets.reserve(coding.Values.size() + 2);
+    values.reserve(bytes);
+    offsets.push_back(0);
+    offsets.push_back(0);
+    for (std::string_view v : coding.Values) {
+      if (!v.empty()) std::memcpy(values.extend(v.size()), v.data(), v.size());
+      offsets.push_back(uint32_t(values.size()));
+    }
+    coding.Numbers = {};
+    uint8_t width = coding.Values.size() + 1 <= 256 ? 1 : 2;
+    store.At(coding.Column).MakeCoded(std::move(codes[i]), width, std::move(offsets), std::move(values));
+  }
+
+  for (size_t k = 0; k < store.ColumnCount(); ++k) {
+    Column& c = store.At(k);
+    if (!c.IsVariable() || c.Shape() != ValueShape::Spread) continue;
+    std::optional<uint32_t> length = UniformLengthOf(c);
+    if (length && size_t(c.Count()) * *length < SpreadBytes(c)) c.MakeUniform(*length);
+  }
+}
+
+}  // namespace engine
