@@ -135,7 +135,7 @@ TEST(TextBoundaries, EveryOffsetOfEveryTextHasItsSegmentAndNeighbours) {
       u"花生",
       u"花生米 peanut，好吃。Yes! 3.14?\n第二行\r\n",
       u"\U00020000\U00020001x",
-      u"\xD800a\xDC00",  // unpaired surrogates
+      std::u16string{char16_t(0xD800), u'a', char16_t(0xDC00)},  // unpaired surrogates
       u"。。。   ",
       u" ",
       u"花",
