@@ -9,17 +9,6 @@
 #include "db/PacketFile.h"
 #include "rtl/Exceptions.h"
 
-namespace {
-
-std::function<void()>& ReadHook() {
-  static std::function<void()> hook;
-  return hook;
-}
-
-}  // namespace
-
-void SetPacketReadHook(std::function<void()> hook) { ReadHook() = std::move(hook); }
-
 TFileContent::~TFileContent() { Unmap(); }
 
 void TFileContent::Swap(TFileContent& other) noexcept {
@@ -55,7 +44,6 @@ TFileContent TFileContent::OfCopy(char* block, size_t size) {
 }
 
 void TFileContent::Read(const std::function<void(const char* data, size_t size)>& read) const {
-  if (ReadHook()) ReadHook()();
   if (!Mapped()) {
     read(Data_, Size_);
     return;

@@ -65,8 +65,3 @@ class TFileContent {
   int64_t StampSize_ = 0;
   int64_t StampTime_ = 0;
 };
-
-// For tests: runs in TFileContent::Read just before the bytes are read, so
-// that a test can change the file between its mapping and its reading.
-// Null removes it.
-void SetPacketReadHook(std::function<void()> hook);
