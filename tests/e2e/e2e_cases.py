@@ -19,7 +19,7 @@ sys.dont_write_bytecode = True  # nothing written beside the sources
 from quillmark_e2e import (ENGINE_LIBRARY, RTL_LIBRARY, WAITING, WOULD_BLOCK, EventLog, MapLog, Session,
                            hold_exclusively, system_text, wait_equal, wait_for)
 from e2e_common import (APPLICATION_TITLE, ASCENDING, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION, SAME_TEXT_KINDS,
-                        STORED_TEXT, WINDOW, check, geometry)
+                        STORED_TEXT, WINDOW, check, check_error_box_says, geometry)
 import shared_cases
 from screen_reader import ScreenReader
 
@@ -838,7 +838,7 @@ def traditional_chinese(s):
     s.make_packet(box.data, csv="NAME:string(10),QTY:i4\nabc,1\nxyz,2\n")
     p = s.start(box, locale=TAIWAN)
     error = s.error_box(p)
-    check_error_box_says(error["caption"], error["texts"], "SearchEdit1: Field 'KEYINTIME' not found.")
+    check_error_box_says(error["caption"], error["texts"], shared_cases.EDIT_WITHOUT_KEYINTIME)
     check(error["buttons"] == ["確定"], f"error box buttons {error['buttons']!r}")
     s.screenshot("error-box", error["window"])
     s.dismiss(p, error)
