@@ -1,5 +1,6 @@
 // Reading a data file whole under an exclusive lock, with the calls of Linux:
-// open, flock, then mmap, or, where the file cannot be mapped, pread into a
+// open, flock, then mmap, its pages brought in by the engine a stretch at a
+// time as it reads them, or, where the file cannot be mapped, pread into a
 // block asked to be backed by huge pages.
 #include "db/PacketFile.h"
 
@@ -89,8 +90,6 @@ TFileContent TPacketFile::ReadAll() {
   if (fstat(Fd(Handle_), &info) != 0) throw EReadError(dbconsts::SReadError);
   if (info.st_size <= 0) return {};
   const size_t size = static_cast<size_t>(info.st_size);
-  // Not populated: the engine brings the pages in a stretch at a time as it
-  // reads them, and lets go of those it has read.
   void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, Fd(Handle_), 0);
   if (view != MAP_FAILED) return TFileContent::OfMapping(view, size, Handle_, FileName_, info.st_size, ModifiedAt(info));
   TFileContent bytes = TFileContent::OfCopy(AllocateBlock(size), size);
@@ -113,6 +112,11 @@ bool TFileContent::FileChanged() const {
   if (fstat(Fd(Handle_), &info) != 0) return true;
   return info.st_size != StampSize_ || ModifiedAt(info) != StampTime_;
 }
+
+// The engine brings the pages in a stretch ahead of its reading and lets go
+// of those it has read (OpenMappedPacket): populating the whole mapping here
+// would make the file resident whole beside its records.
+void TFileContent::ReadAhead() const {}
 
 void TFileContent::Unmap() noexcept {
   if (View_) munmap(View_, Size_);

@@ -63,14 +63,10 @@ void ApplyDatasetParams(const std::vector<binary::Param>& params, const std::vec
   }
 }
 
-}  // namespace
-
-PacketContents ReadBinaryPacket(const void* data, size_t size, PacketPages* pages) {
-  return ReadBinaryPacket(data, size, BinaryRows::PlainWherePossible, nullptr, RowThreads::Machine(), pages);
-}
-
-PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
-                                const RowThreads& threads, PacketPages* pages) {
+// With `metadataOnly`, stops once the header, the metadata and what the
+// header promises are checked, before any row is read or room reserved.
+PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
+                          const RowThreads& threads, bool metadataOnly, PacketPages* pages) {
   PacketPages notMapped;
   if (!pages) pages = &notMapped;
   binary::ByteReader in(static_cast<const uint8_t*>(data), size);
@@ -118,6 +114,7 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   if (!RecordStore::FitsPacket(rowCount, perRecord, size))
     ThrowBinaryPacketError(14, Format("%s rows of %s fields would take far more memory than the packet's %s bytes",
                                       {UIntToStr(rowCount), UIntToStr(out.Fields.size()), UIntToStr(size)}));
+  if (metadataOnly) return out;
   RecordStore store(out.Fields);
   store.Reserve(rowCount);
   stored.Status.reserve(rowCount);
@@ -165,6 +162,21 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   }
   for (FieldDesc& f : out.Fields) f.Attributes &= faHidden | faReadOnly | faRequired | faLink;
   return out;
+}
+
+}  // namespace
+
+PacketContents ReadBinaryPacket(const void* data, size_t size, PacketPages* pages) {
+  return ReadBinary(data, size, BinaryRows::PlainWherePossible, nullptr, RowThreads::Machine(), false, pages);
+}
+
+PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
+                                const RowThreads& threads, PacketPages* pages) {
+  return ReadBinary(data, size, how, plainRows, threads, false, pages);
+}
+
+void CheckBinaryPacketMetadata(const void* data, size_t size) {
+  ReadBinary(data, size, BinaryRows::ValueByValue, nullptr, RowThreads::One(), true, nullptr);
 }
 
 }  // namespace engine

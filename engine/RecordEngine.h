@@ -141,6 +141,11 @@ class IRecordEngine {
   // in a stretch ahead of the reading and let go once read, so that the
   // file is not resident whole beside its records.
   virtual std::unique_ptr<ITable> OpenMappedPacket(const void* data, size_t size) { return OpenPacket(data, size); }
+  // Throws what OpenPacket would for a packet whose first bytes already say
+  // it cannot be read (no packet at all, or a header promising more than the
+  // block holds), touching no more of the block than those first bytes: a
+  // caller can look before reading a large file through.
+  virtual void CheckPacketStart(const void* data, size_t size) = 0;
 };
 
 }  // namespace engine

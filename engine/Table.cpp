@@ -2,15 +2,13 @@
 #include "engine/Table.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/BinaryPacketReader.h"
 #include "engine/BinaryRowThreads.h"
 #include "engine/CompactColumns.h"
 #include "engine/Locator.h"
 #include "engine/OutOfMemory.h"
-#include "engine/PacketError.h"
-#include "engine/PacketFormat.h"
+#include "engine/PacketStart.h"
 #include "engine/XmlPacketReader.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
@@ -141,20 +139,11 @@ bool Table::Locate(int field, std::string_view key, uint8_t options, const TForm
 }
 
 PacketContents ReadPacket(const void* data, size_t size, PacketPages* pages) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  if (size >= 4 && std::memcmp(bytes, packet::Signature, 4) == 0) return ReadBinaryPacket(data, size, pages);
+  if (PacketKindOf(data, size) == PacketKind::Binary) return ReadBinaryPacket(data, size, pages);
   // An XML packet is gone through more than once (its rows are counted
   // before they are read): its pages are brought in whole.
-  auto readXml = [&] {
-    if (pages) pages->ReadAll();
-    return ReadXmlPacket(data, size);
-  };
-  size_t i = 0;
-  if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) return readXml();
-  while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
-  if (i < size && bytes[i] == '<') return readXml();
-  ThrowPacketError(size < 4 ? "too short to be a data packet"
-                            : "neither a binary packet (96 19 E0 BD) nor an XML packet ('<')");
+  if (pages) pages->ReadAll();
+  return ReadXmlPacket(data, size);
 }
 
 }  // namespace engine
