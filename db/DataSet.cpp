@@ -10,9 +10,9 @@
 #include "db/DataSource.h"
 #include "db/FieldDataLink.h"
 #include "rtl/Consts.h"
+#include "rtl/Texts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
-#include "rtl/Texts.h"
 
 namespace {
 

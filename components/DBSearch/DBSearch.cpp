@@ -60,7 +60,8 @@ AnsiString TCustomSearchEdit::AccessibleDescription() const {
   if (!field) return {};
   TDataSet* table = DataLink_->DataSet();
   const AnsiString sort = table ? TDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
-  const AnsiString column = sort.empty() ? field->DisplayName() : field->DisplayName() + ", " + sort;
+  const AnsiString column =
+      sort.empty() ? field->DisplayName() : Format(ProgramText(TText::NameAndDescription), {field->DisplayName(), sort});
   return Found_.empty() ? column : Format(ProgramText(TText::FoundAndColumn), {Found_, column});
 }
 
