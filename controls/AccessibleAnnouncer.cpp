@@ -29,14 +29,24 @@ TAccessibleEvents TAccessibleAnnouncer::TableChanged() {
     events.push_back({TKind::RowsReset});
     LookAtTitles(&events);
   }
-  // The cells told of before are gone with the reset: the current one is
-  // told again, whether or not it moved; with none left, the focus a cell
-  // had is the table's.
+  // After a reset another record may stand in any place: the current cell
+  // is told again. Still where the focus was told, it is renamed (a focus
+  // told again on the same place is nothing new to a reader); with no
+  // current cell left, the focus a cell had is the table's.
   const bool cellHadFocus = HasAnnounced_;
-  HasAnnounced_ = HasSelected_ = false;
-  TellCurrent(events);
+  HasSelected_ = false;
   TPlace current;
-  if (cellHadFocus && Focused_ && !HeaderAction_ && !Current(current)) events.push_back({TKind::Focus});
+  const bool hasCurrent = Current(current);
+  if (cellHadFocus && hasCurrent && Focused_ && !HeaderAction_ && current == Announced_) {
+    events.push_back({TKind::NameChanged, current.Row, current.Column});
+    events.push_back({TKind::Selection, current.Row, current.Column});
+    HasSelected_ = true;
+    Selected_ = current;
+    return events;
+  }
+  HasAnnounced_ = false;
+  TellCurrent(events);
+  if (cellHadFocus && Focused_ && !HeaderAction_ && !hasCurrent) events.push_back({TKind::Focus});
   return events;
 }
 

@@ -10,7 +10,8 @@
 // - A cell stands for its place (record position, column): moving the view
 //   keeps every cell, so a reader holding one never loses it; a change of
 //   the table (another order, a re-read, other columns) resets the rows,
-//   and the current cell is told anew.
+//   and the current cell is told anew: renamed if the focus stays on its
+//   place, focused otherwise.
 // - A title whose text or sort changed in place says so, which a reader on
 //   that title (a sort under way) speaks.
 #pragma once
@@ -23,7 +24,7 @@ struct TAccessibleEvent {
   enum class TKind {
     Focus,               // the focus is on the place
     Selection,           // the place is the one selected
-    NameChanged,         // a title's text changed
+    NameChanged,         // a title's text changed, or the focused cell's may have
     DescriptionChanged,  // a title's sort changed
     RowsReset,           // every data row may show other values, or be gone
   };

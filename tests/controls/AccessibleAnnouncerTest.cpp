@@ -168,9 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                         t.MoveTo(499);
                       })},
                      "focus 0,0; selection 0,0; |focus 999,0; selection 999,0; |reset; focus 499,0; selection 499,0; |"},
-        AnnounceCase{"a re-read keeping the current place tells it again, for another record may stand there",
+        AnnounceCase{"a re-read keeping the current place renames it, for another record may stand there",
                      {Watched(), FocusIn(), TableChange(nullptr)},
-                     "focus 0,0; selection 0,0; |reset; focus 0,0; selection 0,0; |"},
+                     "focus 0,0; selection 0,0; |reset; name 0,0; selection 0,0; |"},
         AnnounceCase{"a sort keeps the focus on the title and tells its new name and sort, then the cell",
                      {Watched(), FocusIn(), Move(5), TitleActionBegins(1), TableChange(Sorted),
                       TableChange([](TRecords& t) { t.MoveTo(0); }), TitleActionEnds()},

@@ -37,6 +37,8 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
+    // A place the table no longer has (kept for a reader) reads as nothing.
+    if (!Table_->HasPlace(Row_, Column_)) return {};
     if (t == QAccessible::Description && IsHeader())
       return ToQString(Table_->Source().AccessibleColumnDescription(Column_));
     if (t != QAccessible::Name) return {};
@@ -44,7 +46,7 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
                                 : Table_->Source().AccessibleCellText(Row_, Column_));
   }
   void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override { return Table_->CellRect(Row_, Column_); }
+  QRect rect() const override { return Table_->HasPlace(Row_, Column_) ? Table_->CellRect(Row_, Column_) : QRect(); }
   QAccessible::Role role() const override { return IsHeader() ? QAccessible::ColumnHeader : QAccessible::Cell; }
   QAccessible::State state() const override {
     QAccessible::State s;
@@ -117,6 +119,7 @@ const TAccessibleTableSource& TQtAccessibleTable::Source() const { return *Box_-
 bool TQtAccessibleTable::HeaderFocused(int column) const { return Box_->Announcer_.HeaderFocused(column); }
 
 void TQtAccessibleTable::DropCells(bool keepHeaders) {
+  for (QAccessible::Id id : std::exchange(Orphans_, {})) QAccessible::deleteAccessibleInterface(id);
   // Taken out first: deleting an id may reach back into this table.
   auto cells = std::move(Cells_);
   Cells_.clear();
@@ -139,7 +142,7 @@ void TQtAccessibleTable::DropCellsOutOfView() const {
   std::vector<QAccessible::Id> gone;
   for (auto it = Cells_.begin(); it != Cells_.end();) {
     const int row = it->first.first;
-    if (row < 0 || row == currentRow || (row >= first && row < first + count)) {
+    if (row < 0 || row == currentRow || it->second == FocusedCell_ || (row >= first && row < first + count)) {
       ++it;
       continue;
     }
@@ -150,14 +153,32 @@ void TQtAccessibleTable::DropCellsOutOfView() const {
 }
 
 void TQtAccessibleTable::ResetRows() {
-  const bool sameColumns = columnCount() == HeaderColumns_;
-  DropCells(sameColumns);
-  HeaderColumns_ = columnCount();
+  // A cell is a place: those still in the table stay, and read what stands
+  // there now. One no longer in it goes, unless a reader was last told
+  // the focus is on it: deleted under a reader, it would take the reader's
+  // next utterance with it. It goes at the next reset instead.
+  const int rows = rowCount();
+  const int columns = columnCount();
+  const bool sameColumns = columns == HeaderColumns_;
+  HeaderColumns_ = columns;
+  std::vector<QAccessible::Id> gone = std::exchange(Orphans_, {});
+  for (auto it = Cells_.begin(); it != Cells_.end();) {
+    const auto [row, column] = it->first;
+    const bool stays = row < 0 ? sameColumns : sameColumns && row < rows && column < columns;
+    if (stays) {
+      ++it;
+      continue;
+    }
+    (it->second == FocusedCell_ ? Orphans_ : gone).push_back(it->second);
+    it = Cells_.erase(it);
+  }
+  for (QAccessible::Id id : gone) QAccessible::deleteAccessibleInterface(id);
   QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
   QAccessible::updateAccessibility(&reset);
 }
 
 void TQtAccessibleTable::TellFocus(QAccessibleInterface* cell) {
+  FocusedCell_ = QAccessible::uniqueId(cell);
   QAccessibleEvent focus(cell, QAccessible::Focus);
   QAccessible::updateAccessibility(&focus);
   if (cell->role() == QAccessible::ColumnHeader) return;
@@ -213,6 +234,10 @@ QAccessibleInterface* TQtAccessibleTable::Cell(int row, int column) const {
       new TQtAccessibleCell(const_cast<TQtAccessibleTable*>(this), row, column));
   Cells_.emplace(std::make_pair(row, column), id);
   return QAccessible::accessibleInterface(id);
+}
+
+bool TQtAccessibleTable::HasPlace(int row, int column) const {
+  return column >= 0 && column < columnCount() && row >= -1 && row < rowCount();
 }
 
 bool TQtAccessibleTable::IsCurrent(int row, int column) const {

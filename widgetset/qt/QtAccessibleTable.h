@@ -2,15 +2,17 @@
 // the paint box as a table whose children are its column headers and then
 // its data cells, row by row, every row of the table whether in view or
 // not. Cells are made when first asked for and kept, each under its own id:
-// a data cell stands for its place (row, column) and stays while the rows
-// are not reset, so a scroll never takes away the cell a reader holds;
-// headers stay while the number of columns does, so that a screen reader
-// holding a header hears its name change.
+// a data cell stands for its place (row, column) and stays while the table
+// has that place, reading what stands there, so neither a scroll nor a new
+// order takes away the cell a reader holds; headers stay while the number
+// of columns does, so that a screen reader holding a header hears its name
+// change.
 #pragma once
 
 #include <QAccessibleWidget>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "controls/AccessibleAnnouncer.h"
 
@@ -32,6 +34,8 @@ class TQtAccessibleTable final : public QAccessibleWidget, public QAccessibleTab
   // their ids become invalid.
   void DropCells(bool keepHeaders = false);
   bool HeaderFocused(int column) const;
+  // Whether the table has the place; row -1 is the header.
+  bool HasPlace(int row, int column) const;
   // Row -1 is the header; null outside the table.
   QAccessibleInterface* Cell(int row, int column) const;
   QAccessibleInterface* CurrentCell() const;
@@ -86,4 +90,8 @@ class TQtAccessibleTable final : public QAccessibleWidget, public QAccessibleTab
   mutable std::map<std::pair<int, int>, QAccessible::Id> Cells_;
   // The number of columns the headers made were made for.
   int HeaderColumns_ = 0;
+  // The cell a reader was last told has the focus; cells the table no
+  // longer has, kept while a reader may hold them, until the next reset.
+  QAccessible::Id FocusedCell_ = 0;
+  std::vector<QAccessible::Id> Orphans_;
 };
