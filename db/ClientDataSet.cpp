@@ -110,7 +110,8 @@ std::unique_ptr<engine::ITable> TClientDataSet::OpenPacket(TFileContent packet) 
   // Taken only once the read is known whole: a table read from a file that
   // changed meanwhile goes with the error.
   std::unique_ptr<engine::ITable> table;
-  packet.Read([&](const char* data, size_t size) { table = engine.OpenPacket(data, size); });
+  packet.Read([&](const char* data, size_t size) { engine.CheckPacketStart(data, size); },
+              [&](const char* data, size_t size) { table = engine.OpenPacket(data, size); });
   return table;
 }
 
