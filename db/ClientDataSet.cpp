@@ -14,6 +14,12 @@
 
 namespace {
 
+// A mapping of the file has its pages let go as they are read.
+std::unique_ptr<engine::ITable> OpenContent(engine::IRecordEngine& engine, const TFileContent& content,
+                                            const char* data, size_t size) {
+  return content.Mapped() ? engine.OpenMappedPacket(data, size) : engine.OpenPacket(data, size);
+}
+
 const TRegisterClass<TClientDataSet, TDataSet> ClientDataSetClass(
     "TClientDataSet", [](TClassBuilder<TClientDataSet>& c) {
       c.Collection("Aggregates", &TClientDataSet::Aggregates);
@@ -111,7 +117,7 @@ std::unique_ptr<engine::ITable> TClientDataSet::OpenPacket(TFileContent packet) 
   // changed meanwhile goes with the error.
   std::unique_ptr<engine::ITable> table;
   packet.Read([&](const char* data, size_t size) { engine.CheckPacketStart(data, size); },
-              [&](const char* data, size_t size) { table = engine.OpenPacket(data, size); });
+              [&](const char* data, size_t size) { table = OpenContent(engine, packet, data, size); });
   return table;
 }
 
