@@ -49,15 +49,6 @@ char* AllocateBlock(size_t size) {
 
 }  // namespace
 
-AnsiString ExpandFileName(const AnsiString& fileName) {
-  if (!fileName.empty() && fileName[0] == '/') return fileName;
-  char buffer[4096];
-  if (!getcwd(buffer, sizeof buffer)) return fileName;
-  AnsiString directory = OsPathToAnsi(buffer);
-  if (directory.empty() || directory.back() != '/') directory += '/';
-  return directory + fileName;
-}
-
 TPacketFile::TPacketFile(const AnsiString& fileName) : FileName_(fileName) {
   // Without waiting: a named pipe put in the file's place has no writer, and
   // would hold the open for ever. On a regular file the flag changes nothing.
