@@ -18,8 +18,8 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # nothing written beside the sources
 from quillmark_e2e import (ENGINE_LIBRARY, RTL_LIBRARY, WAITING, WOULD_BLOCK, EventLog, MapLog, Session,
                            hold_exclusively, system_text, wait_equal, wait_for)
-from e2e_common import (APPLICATION_TITLE, ASCENDING, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION, SAME_TEXT_KINDS,
-                        STORED_TEXT, WINDOW, check, geometry)
+from e2e_common import (APPLICATION_TITLE, ASCENDING, DATA_FILE_NAME, DESCENDING, EMPTY_PACKET, MAIN_CAPTION,
+                        SAME_TEXT_KINDS, STORED_TEXT, WINDOW, check, geometry)
 import shared_cases
 from screen_reader import ScreenReader
 
@@ -306,7 +306,7 @@ def second_copy(s):
 # logs, broken UTF-8, malformed XML, entity tricks, deep nesting and values
 # not of their field's kind.
 # The dataset stops an empty file before the engine sees it.
-DATASET_MESSAGES = {"Empty": "ClientDataSet1: Missing data provider or data packet."}
+DATASET_MESSAGES = {"Empty": EMPTY_PACKET}
 
 
 def malformed_packets(folder):
