@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """End-to-end cases of the built program, each in a session of its own: a
 private folder with its own copy of the program, X server and session bus.
+The cases both harnesses run come from tests/support/shared_cases.py through
+this harness's Driver; the others are this file's.
 Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR [--packets DIR]
        e2e_cases.py --list"""
 
