@@ -37,8 +37,6 @@
 
 namespace {
 
-using namespace bench;
-
 struct Options {
   std::string Data = "bench-data";
   std::vector<uint32_t> Sizes = {100000, 1000000};
@@ -88,9 +86,10 @@ std::string Fixed2(double v) { return Fixed(v, 2); }
 std::string Fixed3(double v) { return Fixed(v, 3); }
 
 // The ascending first-click samples of every size, for the growth rows.
-std::map<uint32_t, Figures> AscendingBySize;
+std::map<uint32_t, bench::Figures> AscendingBySize;
 
-void ReportSize(FigureTable& table, const std::string& self, const Options& o, uint32_t n) {
+void ReportSize(bench::FigureTable& table, const std::string& self, const Options& o, uint32_t n) {
+  using namespace bench;
   Packets packets = EnsurePackets(o.Data, n);
   std::printf("\n== %u records; processor time of the best and (median) of %d interleaved rounds\n", n, o.Rounds);
   std::fflush(stdout);
@@ -192,7 +191,8 @@ void ReportSize(FigureTable& table, const std::string& self, const Options& o, u
 }
 
 // Time of an n log n sort at 4M over that at 1M records.
-void ReportGrowth(FigureTable& table, uint32_t from, uint32_t to) {
+void ReportGrowth(bench::FigureTable& table, uint32_t from, uint32_t to) {
+  using namespace bench;
   if (!AscendingBySize.count(from) || !AscendingBySize.count(to)) return;
   double nlogn = (double(to) * std::log2(double(to))) / (double(from) * std::log2(double(from)));
   table.Title("-- growth " + std::to_string(from) + " -> " + std::to_string(to) + " records (n log n: x" +
@@ -232,6 +232,7 @@ Options ParseOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace bench;
   if (argc == 5 && std::string(argv[1]) == "--load-rounds") return RunLoadRounds(argv[3], argv[4], std::atoi(argv[2]));
   if (argc == 3 && std::string(argv[1]) == "--memory") return RunMemoryProbe(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--reread-memory") return RunReReadMemoryProbe(argv[2]);

@@ -100,7 +100,8 @@ engine::ITable* TClientDataSet::InternalOpen() {
   // Taken only once the read is known whole: a table read from a file that
   // changed meanwhile goes with the error.
   std::unique_ptr<engine::ITable> table;
-  Packet_.Read([&](const char* data, size_t size) { table = engine.OpenPacket(data, size); });
+  Packet_.Read([&](const char* data, size_t size) { engine.CheckPacketStart(data, size); },
+               [&](const char* data, size_t size) { table = engine.OpenPacket(data, size); });
   Data_ = std::move(table);
   Packet_ = {};
   TakeIndexDefs(*Data_);
@@ -121,7 +122,8 @@ void TClientDataSet::ReloadFromFile(const AnsiString& fileName) {
       const TFileContent packet = file.ReadAll();
       if (packet.Size() == 0) DatabaseError(rtlconsts::SMissingDataPacket);
       engine::IRecordEngine& engine = LoadRecordEngine();
-      packet.Read([&](const char* data, size_t size) { fresh = engine.OpenPacket(data, size); });
+      packet.Read([&](const char* data, size_t size) { engine.CheckPacketStart(data, size); },
+                  [&](const char* data, size_t size) { fresh = engine.OpenPacket(data, size); });
     }
     TFieldDefs defs;
     defs.Assign(fresh->Fields());

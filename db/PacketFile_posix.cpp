@@ -1,6 +1,7 @@
 // Reading a data file whole under an exclusive lock, with the calls of Linux:
-// open, flock, then mmap with its pages populated in one call, or, where the
-// file cannot be mapped, pread into a block asked to be backed by huge pages.
+// open, flock, then mmap, its pages populated in one call once its first
+// bytes were looked at, or, where the file cannot be mapped, pread into a
+// block asked to be backed by huge pages.
 #include "db/PacketFile.h"
 
 #include <cerrno>
@@ -80,7 +81,7 @@ TFileContent TPacketFile::ReadAll() {
   if (fstat(Fd(Handle_), &info) != 0) throw EReadError(dbconsts::SReadError);
   if (info.st_size <= 0) return {};
   const size_t size = static_cast<size_t>(info.st_size);
-  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, Fd(Handle_), 0);
+  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, Fd(Handle_), 0);
   if (view != MAP_FAILED) return TFileContent::OfMapping(view, size, Handle_, FileName_, info.st_size, ModifiedAt(info));
   TFileContent bytes = TFileContent::OfCopy(AllocateBlock(size), size);
   if (!bytes.Data_) throw EVariantError(rtlconsts::SVarArrayCreate);
@@ -101,6 +102,14 @@ bool TFileContent::FileChanged() const {
   struct stat info;
   if (fstat(Fd(Handle_), &info) != 0) return true;
   return info.st_size != StampSize_ || ModifiedAt(info) != StampTime_;
+}
+
+// Populating takes one call where the first touch of each page would take a
+// fault. Kernels before 5.14 know no MADV_POPULATE_READ: they are asked to
+// read the pages in on their own instead.
+void TFileContent::ReadAhead() const {
+  void* view = const_cast<char*>(Data_);
+  if (madvise(view, Size_, MADV_POPULATE_READ) != 0 && errno == EINVAL) madvise(view, Size_, MADV_WILLNEED);
 }
 
 void TFileContent::Unmap() noexcept {

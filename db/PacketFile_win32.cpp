@@ -1,8 +1,8 @@
 // Reading a data file whole under an exclusive open, with the calls of
 // Windows: CreateFileW sharing nothing, then a read-only view of a mapping of
-// that handle with its pages read in ahead, or, where the file is not on one
-// of the machine's own disks or cannot be mapped, ReadFile into a block of
-// our own.
+// that handle with its pages read in ahead once its first bytes were looked
+// at, or, where the file is not on one of the machine's own disks or cannot
+// be mapped, ReadFile into a block of our own.
 #include "db/PacketFile.h"
 
 #include <windows.h>
@@ -105,7 +105,6 @@ TFileContent TPacketFile::ReadAll() {
   if (static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) throw EVariantError(rtlconsts::SVarArrayCreate);
   const size_t whole = static_cast<size_t>(size.QuadPart);
   if (void* view = OnOwnDisk(AsHandle(Handle_)) ? MapWhole(AsHandle(Handle_)) : nullptr) {
-    ReadPagesIn(view, whole);
     return TFileContent::OfMapping(view, whole, Handle_, FileName_);
   }
   TFileContent bytes = TFileContent::OfCopy(static_cast<char*>(std::malloc(whole)), whole);
@@ -128,6 +127,8 @@ TFileContent TPacketFile::ReadAll() {
 // The handle shares nothing: nobody can have written to the file since it
 // was mapped.
 bool TFileContent::FileChanged() const { return false; }
+
+void TFileContent::ReadAhead() const { ReadPagesIn(const_cast<char*>(Data_), Size_); }
 
 void TFileContent::Unmap() noexcept {
   if (View_) UnmapViewOfFile(View_);

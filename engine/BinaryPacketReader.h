@@ -12,6 +12,12 @@ namespace engine {
 // Throws EDBClient naming the byte offset of whatever it cannot accept.
 PacketContents ReadBinaryPacket(const void* data, size_t size);
 
+// Refuses, with the message ReadBinaryPacket would give, a packet whose
+// header or metadata already say it cannot be read: it reads the header,
+// the field descriptors and the dataset parameters, and checks the header's
+// row count against the bytes that follow, but no row.
+void CheckBinaryPacketMetadata(const void* data, size_t size);
+
 // The two ways ReadBinaryPacket takes rows, apart for tests: the rows of a
 // table of plain fields written straight into the columns, each row the
 // plain way cannot take (and every row of other tables) value by value; or

@@ -148,6 +148,11 @@ class IRecordEngine {
   // EOutOfMemory when memory runs out while the table is built. The block
   // may be released as soon as this returns.
   virtual std::unique_ptr<ITable> OpenPacket(const void* data, size_t size) = 0;
+  // Throws what OpenPacket would for a packet whose first bytes already say
+  // it cannot be read (no packet at all, or a header promising more than the
+  // block holds), touching no more of the block than those first bytes: a
+  // caller can look before reading a large file through.
+  virtual void CheckPacketStart(const void* data, size_t size) = 0;
 };
 
 }  // namespace engine

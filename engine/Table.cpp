@@ -2,15 +2,13 @@
 #include "engine/Table.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/BinaryPacketReader.h"
 #include "engine/BinaryRowThreads.h"
 #include "engine/CompactColumns.h"
 #include "engine/Locator.h"
 #include "engine/OutOfMemory.h"
-#include "engine/PacketError.h"
-#include "engine/PacketFormat.h"
+#include "engine/PacketStart.h"
 #include "engine/XmlPacketReader.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
@@ -141,14 +139,8 @@ bool Table::Locate(int field, std::string_view key, uint8_t options, const TForm
 }
 
 PacketContents ReadPacket(const void* data, size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  if (size >= 4 && std::memcmp(bytes, packet::Signature, 4) == 0) return ReadBinaryPacket(data, size);
-  size_t i = 0;
-  if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) return ReadXmlPacket(data, size);
-  while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
-  if (i < size && bytes[i] == '<') return ReadXmlPacket(data, size);
-  ThrowPacketError(size < 4 ? "too short to be a data packet"
-                            : "neither a binary packet (96 19 E0 BD) nor an XML packet ('<')");
+  if (PacketKindOf(data, size) == PacketKind::Binary) return ReadBinaryPacket(data, size);
+  return ReadXmlPacket(data, size);
 }
 
 }  // namespace engine

@@ -23,7 +23,9 @@ TEST(Integers, ReadWholeLiteralsOnly) {
   for (const Case& c : cases) {
     int64_t v = 0;
     EXPECT_EQ(TryStrToInt64(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
   EXPECT_THROW(StrToInt("3000000000"), EConvertError);
   try {

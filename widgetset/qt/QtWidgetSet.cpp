@@ -58,6 +58,10 @@ TQtWidgetSet::TQtWidgetSet(int& argc, char** argv) {
   // application itself.
   QApplication::setQuitOnLastWindowClosed(false);
   QuitReceiver_ = std::make_unique<TQtQuitReceiver>(*this);
+  ClipboardWork_ = std::make_unique<TClipboardWork>(*this, [](bool busy) {
+    if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else QGuiApplication::restoreOverrideCursor();
+  });
   // After the application: factories installed later are asked first.
   [[maybe_unused]] static const bool accessibilityInstalled = [] {
     QAccessible::installFactory(&TQtAccessibleTable::Factory);
@@ -194,8 +198,16 @@ int TQtWidgetSet::PopupMenu(TNativeControl& control, TPoint at, const std::vecto
   return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
 }
 
-void TQtWidgetSet::SetClipboardText(const AnsiString& text) {
-  QGuiApplication::clipboard()->setText(ToQString(text));
+void TQtWidgetSet::SetClipboardText(AnsiString text) {
+  if (text.size() < TClipboardWork::LongTextBytes) {
+    ClipboardWork_->Forget();
+    QGuiApplication::clipboard()->setText(ToQString(text));
+    return;
+  }
+  ClipboardWork_->Start([text = std::move(text)]() -> std::function<void()> {
+    auto converted = std::make_shared<QString>(ToQString(text));
+    return [converted] { QGuiApplication::clipboard()->setText(*converted); };
+  });
 }
 
 void TQtWidgetSet::SetApplicationTitle(const AnsiString& title) {

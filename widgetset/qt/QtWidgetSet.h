@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "controls/ClipboardWork.h"
 #include "controls/WidgetSet.h"
 #include "controls/WidgetSetInstallation.h"
 
@@ -35,7 +36,7 @@ class TQtWidgetSet final : public TWidgetSet {
   void KillTimer(int id) override;
   int PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
                 bool byKeyboard) override;
-  void SetClipboardText(const AnsiString& text) override;
+  void SetClipboardText(AnsiString text) override;
   void SetApplicationTitle(const AnsiString& title) override;
 
   // The screen's resolution as the controls see it; 0 goes back to the
@@ -58,6 +59,8 @@ class TQtWidgetSet final : public TWidgetSet {
   int PixelsPerInch_ = 0;
   std::map<int, std::unique_ptr<QTimer>> Timers_;
   int LastTimerId_ = 0;
+  // Last, so that it goes first: its threads are joined before the timers go.
+  std::unique_ptr<TClipboardWork> ClipboardWork_;
 };
 
 // Installs the Qt widget set for the program's lifetime; Qt keeps
