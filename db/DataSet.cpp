@@ -10,6 +10,7 @@
 #include "db/DataSource.h"
 #include "db/FieldDataLink.h"
 #include "rtl/Consts.h"
+#include "rtl/Texts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 
@@ -182,8 +183,8 @@ void TDataSet::SetRecNo(int recNo) {
 
 AnsiString TDataSet::FieldSortText(TFieldSort sort) {
   switch (sort) {
-    case TFieldSort::Ascending: return "sorted ascending";
-    case TFieldSort::Descending: return "sorted descending";
+    case TFieldSort::Ascending: return ProgramText(TText::SortedAscending);
+    case TFieldSort::Descending: return ProgramText(TText::SortedDescending);
     case TFieldSort::None: break;
   }
   return {};

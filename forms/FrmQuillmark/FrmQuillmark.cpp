@@ -5,6 +5,7 @@
 #include "controls/Application.h"
 #include "rtl/FileNames.h"
 #include "rtl/ScopeExit.h"
+#include "rtl/Texts.h"
 
 TFormQuillmark* FormQuillmark = nullptr;
 
@@ -46,10 +47,11 @@ void TFormQuillmark::Loaded() {
 void TFormQuillmark::AddCommands() {
   if (!DBGrid1 || !SearchEdit1) return;
   TCommandList& commands = DBGrid1->MenuCommands();
-  commands.Insert({"Find", "Find", {'F', ssCtrl}, {}, TCommandScope::Control,
+  commands.Insert({"Find", ProgramText(TText::MenuFind), {'F', ssCtrl}, {}, TCommandScope::Control,
                    [this] { return SearchEdit1->CanFocus(); }, [this] { SearchEdit1->SetFocus(); }},
                   "Copy");
-  commands.Add({"Refresh", "Refresh", {VK_F5, 0}, {}, TCommandScope::Window, {}, [this] { RefreshRecords(); }});
+  commands.Add({"Refresh", ProgramText(TText::MenuRefresh), {VK_F5, 0}, {}, TCommandScope::Window, {},
+                [this] { RefreshRecords(); }});
 }
 
 void TFormQuillmark::RefreshRecords() { ReloadDataFile(DataFileName()); }
