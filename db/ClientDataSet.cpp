@@ -14,6 +14,12 @@
 
 namespace {
 
+// A mapping of the file has its pages let go as they are read.
+std::unique_ptr<engine::ITable> OpenContent(engine::IRecordEngine& engine, const TFileContent& content,
+                                            const char* data, size_t size) {
+  return content.Mapped() ? engine.OpenMappedPacket(data, size) : engine.OpenPacket(data, size);
+}
+
 const TRegisterClass<TClientDataSet, TDataSet> ClientDataSetClass(
     "TClientDataSet", [](TClassBuilder<TClientDataSet>& c) {
       c.Collection("Aggregates", &TClientDataSet::Aggregates);
@@ -101,7 +107,7 @@ engine::ITable* TClientDataSet::InternalOpen() {
   // changed meanwhile goes with the error.
   std::unique_ptr<engine::ITable> table;
   Packet_.Read([&](const char* data, size_t size) { engine.CheckPacketStart(data, size); },
-               [&](const char* data, size_t size) { table = engine.OpenPacket(data, size); });
+               [&](const char* data, size_t size) { table = OpenContent(engine, Packet_, data, size); });
   Data_ = std::move(table);
   Packet_ = {};
   TakeIndexDefs(*Data_);
@@ -123,7 +129,7 @@ void TClientDataSet::ReloadFromFile(const AnsiString& fileName) {
       if (packet.Size() == 0) DatabaseError(rtlconsts::SMissingDataPacket);
       engine::IRecordEngine& engine = LoadRecordEngine();
       packet.Read([&](const char* data, size_t size) { engine.CheckPacketStart(data, size); },
-                  [&](const char* data, size_t size) { fresh = engine.OpenPacket(data, size); });
+                  [&](const char* data, size_t size) { fresh = OpenContent(engine, packet, data, size); });
     }
     TFieldDefs defs;
     defs.Assign(fresh->Fields());

@@ -1,6 +1,6 @@
 // Reading a data file whole under an exclusive lock, with the calls of Linux:
-// open, flock, then mmap, its pages populated in one call once its first
-// bytes were looked at, or, where the file cannot be mapped, pread into a
+// open, flock, then mmap, its pages brought in by the engine a stretch at a
+// time as it reads them, or, where the file cannot be mapped, pread into a
 // block asked to be backed by huge pages.
 #include "db/PacketFile.h"
 
@@ -104,13 +104,10 @@ bool TFileContent::FileChanged() const {
   return info.st_size != StampSize_ || ModifiedAt(info) != StampTime_;
 }
 
-// Populating takes one call where the first touch of each page would take a
-// fault. Kernels before 5.14 know no MADV_POPULATE_READ: they are asked to
-// read the pages in on their own instead.
-void TFileContent::ReadAhead() const {
-  void* view = const_cast<char*>(Data_);
-  if (madvise(view, Size_, MADV_POPULATE_READ) != 0 && errno == EINVAL) madvise(view, Size_, MADV_WILLNEED);
-}
+// The engine brings the pages in a stretch ahead of its reading and lets go
+// of those it has read (OpenMappedPacket): populating the whole mapping here
+// would make the file resident whole beside its records.
+void TFileContent::ReadAhead() const {}
 
 void TFileContent::Unmap() noexcept {
   if (View_) munmap(View_, Size_);

@@ -790,7 +790,7 @@ def screen_reader(s):
 
 TAIWAN = "zh_TW.UTF-8"
 # The grid's menu in Traditional Chinese, in its order.
-CHINESE_MENU = ["依此欄排序", "尋找", "複製", "複製整筆資料", "自動調整欄寬", "重新整理"]
+CHINESE_MENU = ["依此欄排序", "尋找", "複製", "複製整筆紀錄", "自動調整欄寬", "重新整理"]
 
 
 class MenuEntriesFocused:
