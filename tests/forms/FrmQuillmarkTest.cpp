@@ -19,6 +19,7 @@
 #include "controls/Screen.h"
 #include "db/Field.h"
 #include "forms/FrmQuillmark/FrmQuillmark.h"
+#include "support/CaseNames.h"
 #include "support/PacketFixture.h"
 #include "forms/FormReadings.h"
 
@@ -243,6 +244,20 @@ class RefreshTest : public FormTest {
     QTest::keyClicks(QApplication::focusWidget(), text);
     ProcessEvents();
   }
+  // The title's right edge dragged `by` pixels to the right.
+  void WidenByDrag(int column, int by) {
+    const TRect title = Form->DBGrid1->Geometry().TitleRect(column);
+    QWidget* view = InputWidgetOf(Form->DBGrid1);
+    const QPointF edge(title.Right, (title.Top + title.Bottom) / 2);
+    const QPointF wider(title.Right + by, edge.y());
+    for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, edge}, {QEvent::MouseMove, wider},
+                            {QEvent::MouseButtonRelease, wider}}) {
+      QMouseEvent e(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+    }
+    ProcessEvents();
+  }
   std::vector<int> Widths() {
     std::vector<int> widths;
     for (int i = 0; i < Form->DBGrid1->Columns()->Count(); ++i)
@@ -278,12 +293,50 @@ TEST_F(RefreshTest, TheReReadKeepsTheOrderTheMarkerTheRecordAndTheEditsText) {
   EXPECT_EQ(Key(), "d");
 }
 
-TEST_F(RefreshTest, WithTheFocusInTheGridTheEditKeepsItsTextAndSelection) {
+// With the focus in the grid, the edit hears of F5's new current record as
+// of any move: it shows its value, selected whole.
+struct CurrentAfterRefresh {
+  const char* name;
+  const char* after;  // the file read again; c (the second of b, c, a) was current
+  int recNo;
+  const char* editText;
+};
+
+void PrintTo(const CurrentAfterRefresh& c, std::ostream* os) { *os << c.name; }
+
+class CurrentAfterRefreshes : public RefreshTest, public ::testing::WithParamInterface<CurrentAfterRefresh> {};
+
+TEST_P(CurrentAfterRefreshes, TheEditOutOfTheFocusShowsTheNewCurrentRecord) {
+  const CurrentAfterRefresh& c = GetParam();
   Load(Records);
-  ClickTitle(1);  // CODE ascending: x1 x2 x3
-  Type("x");      // the first: c
   Form->DBGrid1->SetFocus();
+  Form->ClientDataSet1->SetRecNo(2);
   ProcessEvents();
+  ASSERT_EQ(Form->SearchEdit1->Text(), "c");
+  Replace(CsvPacket(c.after));
+  Form->ReloadDataFile(Path());
+  ProcessEvents();
+  EXPECT_EQ(Form->ClientDataSet1->RecNo(), c.recNo);
+  EXPECT_EQ(Form->SearchEdit1->Text(), c.editText);
+  EXPECT_EQ(Form->SearchEdit1->SelStart(), 0);
+  EXPECT_EQ(Form->SearchEdit1->SelLength(), static_cast<int>(std::string(c.editText).size()));
+  EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
+}
+
+const CurrentAfterRefresh CurrentAfterRefreshTable[] = {
+    {"the record gone: the one now at its place", "KEYINTIME:string(8),CODE:string(5),QTY:i4\nb,x2,20\na,x3,30\nd,x4,40\n", 2, "a"},
+    {"the record moved in the order: found again by its values", "KEYINTIME:string(8),CODE:string(5),QTY:i4\na,x3,30\nb,x2,20\nd,x4,40\nc,x1,10\n", 4, "c"},
+    {"fewer records than its position: the last", "KEYINTIME:string(8),CODE:string(5),QTY:i4\nb,x2,20\n", 1, "b"},
+    {"no records", "KEYINTIME:string(8),CODE:string(5),QTY:i4\n", 0, ""},
+    {"other fields: the one now at its place", "KEYINTIME:string(8),QTY:i4\nb,20\nz,1\n", 2, "z"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Refresh, CurrentAfterRefreshes, ::testing::ValuesIn(CurrentAfterRefreshTable), RowName());
+
+TEST_F(RefreshTest, WithTheFocusInTheEditItKeepsItsTextAndSelection) {
+  Load(Records);
+  ClickTitle(1);  // CODE ascending: x1 x2 x3, the focus in the edit
+  Type("x");      // the first: c
   Form->SearchEdit1->SetSelStart(1);
   Replace(CsvPacket(MoreRecords));
   Form->ReloadDataFile(Path());
@@ -292,7 +345,51 @@ TEST_F(RefreshTest, WithTheFocusInTheGridTheEditKeepsItsTextAndSelection) {
   EXPECT_EQ(Form->SearchEdit1->SelStart(), 1);
   EXPECT_EQ(Form->SearchEdit1->SelLength(), 0);
   EXPECT_EQ(Key(), "c");
-  EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
+  EXPECT_EQ(Screen->ActiveControl(), Form->SearchEdit1);
+}
+
+TEST_F(RefreshTest, AFileWithoutTheSortedFieldShowsWhatAStartWould) {
+  Load(Records);
+  ClickTitle(2);  // QTY ascending, to be widened
+  ClickTitle(1);  // CODE descending, the search field
+  WidenByDrag(0, 40);
+  Form->DBGrid1->SetFocus();
+  ProcessEvents();
+  const std::vector<int> widths = Widths();
+  Replace(CsvPacket("KEYINTIME:string(8),QTY:i4\nb,20\nz,1\n"));
+  Form->ReloadDataFile(Path());
+  ProcessEvents();
+  EXPECT_EQ(Order(), "default");
+  EXPECT_EQ(Captions(), "KEYINTIME|QTY");
+  EXPECT_EQ(Column(0), "b|z");
+  EXPECT_EQ(Form->SearchEdit1->DataField(), "KEYINTIME");
+  EXPECT_EQ(Form->SearchEdit1->Text(), Key());
+  EXPECT_EQ(Widths()[0], widths[0]) << "the width the user gave KEYINTIME";
+}
+
+TEST_F(RefreshTest, AFileWithoutKEYINTIMEGivesTheStartsErrorAndGrid) {
+  Load(Records);
+  ClickTitle(1);  // CODE ascending, the search field
+  const std::string expected = "SearchEdit1: Field 'KEYINTIME' not found";
+  Replace(CsvPacket("NOTE:string(8)\nx\ny\n"));
+  std::string got;
+  try {
+    Form->ReloadDataFile(Path());
+  } catch (const std::exception& e) {
+    got = e.what();
+  }
+  ProcessEvents();
+  EXPECT_EQ(got, expected);
+  EXPECT_TRUE(Form->ClientDataSet1->Active());
+  EXPECT_EQ(Captions(), "") << "the grid never heard of the opening";
+  EXPECT_EQ(Column(0), "");
+  EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1) << "as at start";
+  // A file with the field again: what a start shows.
+  Replace(CsvPacket(Records));
+  Form->ReloadDataFile(Path());
+  ProcessEvents();
+  EXPECT_EQ(Column(0), "b|c|a");
+  EXPECT_EQ(Form->SearchEdit1->Text(), "b");
 }
 
 TEST_F(RefreshTest, AFailedReReadKeepsTheRecordsUsable) {
