@@ -231,10 +231,16 @@ void TDataSet::ReplaceTable(engine::ITable* table, bool sameFields) {
   DataEvent(sameFields ? TDataEvent::deDataSetChange : TDataEvent::deLayoutChange);
 }
 
-void TDataSet::CheckLinksCanBind(const TFieldDefs& defs) const {
-  for (TDataSource* source : DataSources_)
-    for (TDataLink* link : source->Links_)
-      if (auto* fieldLink = dynamic_cast<const TFieldDataLink*>(link)) fieldLink->CheckFieldIn(defs);
+bool TDataSet::LinksCanTake(const TFieldDefs& defs) const {
+  for (TDataSource* source : DataSources_) {
+    if (source->State() == TDataSetState::dsInactive) continue;
+    for (TDataLink* link : source->Links_) {
+      if (!link->Active()) return false;
+      auto* fieldLink = dynamic_cast<const TFieldDataLink*>(link);
+      if (fieldLink && !fieldLink->FindsFieldIn(defs)) return false;
+    }
+  }
+  return true;
 }
 
 void TDataSet::Resync(bool centre) {
