@@ -60,15 +60,6 @@ char* AllocateBlock(size_t size) {
 
 }  // namespace
 
-AnsiString ExpandFileName(const AnsiString& fileName) {
-  if (!fileName.empty() && fileName[0] == '/') return fileName;
-  char buffer[4096];
-  if (!getcwd(buffer, sizeof buffer)) return fileName;
-  AnsiString directory = OsPathToAnsi(buffer);
-  if (directory.empty() || directory.back() != '/') directory += '/';
-  return directory + fileName;
-}
-
 TPacketFile::TPacketFile(const AnsiString& fileName) : FileName_(fileName) {
   const std::string osPath = AnsiToOsPath(fileName);
   // A named pipe, a device or a socket is no data file, as the start's

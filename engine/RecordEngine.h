@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -59,6 +60,17 @@ struct FieldDesc {
   bool ReadOnly() const { return Attributes & faReadOnly; }
   bool Required() const { return Attributes & faRequired; }
 };
+
+// A field described as code that builds a table itself does (the sample
+// generator, tests): its name, type, size and subtype, nothing else set.
+inline FieldDesc MakeField(AnsiString name, FieldType type, uint32_t size = 0, AnsiString subType = {}) {
+  FieldDesc f;
+  f.Name = std::move(name);
+  f.Type = type;
+  f.Size = size;
+  f.SubType = std::move(subType);
+  return f;
+}
 
 // An index carried by the packet (DEFAULT_ORDER, PRIMARY_KEY).
 struct IndexDesc {

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """End-to-end cases of the built program, each in a session of its own: a
 private folder with its own copy of the program, X server and session bus.
+The cases both harnesses run come from tests/support/shared_cases.py through
+this harness's Driver; the others are this file's.
 Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR [--packets DIR]
        e2e_cases.py --list"""
 
@@ -19,8 +21,8 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # nothing written beside the sources
 from quillmark_e2e import (ENGINE_LIBRARY, RTL_LIBRARY, WAITING, WOULD_BLOCK, EventLog, MapLog, Session,
                            hold_exclusively, system_text, wait_equal, wait_for)
-from e2e_common import (APPLICATION_TITLE, ASCENDING, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION, SAME_TEXT_KINDS,
-                        STORED_TEXT, WINDOW, check, check_error_box_says, geometry)
+from e2e_common import (APPLICATION_TITLE, ASCENDING, DATA_FILE_NAME, DESCENDING, EDIT_WITHOUT_KEYINTIME, EMPTY_PACKET,
+                        MAIN_CAPTION, SAME_TEXT_KINDS, STORED_TEXT, WINDOW, check, check_error_box_says, geometry)
 import shared_cases
 from screen_reader import ScreenReader
 
@@ -322,7 +324,7 @@ def second_copy(s):
 # logs, broken UTF-8, malformed XML, entity tricks, deep nesting and values
 # not of their field's kind.
 # The dataset stops an empty file before the engine sees it.
-DATASET_MESSAGES = {"Empty": "ClientDataSet1: Missing data provider or data packet."}
+DATASET_MESSAGES = {"Empty": EMPTY_PACKET}
 
 
 def malformed_packets(folder):
@@ -854,7 +856,7 @@ def traditional_chinese(s):
     s.make_packet(box.data, csv="NAME:string(10),QTY:i4\nabc,1\nxyz,2\n")
     p = s.start(box, locale=TAIWAN)
     error = s.error_box(p)
-    check_error_box_says(error["caption"], error["texts"], shared_cases.EDIT_WITHOUT_KEYINTIME)
+    check_error_box_says(error["caption"], error["texts"], EDIT_WITHOUT_KEYINTIME)
     check(error["buttons"] == ["確定"], f"error box buttons {error['buttons']!r}")
     s.screenshot("error-box", error["window"])
     s.dismiss(p, error)

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "controls/Application.h"
 #include "controls/QtTestSupport.h"
@@ -34,6 +35,16 @@ class FormTest : public ::testing::Test {
   }
   ~FormTest() override {
     Application->DestroyForms();
+    ProcessEvents();
+  }
+
+  // A window just made, as at the start of a test.
+  void Remake() {
+    Application->DestroyForms();
+    ProcessEvents();
+    Application->CreateForm(FormQuillmark);
+    Form = FormQuillmark;
+    Form->Show();
     ProcessEvents();
   }
 
@@ -95,31 +106,36 @@ TEST_F(FormTest, TheDescriptionBuildsTheWindowAsStored) {
   EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
 }
 
-TEST_F(FormTest, RepeatedClicksAlternateAndTheDirectionFollowsTheOrderInForce) {
-  Load(Records);
-  struct Step {
-    int column;
+// Each row starts from a window just made, loads the records (KEYINTIME
+// b, c, a; CODE x2, x1, x3; QTY 20, 10, 30) and clicks the titles of the
+// columns given, in turn.
+TEST_F(FormTest, TitleClicksAlternateAndTheDirectionFollowsTheOrderInForce) {
+  struct Row {
+    const char* name;
+    std::vector<int> clicks;
     const char* order;
-    const char* captions;
+    std::string captions;
     const char* keys;  // KEYINTIME in the rows shown
   };
-  const std::string a = Asc, d = Desc;
-  const Step steps[] = {
-      {0, "fields KEYINTIME", "", "a|b|c"},
-      {0, "index iKEYINTIME", "", "c|b|a"},
-      {0, "fields KEYINTIME", "", "a|b|c"},
-      // After an ascending sort another column sorts descending...
-      {1, "index iCODE", "", "a|b|c"},
-      // ...and after a descending one, ascending.
-      {2, "fields QTY", "", "c|b|a"},
+  const Row rows[] = {
+      {"a first click sorts ascending", {0}, "fields KEYINTIME", Asc + "KEYINTIME|CODE|QTY", "a|b|c"},
+      {"a second click on it sorts descending", {0, 0}, "index iKEYINTIME", Desc + "KEYINTIME|CODE|QTY", "c|b|a"},
+      {"a third sorts ascending again", {0, 0, 0}, "fields KEYINTIME", Asc + "KEYINTIME|CODE|QTY", "a|b|c"},
+      {"after an ascending sort another column sorts descending", {0, 1}, "index iCODE",
+       "KEYINTIME|" + Desc + "CODE|QTY", "a|b|c"},
+      {"after a descending sort another column sorts ascending", {0, 0, 2}, "fields QTY",
+       "KEYINTIME|CODE|" + Asc + "QTY", "c|b|a"},
+      {"A, A, then B sorts B ascending", {0, 0, 1}, "fields CODE", "KEYINTIME|" + Asc + "CODE|QTY", "c|b|a"},
+      {"the rule holds along a run of clicks", {0, 0, 0, 1, 2}, "fields QTY", "KEYINTIME|CODE|" + Asc + "QTY",
+       "c|b|a"},
   };
-  const std::string captions[] = {a + "KEYINTIME|CODE|QTY", d + "KEYINTIME|CODE|QTY", a + "KEYINTIME|CODE|QTY",
-                                  "KEYINTIME|" + d + "CODE|QTY", "KEYINTIME|CODE|" + a + "QTY"};
-  for (size_t i = 0; i < std::size(steps); ++i) {
-    ClickTitle(steps[i].column);
-    EXPECT_EQ(Order(), steps[i].order) << i;
-    EXPECT_EQ(Captions(), captions[i]) << i;
-    EXPECT_EQ(Column(0), steps[i].keys) << i;
+  for (const Row& row : rows) {
+    Remake();
+    Load(Records);
+    for (int column : row.clicks) ClickTitle(column);
+    EXPECT_EQ(Order(), row.order) << row.name;
+    EXPECT_EQ(Captions(), row.captions) << row.name;
+    EXPECT_EQ(Column(0), row.keys) << row.name;
   }
 }
 
@@ -145,15 +161,6 @@ TEST_F(FormTest, TheSearchEditDescribesItsFieldAndItsSortToAssistiveTechnology) 
     if (step.column >= 0) ClickTitle(step.column);
     EXPECT_EQ(edit->text(QAccessible::Description).toStdString(), step.description) << step.column;
   }
-}
-
-TEST_F(FormTest, ClickingAThenAThenBSortsBAscending) {
-  Load(Records);
-  ClickTitle(0);
-  ClickTitle(0);
-  ClickTitle(1);
-  EXPECT_EQ(Order(), "fields CODE");
-  EXPECT_EQ(Captions(), std::string("KEYINTIME|") + Asc + "CODE|QTY");
 }
 
 TEST_F(FormTest, EachFieldGetsOneDescendingDefinitionHoweverOftenItIsSorted) {
