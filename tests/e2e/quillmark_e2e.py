@@ -541,7 +541,9 @@ class AccessibleReader:
 
     def _walk(self, node, depth=0):
         yield node
-        if depth < 12:
+        # A table's children are its cells, one for each of every record:
+        # nothing else is looked for among them.
+        if depth < 12 and node.get_role() != self.Atspi.Role.TABLE:
             for i in range(node.get_child_count()):
                 child = node.get_child_at_index(i)
                 if child is not None:
