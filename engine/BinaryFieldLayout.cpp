@@ -269,7 +269,14 @@ void ReadField(FieldReader& r, int depth, std::string_view prefix, uint16_t inhe
     ReadObjectFields(r, depth, offset, packet::SizeOf(typeWord), field, cellsLeft, fields, layouts, std::move(layout));
     return;
   }
-  if (field.Type == FieldType::Nested) ReadNestedFields(r, depth, offset, packet::SizeOf(typeWord), field.Name, layout);
+  if (field.Type == FieldType::Nested) {
+    const uint8_t* start = in.At();
+    const uint32_t descriptorsBefore = r.DescriptorsLeft;
+    ReadNestedFields(r, depth, offset, packet::SizeOf(typeWord), field.Name, layout);
+    field.NestedMetadata.assign(reinterpret_cast<const char*>(start), size_t(in.At() - start));
+    field.NestedDescriptors = uint16_t(descriptorsBefore - r.DescriptorsLeft);
+    field.NestedCells = packet::SizeOf(typeWord);
+  }
   layouts.push_back(std::move(layout));
   if (fields) fields->push_back(std::move(field));
 }

@@ -93,7 +93,10 @@ engine::PacketContents Read(const std::string& path) {
 void Write(const Options& o, const std::string& path, const engine::PacketContents& contents) {
   if (HasExtension(path, ".csv")) {
     if (o.Xml || o.Utf8) throw Exception("--xml and --utf8 apply to XML packets only, not to a CSV file");
-    WriteFile(path, tools::ExportCsv(contents));
+    std::vector<AnsiString> leftOut;
+    WriteFile(path, tools::ExportCsv(contents, &leftOut));
+    for (const AnsiString& name : leftOut)
+      std::cerr << "cdstool: nested table '" << AnsiToUtf8(name) << "' left out: a CSV file holds no nested tables\n";
     return;
   }
   bool xml = o.Xml || HasExtension(path, ".xml");

@@ -288,6 +288,17 @@ std::string ManyEmptyRowsOfManyFields() {
          "</ROWDATA></DATAPACKET>";
 }
 
+// A nested table of many fields, and many records that each hold it
+// (empty): its rows' memory and time far beyond the packet.
+std::string ManyRecordsOfANestedTableOfManyFields() {
+  std::string fields;
+  for (int f = 0; f < 2000; ++f) fields += "<FIELD attrname=\"F" + std::to_string(f) + "\" fieldtype=\"i8\"/>";
+  std::string rows;
+  for (int r = 0; r < 5000; ++r) rows += "<ROW><D/></ROW>";
+  return "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"nested\"><FIELDS>" + fields +
+         "</FIELDS><PARAMS/></FIELD></FIELDS><PARAMS/></METADATA>\n<ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+}
+
 // Entities defined in a document type, each ten times the one before.
 std::string BillionLaughs() {
   std::string doctype = "<!DOCTYPE DATAPACKET [\n<!ENTITY lol \"lol\">";
@@ -396,6 +407,14 @@ std::vector<MalformedPacket> XmlPackets() {
                  "</FIELDS><PARAMS/></FIELD>",
                  "<PARAMS/>", ""),
        at3 + "field 'Q' has an unknown fieldtype \"int\""},
+      {"NestedTablesOfManyFieldsInManyRecords", ManyRecordsOfANestedTableOfManyFields(),
+       "Invalid XML data packet at line 2: nested table rows of 2000 fields would take far more memory than the "
+       "packet's 154069 bytes"},
+      {"NestedRowInAValueOfItsKind",
+       XmlPacket("<FIELD attrname=\"D\" fieldtype=\"nested\"><FIELDS><FIELD attrname=\"Q\" fieldtype=\"i2\"/>"
+                 "</FIELDS><PARAMS/></FIELD>",
+                 "<PARAMS/>", "<ROW><D><ROWD Q=\"q\"/></D></ROW>"),
+       at6 + "\"q\" is not a value of field 'Q' (i2)"},
 
       // Values not of their field's kind.
       {"ValueNotOfItsKind", XmlPacket(n, "<PARAMS/>", "<ROW N=\"1\"/>\n<ROW N=\"12x\"/>"),
