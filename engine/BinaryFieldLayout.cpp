@@ -321,7 +321,9 @@ void ReadNestedFields(FieldReader& r, int depth, size_t offset, uint32_t childre
   if (depth >= packet::MaxNestingDepth)
     ThrowBinaryPacketError(offset, Format("nested table %s lies deeper than %s levels",
                                           {Quoted(table), IntToStr(packet::MaxNestingDepth)}));
-  // A nested table's size word counts its own fields.
+  // A nested table's size word counts its own fields. A table of none is
+  // no writer's: its rows could not be read as any table's are.
+  if (children == 0) ThrowBinaryPacketError(offset, Format("nested table %s has no fields", {Quoted(table)}));
   if (children > r.DescriptorsLeft)
     ThrowBinaryPacketError(offset, Format("nested table %s has %s fields, more than the header counts",
                                           {Quoted(table), UIntToStr(children)}));

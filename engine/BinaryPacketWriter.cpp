@@ -287,21 +287,23 @@ std::string WriteBinaryPacket(const PacketContents& c) {
   return std::move(w.Out());
 }
 
-BinaryNestedTable WriteBinaryNestedTable(const PacketContents& rows) {
-  BinaryNestedTable out;
-  const std::vector<FieldPlan> plans = PlanFields(rows, true);
+BinaryNestedLayout WriteBinaryNestedLayout(const PacketContents& level) {
+  BinaryNestedLayout out;
   ByteWriter metadata;
   // The level's parameter count and parameters end a nested table's
   // metadata as the dataset's end a packet's.
-  WriteMetadata(metadata, rows, plans);
+  WriteMetadata(metadata, level, PlanFields(level, true));
   out.Metadata = std::move(metadata.Out());
-  out.Descriptors = uint16_t(DescriptorCount(rows));
-  out.Cells = uint32_t(rows.Fields.size());
+  out.Descriptors = uint16_t(DescriptorCount(level));
+  out.Cells = uint32_t(level.Fields.size());
+  return out;
+}
+
+std::string WriteBinaryNestedValue(const PacketContents& rows) {
   ByteWriter value;
   value.U32(rows.Store.RowCount());
-  WriteRows(value, rows, plans, 0, rows.Store.RowCount());
-  out.Value = std::move(value.Out());
-  return out;
+  WriteRows(value, rows, PlanFields(rows, true), 0, rows.Store.RowCount());
+  return std::move(value.Out());
 }
 
 }  // namespace engine

@@ -17,16 +17,16 @@ namespace engine {
 // level's fields. Throws EDBClient for rows the reader refuses.
 PacketContents ReadNestedTable(const FieldDesc& field, std::string_view value);
 
-// The binary form of one value of a nested table, from its level's fields
-// and rows: the metadata and counts its field keeps, and the value. The
-// metadata follows from the fields alone, so that every value of a field,
-// each written on its own, is laid out alike.
-struct BinaryNestedTable {
+// The binary form of a nested table: from its level's fields and
+// parameters, the metadata and counts its field keeps; from its rows, one
+// value. The layout follows from the fields alone, so that every value of a
+// field, each written on its own, is laid out alike.
+struct BinaryNestedLayout {
   std::string Metadata;
   uint16_t Descriptors = 0;
   uint32_t Cells = 0;
-  std::string Value;
 };
-BinaryNestedTable WriteBinaryNestedTable(const PacketContents& rows);
+BinaryNestedLayout WriteBinaryNestedLayout(const PacketContents& level);
+std::string WriteBinaryNestedValue(const PacketContents& rows);
 
 }  // namespace engine

@@ -202,7 +202,7 @@ class XmlPacket {
       std::unique_ptr<XmlPacket> level;
       if (field.Type == FieldType::Nested) {
         level = NestedLevel(f, field.Name);
-        const BinaryNestedTable layout = WriteBinaryNestedTable(level->LevelRows({}, {}));
+        const BinaryNestedLayout layout = WriteBinaryNestedLayout(level->Out_);
         field.NestedMetadata = layout.Metadata;
         field.NestedDescriptors = layout.Descriptors;
         field.NestedCells = layout.Cells;
@@ -233,25 +233,24 @@ class XmlPacket {
       Fail(field, Format("nested table %s lies deeper than %s levels",
                          {Quoted(name), IntToStr(packet::MaxNestingDepth)}));
     level->ReadFields(field.child("FIELDS"));
+    if (level->Out_.Fields.empty()) Fail(field, Format("nested table %s has no fields", {Quoted(name)}));
     if (pugi::xml_node params = field.child("PARAMS")) level->ReadParams(params);
+    level->Out_.Store = RecordStore(level->Out_.Fields);
     return level;
   }
 
-  // The level's fields with the rows named `element` among the children of
-  // `rows`, or with no rows where `rows` is null.
-  PacketContents LevelRows(pugi::xml_node rows, const std::string& element) {
+  // The binary value of the level's rows named `element` among the
+  // children of `rows`.
+  std::string LevelValue(pugi::xml_node rows, const std::string& element) {
     const StoredRows kept = Stored_;
-    PacketContents level;
-    level.Fields = Out_.Fields;
-    level.Indexes = Out_.Indexes;
-    level.Lcid = Out_.Lcid;
-    level.Store = RecordStore(Out_.Fields);
-    std::swap(level, Out_);
-    if (rows) ReadRows(rows, element);
+    Out_.Store = RecordStore(Out_.Fields);
+    ReadRows(rows, element);
     PacketContents read = Finish();
-    Out_ = std::move(level);
+    std::string value = WriteBinaryNestedValue(read);
+    Out_ = std::move(read);
+    Out_.Store = {};
     Stored_ = kept;
-    return read;
+    return value;
   }
 
   // Record `row`'s value of nested field `f`: null where the record has
@@ -266,7 +265,11 @@ class XmlPacket {
       column.AppendNull();
       return;
     }
-    column.AppendBytes(WriteBinaryNestedTable(NestedLevels_[f]->LevelRows(rows, element)).Value);
+    if (!rows.child(element.c_str())) {
+      column.AppendBytes(std::string_view("\0\0\0\0", 4));  // no rows
+      return;
+    }
+    column.AppendBytes(NestedLevels_[f]->LevelValue(rows, element));
   }
 
   std::vector<int64_t> Numbers(pugi::xml_attribute a) {
@@ -353,7 +356,7 @@ class XmlPacket {
     size_t rowCount = 0;
     for (pugi::xml_node row = rowData.first_child(); row; row = row.next_sibling()) rowCount += !nested || isRow(row);
     if (nested) {
-      // Each record's table costs its fields once more than its rows.
+      // Each record's rows cost their fields once more.
       const size_t cells = (rowCount + 1) * std::max<size_t>(n, 1);
       if (cells > *NestedCellsLeft_)
         Fail(rowData, Format("nested table rows of %s fields would take far more memory than the packet's %s bytes",

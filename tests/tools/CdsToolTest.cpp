@@ -265,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"XmlOptionForCsv", "N:i4\n1\n", "convert IN OUT.csv --xml",
                  "cdstool: --xml and --utf8 apply to XML packets only, not to a CSV file"},
         BadInput{"NestedTableToCsv",
-                 "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"nested\"/></FIELDS><PARAMS/>"
+                 "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"nested\"><FIELDS>"
+                 "<FIELD attrname=\"Q\" fieldtype=\"i2\"/></FIELDS><PARAMS/></FIELD></FIELDS><PARAMS/>"
                  "</METADATA><ROWDATA/></DATAPACKET>",
                  "convert PACKET OUT.csv",
                  "cdstool: every field of the packet is a nested table, which a CSV file cannot hold"},
