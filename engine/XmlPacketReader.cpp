@@ -51,7 +51,7 @@ class XmlPacket {
   XmlPacket(const char* data, size_t size)
       : Data_(data),
         Size_(size),
-        NestedCellsLeft_(std::make_shared<size_t>(std::max(size * 8, size_t(4) << 20))) {
+        NestedCellsLeft_(std::make_shared<size_t>(std::max(size * 8, size_t(1) << 20))) {
     Bom_ = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
   }
 
@@ -518,9 +518,10 @@ class XmlPacket {
   std::vector<std::unique_ptr<XmlPacket>> NestedLevels_;
   int Depth_ = 0;  // of nested tables
   // The cells of nested rows the packet may still hold, shared by all its
-  // levels however its tables are nested: eight a byte of the packet, or
-  // four million, which real tables stay far within and a packet of a few
-  // elements for each of thousands of fields' records does not.
+  // levels however its tables are nested: eight a byte of the packet (as
+  // many as its own records may take), or a million, which real tables stay
+  // far within and a packet of a few elements for each of thousands of
+  // fields' records does not.
   std::shared_ptr<size_t> NestedCellsLeft_;
 };
 
