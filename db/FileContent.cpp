@@ -6,8 +6,8 @@
 
 #include "db/DBConsts.h"
 #include "db/MappingGuard.h"
-#include "db/PacketFile.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileNames.h"
 
 TFileContent::~TFileContent() { Unmap(); }
 

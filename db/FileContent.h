@@ -55,7 +55,8 @@ class TFileContent {
   // Whether the file is no longer what was mapped (per platform).
   bool FileChanged() const;
   // Asks for the whole mapping's pages at once rather than a fault at each
-  // first touch (per platform; only advice).
+  // first touch where the engine does not bring them in itself as it reads
+  // (per platform; only advice).
   void ReadAhead() const;
   void Unmap() noexcept;
 

@@ -66,7 +66,9 @@ void ApplyDatasetParams(const std::vector<binary::Param>& params, const std::vec
 // With `metadataOnly`, stops once the header, the metadata and what the
 // header promises are checked, before any row is read or room reserved.
 PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
-                          const RowThreads& threads, bool metadataOnly) {
+                          const RowThreads& threads, bool metadataOnly, PacketPages* pages) {
+  PacketPages notMapped;
+  if (!pages) pages = &notMapped;
   binary::ByteReader in(static_cast<const uint8_t*>(data), size);
   in.Need(packet::HeaderSize, "the header");
   if (std::memcmp(in.Bytes(4, "signature"), packet::Signature, 4) != 0)
@@ -127,8 +129,10 @@ PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_
   std::sort(rowsWithOriginal.begin(), rowsWithOriginal.end());
   if (plainRows) *plainRows = 0;
   std::optional<binary::PlainRows> plain;
-  if (how == BinaryRows::PlainWherePossible) plain = binary::PlainRows::For(layouts, store, rowsWithOriginal);
+  if (how == BinaryRows::PlainWherePossible)
+    plain = binary::PlainRows::For(layouts, store, rowsWithOriginal, *pages);
   for (uint32_t r = 0; r < rowCount;) {
+    pages->Reached(in.At());
     if (r == packet::SampleRows && rowCount >= 2 * packet::SampleRows)
       store.ReserveTextLikeSoFar(rowCount, in.Remaining());
     uint32_t stop = r < packet::SampleRows ? std::min(rowCount, packet::SampleRows) : rowCount;
@@ -162,17 +166,17 @@ PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_
 
 }  // namespace
 
-PacketContents ReadBinaryPacket(const void* data, size_t size) {
-  return ReadBinaryPacket(data, size, BinaryRows::PlainWherePossible);
+PacketContents ReadBinaryPacket(const void* data, size_t size, PacketPages* pages) {
+  return ReadBinary(data, size, BinaryRows::PlainWherePossible, nullptr, RowThreads::Machine(), false, pages);
 }
 
 PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
-                                const RowThreads& threads) {
-  return ReadBinary(data, size, how, plainRows, threads, false);
+                                const RowThreads& threads, PacketPages* pages) {
+  return ReadBinary(data, size, how, plainRows, threads, false, pages);
 }
 
 void CheckBinaryPacketMetadata(const void* data, size_t size) {
-  ReadBinary(data, size, BinaryRows::ValueByValue, nullptr, RowThreads::One(), true);
+  ReadBinary(data, size, BinaryRows::ValueByValue, nullptr, RowThreads::One(), true, nullptr);
 }
 
 }  // namespace engine

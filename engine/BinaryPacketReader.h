@@ -6,11 +6,13 @@
 
 #include "engine/BinaryRowThreads.h"
 #include "engine/PacketContents.h"
+#include "engine/PacketPages.h"
 
 namespace engine {
 
 // Throws EDBClient naming the byte offset of whatever it cannot accept.
-PacketContents ReadBinaryPacket(const void* data, size_t size);
+// `pages` follows the reading through a packet that is a mapping of its file.
+PacketContents ReadBinaryPacket(const void* data, size_t size, PacketPages* pages = nullptr);
 
 // Refuses, with the message ReadBinaryPacket would give, a packet whose
 // header or metadata already say it cannot be read: it reads the header,
@@ -26,6 +28,6 @@ void CheckBinaryPacketMetadata(const void* data, size_t size);
 // how plain rows are shared among threads, which reads them alike too.
 enum class BinaryRows { PlainWherePossible, ValueByValue };
 PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows = nullptr,
-                                const RowThreads& threads = RowThreads::Machine());
+                                const RowThreads& threads = RowThreads::Machine(), PacketPages* pages = nullptr);
 
 }  // namespace engine

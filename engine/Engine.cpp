@@ -19,6 +19,12 @@ class RecordEngine final : public IRecordEngine {
   void CheckPacketStart(const void* data, size_t size) override {
     OutOfMemoryAsError([&] { engine::CheckPacketStart(data, size); });
   }
+  std::unique_ptr<ITable> OpenMappedPacket(const void* data, size_t size) override {
+    return OutOfMemoryAsError([&] {
+      PacketPages pages(data, size);
+      return std::make_unique<Table>(ReadPacket(data, size, &pages));
+    });
+  }
 };
 
 }  // namespace

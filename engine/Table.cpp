@@ -138,8 +138,11 @@ bool Table::Locate(int field, std::string_view key, uint8_t options, const TForm
   return true;
 }
 
-PacketContents ReadPacket(const void* data, size_t size) {
-  if (PacketKindOf(data, size) == PacketKind::Binary) return ReadBinaryPacket(data, size);
+PacketContents ReadPacket(const void* data, size_t size, PacketPages* pages) {
+  if (PacketKindOf(data, size) == PacketKind::Binary) return ReadBinaryPacket(data, size, pages);
+  // An XML packet is gone through more than once (its rows are counted
+  // before they are read): its pages are brought in whole.
+  if (pages) pages->ReadAll();
   return ReadXmlPacket(data, size);
 }
 

@@ -120,8 +120,19 @@ void TCustomDBGrid::BuildColumns() {
   Columns_.Items_.clear();
   auto take = [&](TField* field) {
     auto it = std::find_if(old.begin(), old.end(), [&](const auto& c) { return c && c->Field_ == field; });
-    if (it != old.end()) Columns_.Items_.push_back(std::move(*it));
-    else Columns_.Items_.push_back(std::make_unique<TColumn>(*this, field));
+    if (it != old.end()) {
+      Columns_.Items_.push_back(std::move(*it));
+      return;
+    }
+    Columns_.Items_.push_back(std::make_unique<TColumn>(*this, field));
+    // A field made anew, as when the file is read again with other fields,
+    // keeps the width the user gave the column of its name.
+    auto named = std::find_if(old.begin(), old.end(), [&](const auto& c) {
+      return c && field && c->WidthSetByUser_ && SameText(c->FieldName_, field->FieldName());
+    });
+    if (named == old.end()) return;
+    Columns_.Items_.back()->Width_ = (*named)->Width_;
+    Columns_.Items_.back()->WidthSetByUser_ = true;
   };
   if (DataLink_.Active()) {
     const TFields& fields = DataLink_.DataSet()->Fields();

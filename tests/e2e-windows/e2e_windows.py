@@ -4,7 +4,8 @@ its own with its own copy of the program, on one virtual X screen for the
 run. Windows are read and characters posted by our helper inside Wine
 (wintool); ASCII keys and clicks go through xdotool; what a screen reader
 reads and hears comes from our other helper (msaaclient), in a process of
-its own.
+its own. The cases both harnesses run come from tests/support/shared_cases.py
+through this harness's Driver; the others are this file's.
 Usage: e2e_windows.py --build BUILD_WINDOWS --cdstool HOST_CDSTOOL [CASE...]
 The Wine prefix, its locale and its server are set up by scripts/test-windows."""
 

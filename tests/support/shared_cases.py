@@ -1,7 +1,7 @@
 """The end-to-end cases both harnesses run (tests/e2e on X, tests/e2e-windows
-under Wine), written once: what each prepares, does and expects to see, and
-the texts the program must show. Each harness hands a case its driver, which
-starts the program and reads its windows its own way:
+under Wine), written once: what each prepares, does and expects to see (the
+program's texts are e2e_common's). Each harness hands a case its driver,
+which starts the program and reads its windows its own way:
 
   d.wait                      the harness's Waiting (until, equal)
   d.sample                    the sample packet built beside the program
@@ -49,16 +49,10 @@ starts the program and reads its windows its own way:
 
 import shutil
 
-from e2e_common import (ASCENDING, CLOSED_TABLE, DATA_FILE_NAME, DESCENDING, STORED_TEXT, WINDOW, check,
-                        check_error_box_says, geometry)
+from e2e_common import (ASCENDING, CANNOT_OPEN, CLOSED_TABLE, DATA_FILE_NAME, DESCENDING, EDIT_WITHOUT_KEYINTIME,
+                        EMPTY_PACKET, NO_ENGINE, NOT_A_PACKET, STORED_TEXT, TABLE_WITHOUT_KEYINTIME, TOO_SHORT, WINDOW,
+                        check, check_error_box_says, geometry)
 
-CANNOT_OPEN = 'Cannot open file "{path}". {reason}.'
-EMPTY_PACKET = "ClientDataSet1: Missing data provider or data packet."
-NOT_A_PACKET = "Invalid data packet: neither a binary packet (96 19 E0 BD) nor an XML packet ('<')"
-TOO_SHORT = "Invalid data packet: too short to be a data packet."
-NO_ENGINE = "Error loading MIDAS.DLL."
-EDIT_WITHOUT_KEYINTIME = "SearchEdit1: Field 'KEYINTIME' not found."
-TABLE_WITHOUT_KEYINTIME = "ClientDataSet1: Field 'KEYINTIME' not found."
 GARBAGE = b"\x01\x02 this is no packet"
 DECOY_CSV = "KEYINTIME:string(19)\nDECOY\n"
 

@@ -20,6 +20,7 @@
 #include "widgetset/qt/QtFont.h"
 #include "widgetset/qt/QtPaintBox.h"
 #include "widgetset/qt/QtText.h"
+#include "widgetset/qt/QtTranslations.h"
 #include "widgetset/qt/QtWindow.h"
 
 // Receives the posted quit request, so that it is taken in its turn among
@@ -58,6 +59,7 @@ TQtWidgetSet::TQtWidgetSet(int& argc, char** argv) {
   // application itself.
   QApplication::setQuitOnLastWindowClosed(false);
   QuitReceiver_ = std::make_unique<TQtQuitReceiver>(*this);
+  Translator_ = InstallQtTranslations();
   ClipboardWork_ = std::make_unique<TClipboardWork>(*this, [](bool busy) {
     if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else QGuiApplication::restoreOverrideCursor();

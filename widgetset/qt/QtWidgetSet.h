@@ -11,6 +11,7 @@
 class QApplication;
 class QEventLoop;
 class QTimer;
+class QTranslator;
 class TQtQuitReceiver;
 
 class TQtWidgetSet final : public TWidgetSet {
@@ -53,6 +54,7 @@ class TQtWidgetSet final : public TWidgetSet {
   void QuitRequestTaken();
 
   std::unique_ptr<QApplication> OwnApplication_;
+  std::unique_ptr<QTranslator> Translator_;  // Qt's own texts in the program's language
   std::unique_ptr<TQtQuitReceiver> QuitReceiver_;
   QEventLoop* Loop_ = nullptr;     // the loop RunLoop is in, if any
   bool QuitPending_ = false;       // a quit request was taken outside RunLoop
