@@ -26,7 +26,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from e2e_common import (ASCENDING, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION, SAME_TEXT_KINDS,  # noqa: E402
-                        WINDOW, CdsTool, Waiting, check, geometry, message_form)
+                        WINDOW, CdsTool, Waiting, case_table, check, geometry, message_form)
 from virtual_display import VirtualDisplay  # noqa: E402
 import shared_cases  # noqa: E402
 
@@ -342,14 +342,7 @@ def finish(run, screen, p, main, folder, before):
 
 # ---- cases ------------------------------------------------------------------
 
-CASES = {}
-
-
-def case(name):
-    def register(fn):
-        CASES[name] = fn
-        return fn
-    return register
+CASES, case = case_table()
 
 
 class Held:

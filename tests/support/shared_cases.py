@@ -51,19 +51,12 @@ import shutil
 
 from e2e_common import (ASCENDING, CANNOT_OPEN, CLOSED_TABLE, DATA_FILE_NAME, DESCENDING, EDIT_WITHOUT_KEYINTIME,
                         EMPTY_PACKET, NO_ENGINE, NOT_A_PACKET, STORED_TEXT, TABLE_WITHOUT_KEYINTIME, TOO_SHORT, WINDOW,
-                        check, check_error_box_says, geometry)
+                        case_table, check, check_error_box_says, geometry)
 
 GARBAGE = b"\x01\x02 this is no packet"
 DECOY_CSV = "KEYINTIME:string(19)\nDECOY\n"
 
-CASES = {}
-
-
-def case(name):
-    def register(fn):
-        CASES[name] = fn
-        return fn
-    return register
+CASES, case = case_table()
 
 
 # ---- what every road shows ------------------------------------------------
