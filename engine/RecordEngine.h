@@ -119,7 +119,8 @@ class ITable {
   // (EDBClient, or EOutOfMemory while the order is built) leaves the order in
   // force and the current record as they were.
   virtual void SetDefaultOrder() = 0;
-  // Ascending on the fields, case significant; sorted anew at every call.
+  // Ascending on the fields, case significant. The last such order is kept:
+  // asked for again, it is put in force without a sort.
   virtual void SetFieldOrder(const std::vector<int>& fields) = 0;
   virtual bool HasIndex(std::string_view name) const = 0;  // name compared without case
   // Selects a named index, building it at its first use and keeping it.

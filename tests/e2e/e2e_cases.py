@@ -229,9 +229,24 @@ class Driver:
     def click_title(self, p, window, left=40):
         self.s.click(window["x"] + 12 + left, window["y"] + 8)
 
-    def click_cell(self, p, window, row):
-        e = self._grid(p).node.get_accessible_at(row, 0).get_extents(self.s.atspi.Atspi.CoordType.SCREEN)
-        self.s.click(e.x + e.width // 2, e.y + e.height // 2)
+    def click_cell(self, p, window, row, column=0, button=1):
+        table = self._grid(p).node
+        cell = table.get_column_header(column) if row < 0 else table.get_accessible_at(row, column)
+        e = cell.get_extents(self.s.atspi.Atspi.CoordType.SCREEN)
+        self.s.xdotool("mousemove", "--sync", e.x + e.width // 2, e.y + e.height // 2, "click", button)
+
+    def menu_shown(self, p):
+        return any(w["name"] != MAIN_CAPTION for w in self.s.windows(p))
+
+    def clipboard(self, p):
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.s.env, capture_output=True,
+                              stdin=subprocess.DEVNULL, timeout=10).stdout.decode("utf-8")
+
+    def key_down(self, key):
+        self.s.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.s.xdotool("keyup", key)
 
     def click_edit(self, p, window):
         edit = self._edit(p)
