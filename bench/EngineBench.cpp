@@ -9,13 +9,17 @@
 //                          advised; that read against the reused one is the
 //                          floor fresh memory sets on this machine)
 //   load, XML            / pugixml alone parsing the same file             <= 2
-//   memory after load    / file size (engine library loaded before)        <= 1.2
+//   memory after load    / file size (engine library loaded before)        <= 0.8
+//   peak while loading   / file size (its pages counted as they are resident) <= 1.5
 //   peak while loading   / (file block + finished store)                   <= 1.02
+//   resident after six re-reads / after the load (nothing trimmed)         <= 1.1
 //   re-read (F5) of a table sorted descending / load + that sort           <= 1.2
 //   peak while re-reading / (old + new sorted table + file block)          <= 1.02
 //   ascending sort, first and later clicks / SQLite ORDER BY               <= 0.2
 //   descending, first    / SQLite ORDER BY DESC                            <= 0.2 (later: no sort)
 //   asc, desc, asc, desc / SQLite, the same four queries                   <= 0.2
+//   asc, desc, asc, desc / SQLite building an index and the same four
+//                          queries through it                              <= 0.1
 //   Locate               / SQLite LIKE 'key%' LIMIT 1                      <= 0.1
 //   growth of an ascending sort from 1M to 4M records  <= 1.15 x (n log n)
 //
@@ -85,6 +89,10 @@ std::string Fixed(double v, int places) {
 std::string Fixed2(double v) { return Fixed(v, 2); }
 std::string Fixed3(double v) { return Fixed(v, 3); }
 
+// Re-reads in a row after which the resident size is compared with the
+// first load's.
+constexpr int ReReads = 6;
+
 // The ascending first-click samples of every size, for the growth rows.
 std::map<uint32_t, bench::Figures> AscendingBySize;
 
@@ -133,10 +141,26 @@ void ReportSize(bench::FigureTable& table, const std::string& self, const Option
       table.Value("after the re-read / table", Fixed3(after), "<= 1.02", after <= 1.02);
     }
   }
+  {
+    // As the program: F5 after F5, nothing trimmed; the old tables' memory
+    // goes back to the system.
+    const std::vector<double> sizes = ReReadsProbe(self, packets.Binary, ReReads);
+    if (sizes.size() == size_t(ReReads) + 1 && sizes[0] > 0) {
+      const double settled = sizes.back() / sizes[0];
+      table.Value("resident after " + std::to_string(ReReads) + " re-reads / after the load", Fixed3(settled),
+                  "<= 1.10", settled <= 1.1);
+    }
+  }
   for (auto [m, kind] : {std::pair{&binaryMemory, "binary"}, {&xmlMemory, "XML"}}) {
     if (m->FileBytes <= 0) continue;
     double after = m->AddedAfterLoad / m->FileBytes;
-    table.Value(std::string("memory after load / file, ") + kind, Fixed3(after), "<= 1.20", after <= 1.2);
+    // The compact store: text of few values coded, of one length without
+    // offsets. An XML file is about twice the size of its binary packet.
+    table.Value(std::string("memory after load / file, ") + kind, Fixed3(after), "<= 0.80", after <= 0.8);
+    // The file's pages counted, as the resident size counts them.
+    double startPeak = m->PeakAdded / m->FileBytes;
+    table.Value(std::string("peak while loading / file, ") + kind,
+                Fixed3(startPeak) + " (" + Megabytes(m->PeakAdded) + ")", "<= 1.50", startPeak <= 1.5);
     // A third copy of the data would show as 1.3 or more; the reader's own
     // bookkeeping (a status byte per row) takes about one percent.
     double peak = m->PeakAdded / (m->FileBytes + m->AddedAfterLoad);
@@ -165,6 +189,8 @@ void ReportSize(bench::FigureTable& table, const std::string& self, const Option
                 "no sort", later.Best() <= 0.02 * first.Best());
     table.Ratio("asc, desc, asc, desc: " + c.Label, Figure(orders, "four clicks/" + c.Label), "SQLite x4",
                 Figure(orders, "sqlite four/" + c.Label), 0.2);
+    table.Ratio("asc, desc, asc, desc: " + c.Label, Figure(orders, "four clicks/" + c.Label), "SQLite index+scans",
+                Figure(orders, "sqlite index/" + c.Label), 0.1);
   }
 
   table.Title("-- Locate on " + keys.Field + ", keys \"" + keys.NoMatch + "\" (no match) and \"" + keys.NearEnd +
@@ -237,6 +263,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--memory") return RunMemoryProbe(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--reread-memory") return RunReReadMemoryProbe(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--load-once") return RunLoadOnce(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--rereads") return RunReReadsProbe(argv[3], std::atoi(argv[2]));
   Options o = ParseOptions(argc, argv);
   mkdir(o.Data.c_str(), 0755);
   std::string self(GetExecutablePath());

@@ -94,7 +94,7 @@ class TNativeEvents {
   virtual void NativeFocusIn(TFocusCause cause) {}
   virtual void NativeFocusOut() {}
   // True when our code took the key and the native must not act on it.
-  virtual bool NativeKeyDown(uint16_t key, TShiftState shift) { return false; }
+  virtual bool NativeKeyDown(uint16_t key, TShiftState shift, TKeyPressInfo press) { return false; }
   virtual bool NativeKeyPress(std::string_view chars) { return false; }
   virtual void NativeKeyUp(uint16_t key, TShiftState shift) {}
   virtual void NativeMouseDown(TMouseButton button, TShiftState shift, int x, int y) {}
@@ -248,8 +248,10 @@ class TWidgetSet {
                         bool byKeyboard) {
     return -1;
   }
-  // Puts text on the system clipboard.
-  virtual void SetClipboardText(const AnsiString& text) = 0;
+  // Puts text on the system clipboard. A long text (TClipboardWork) gets
+  // there a moment later: the loop goes on meanwhile, with the wait cursor
+  // over the application's windows, and a later copy replaces it.
+  virtual void SetClipboardText(AnsiString text) = 0;
   // The application's name, as the desktop and assistive technology show it.
   virtual void SetApplicationTitle(const AnsiString& title) {}
 

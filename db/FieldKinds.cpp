@@ -65,6 +65,11 @@ AnsiString TStringField::GetText(bool) const {
   return v.IsNull ? AnsiString() : AnsiString(v.Bytes);
 }
 
+AnsiString TStringField::GetDisplayTextUpTo(size_t most) const {
+  engine::Value v = GetValue();
+  return v.IsNull ? AnsiString() : AnsiString(AnsiLeft(v.Bytes, most));
+}
+
 int TStringField::DefaultWidth() const { return Size() > 0 ? Size() : 20; }
 
 TWideStringField::TWideStringField(TDataSet* dataSet, const engine::FieldDesc& desc, int fieldNo)

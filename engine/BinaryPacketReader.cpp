@@ -63,14 +63,12 @@ void ApplyDatasetParams(const std::vector<binary::Param>& params, const std::vec
   }
 }
 
-}  // namespace
-
-PacketContents ReadBinaryPacket(const void* data, size_t size) {
-  return ReadBinaryPacket(data, size, BinaryRows::PlainWherePossible);
-}
-
-PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
-                                const RowThreads& threads) {
+// With `metadataOnly`, stops once the header, the metadata and what the
+// header promises are checked, before any row is read or room reserved.
+PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
+                          const RowThreads& threads, bool metadataOnly, PacketPages* pages) {
+  PacketPages notMapped;
+  if (!pages) pages = &notMapped;
   binary::ByteReader in(static_cast<const uint8_t*>(data), size);
   in.Need(packet::HeaderSize, "the header");
   if (std::memcmp(in.Bytes(4, "signature"), packet::Signature, 4) != 0)
@@ -116,6 +114,7 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   if (!RecordStore::FitsPacket(rowCount, perRecord, size))
     ThrowBinaryPacketError(14, Format("%s rows of %s fields would take far more memory than the packet's %s bytes",
                                       {UIntToStr(rowCount), UIntToStr(out.Fields.size()), UIntToStr(size)}));
+  if (metadataOnly) return out;
   RecordStore store(out.Fields);
   store.Reserve(rowCount);
   stored.Status.reserve(rowCount);
@@ -130,8 +129,10 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   std::sort(rowsWithOriginal.begin(), rowsWithOriginal.end());
   if (plainRows) *plainRows = 0;
   std::optional<binary::PlainRows> plain;
-  if (how == BinaryRows::PlainWherePossible) plain = binary::PlainRows::For(layouts, store, rowsWithOriginal);
+  if (how == BinaryRows::PlainWherePossible)
+    plain = binary::PlainRows::For(layouts, store, rowsWithOriginal, *pages);
   for (uint32_t r = 0; r < rowCount;) {
+    pages->Reached(in.At());
     if (r == packet::SampleRows && rowCount >= 2 * packet::SampleRows)
       store.ReserveTextLikeSoFar(rowCount, in.Remaining());
     uint32_t stop = r < packet::SampleRows ? std::min(rowCount, packet::SampleRows) : rowCount;
@@ -161,6 +162,21 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   }
   for (FieldDesc& f : out.Fields) f.Attributes &= faHidden | faReadOnly | faRequired | faLink;
   return out;
+}
+
+}  // namespace
+
+PacketContents ReadBinaryPacket(const void* data, size_t size, PacketPages* pages) {
+  return ReadBinary(data, size, BinaryRows::PlainWherePossible, nullptr, RowThreads::Machine(), false, pages);
+}
+
+PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
+                                const RowThreads& threads, PacketPages* pages) {
+  return ReadBinary(data, size, how, plainRows, threads, false, pages);
+}
+
+void CheckBinaryPacketMetadata(const void* data, size_t size) {
+  ReadBinary(data, size, BinaryRows::ValueByValue, nullptr, RowThreads::One(), true, nullptr);
 }
 
 }  // namespace engine

@@ -18,6 +18,9 @@
 //   chunk c's part of an arena    -                          writes it
 //   arenas themselves (Steps_)    grows one only after       -
 //                                 Drain: no chunk running
+//   the packet's bytes            steps over them; lets go   reads those of
+//                                 the pages below the first  chunk c's rows
+//                                 chunk not run (RanBelow)
 // Each hand-over goes through ChunkThreads' lock: Publish gives chunks
 // below the count to the helpers, Drain and Finish give back every chunk
 // handed over.
@@ -38,6 +41,13 @@ RowThreads RowThreads::Machine() {
 }
 
 namespace binary {
+
+namespace {
+
+// Bytes of rows stepped over and not yet decoded, at most.
+constexpr size_t MostAheadOfDecoding = size_t(16) << 20;
+
+}  // namespace
 
 uint32_t PlainRows::Read(ByteReader& in, uint32_t first, uint32_t end, std::vector<uint8_t>& status,
                          const RowThreads& threads) {
@@ -113,6 +123,16 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
     uint32_t stop = StepOver(p, r, ChunkEnd(r, end, threads.ChunkRows),
                              [&](const uint8_t* row, uint32_t i) { return Row<Pass::Size>(sizing.data(), row, limit, i); });
     if (stop == r) break;
+    // The file's pages before the first chunk not yet decoded are let go;
+    // stepping far ahead of the decoding waits for it, so that few pages
+    // are in between.
+    size_t decoded = pool.RanBelow();
+    const uint8_t* done = decoded < made ? chunks[decoded].Start : start;
+    if (size_t(start - done) > MostAheadOfDecoding) {
+      pool.Drain();
+      done = start;
+    }
+    Pages_->Reached(p, done);
     for (size_t k = 0; k < n; ++k) {
       Step& s = Steps_[k];
       // Growing moves the arena: only once every chunk handed over is done.

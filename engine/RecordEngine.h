@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -36,7 +37,8 @@ enum class FieldType : uint8_t {
   WideString,    // UTF-16 in the packet, converted to code page 950
   Memo,          // text blob (SUBTYPE Text / WideText), code page 950
   Blob,          // bytes
-  Nested,        // nested table: read past, shown as one opaque field
+  Nested,        // nested table, shown as one opaque field; Value::Bytes holds its
+                 // row count and rows as a binary packet lays them out
 };
 
 // Field attribute bits as packets store them.
@@ -55,10 +57,28 @@ struct FieldDesc {
   int Precision = 0;        // BCD digits
   int Decimals = 0;         // BCD scale / DECIMALS parameter
   AnsiString SubType;       // SUBTYPE parameter without its trailing NUL: "Money", "Text", ...
+  // A nested table's fields as a binary packet describes them: the
+  // descriptors that follow the table's own (NestedDescriptors of them, at
+  // every level, and NestedCells cells at the table's own level), then the
+  // level's parameter count and parameters. Its values are laid out by them.
+  std::string NestedMetadata;
+  uint16_t NestedDescriptors = 0;
+  uint32_t NestedCells = 0;
   bool Hidden() const { return Attributes & faHidden; }
   bool ReadOnly() const { return Attributes & faReadOnly; }
   bool Required() const { return Attributes & faRequired; }
 };
+
+// A field described as code that builds a table itself does (the sample
+// generator, tests): its name, type, size and subtype, nothing else set.
+inline FieldDesc MakeField(AnsiString name, FieldType type, uint32_t size = 0, AnsiString subType = {}) {
+  FieldDesc f;
+  f.Name = std::move(name);
+  f.Type = type;
+  f.Size = size;
+  f.SubType = std::move(subType);
+  return f;
+}
 
 // An index carried by the packet (DEFAULT_ORDER, PRIMARY_KEY).
 struct IndexDesc {
@@ -99,7 +119,8 @@ class ITable {
   // (EDBClient, or EOutOfMemory while the order is built) leaves the order in
   // force and the current record as they were.
   virtual void SetDefaultOrder() = 0;
-  // Ascending on the fields, case significant; sorted anew at every call.
+  // Ascending on the fields, case significant. The last such order is kept:
+  // asked for again, it is put in force without a sort.
   virtual void SetFieldOrder(const std::vector<int>& fields) = 0;
   virtual bool HasIndex(std::string_view name) const = 0;  // name compared without case
   // Selects a named index, building it at its first use and keeping it.
@@ -136,6 +157,16 @@ class IRecordEngine {
   // EOutOfMemory when memory runs out while the table is built. The block
   // may be released as soon as this returns.
   virtual std::unique_ptr<ITable> OpenPacket(const void* data, size_t size) = 0;
+  // The same for a block that is a read-only mapping of a file, whose pages
+  // the system brings in from the file as they are read: they are brought
+  // in a stretch ahead of the reading and let go once read, so that the
+  // file is not resident whole beside its records.
+  virtual std::unique_ptr<ITable> OpenMappedPacket(const void* data, size_t size) { return OpenPacket(data, size); }
+  // Throws what OpenPacket would for a packet whose first bytes already say
+  // it cannot be read (no packet at all, or a header promising more than the
+  // block holds), touching no more of the block than those first bytes: a
+  // caller can look before reading a large file through.
+  virtual void CheckPacketStart(const void* data, size_t size) = 0;
 };
 
 }  // namespace engine

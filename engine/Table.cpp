@@ -2,15 +2,13 @@
 #include "engine/Table.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/BinaryPacketReader.h"
 #include "engine/BinaryRowThreads.h"
 #include "engine/CompactColumns.h"
 #include "engine/Locator.h"
 #include "engine/OutOfMemory.h"
-#include "engine/PacketError.h"
-#include "engine/PacketFormat.h"
+#include "engine/PacketStart.h"
 #include "engine/XmlPacketReader.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
@@ -44,9 +42,16 @@ void Table::SetFieldOrder(const std::vector<int>& fields) {
     SetDefaultOrder();
     return;
   }
+  // The records never change: the last field order, asked for again, is
+  // what a new sort would give.
+  if (FieldOrder_ && FieldOrderFields_ == fields) {
+    Switch(&*FieldOrder_);
+    return;
+  }
   OutOfMemoryAsError([&] {
     std::vector<OrderKey> keys = KeysOf(fields, {});
     CheckOrderKeys(Contents_.Fields, keys);
+    FieldOrderFields_.clear();
     if (FieldOrder_ && Current_ == &*FieldOrder_) {
       // The order in force is the one to be replaced: the new one is built
       // beside it, so that running out of memory leaves it in force.
@@ -64,6 +69,7 @@ void Table::SetFieldOrder(const std::vector<int>& fields) {
         throw;
       }
     }
+    FieldOrderFields_ = fields;
     Switch(&*FieldOrder_);
   });
 }
@@ -140,15 +146,12 @@ bool Table::Locate(int field, std::string_view key, uint8_t options, const TForm
   return true;
 }
 
-PacketContents ReadPacket(const void* data, size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  if (size >= 4 && std::memcmp(bytes, packet::Signature, 4) == 0) return ReadBinaryPacket(data, size);
-  size_t i = 0;
-  if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) return ReadXmlPacket(data, size);
-  while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
-  if (i < size && bytes[i] == '<') return ReadXmlPacket(data, size);
-  ThrowPacketError(size < 4 ? "too short to be a data packet"
-                            : "neither a binary packet (96 19 E0 BD) nor an XML packet ('<')");
+PacketContents ReadPacket(const void* data, size_t size, PacketPages* pages) {
+  if (PacketKindOf(data, size) == PacketKind::Binary) return ReadBinaryPacket(data, size, pages);
+  // An XML packet is gone through more than once (its rows are counted
+  // before they are read): its pages are brought in whole.
+  if (pages) pages->ReadAll();
+  return ReadXmlPacket(data, size);
 }
 
 }  // namespace engine

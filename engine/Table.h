@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/PacketContents.h"
+#include "engine/PacketPages.h"
 #include "engine/RecordEngine.h"
 #include "engine/RowOrder.h"
 
@@ -47,6 +48,7 @@ class Table final : public ITable {
 
   PacketContents Contents_;
   std::optional<Order> FieldOrder_;           // the last ascending field-list order
+  std::vector<int> FieldOrderFields_;         // its fields; empty while it is being built
   SortBuffers Buffers_;                       // kept from one sort to the next
   LargeArray<uint64_t> Marks_;                // Locate's matches in a permutation order
   std::map<AnsiString, Order> Indexes_;       // built named indexes, by upper-case name
@@ -55,6 +57,7 @@ class Table final : public ITable {
 };
 
 // Reads a binary or XML packet, telling them apart by the first bytes.
-PacketContents ReadPacket(const void* data, size_t size);
+// `pages` follows the reading through a packet that is a mapping of its file.
+PacketContents ReadPacket(const void* data, size_t size, PacketPages* pages = nullptr);
 
 }  // namespace engine

@@ -70,9 +70,12 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   void CopyCurrentRecord();
   void CopyCurrentCell();
 
-  // What a cell shows: the field's display text in that row of the window;
-  // empty for the blank column or row.
+  // A cell's value as text: the field's display text in that row of the
+  // window; empty for the blank column or row. CellText is the whole text
+  // (what a copy takes); CellShownText at most ShownTextMostBytes of it,
+  // which is what is drawn, measured, fitted and named.
   AnsiString CellText(int column, int row);
+  AnsiString CellShownText(int column, int row);
   // Lays the columns out anew; requests during a layout are covered by it.
   void LayoutChanged();
   const TGridDataLink& DataLink() const { return DataLink_; }
@@ -123,6 +126,7 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   void RowCountChanged() override;
   void FontsChanged() override;
   void CellPressed(int column, int row) override;
+  void CellRightPressed(int column, int row) override;
   void IndicatorPressed(int row) override;
   void ColumnResized(int column, int width) override;
   void ColumnFitRequested(int column) override { FitColumn(column); }
@@ -141,8 +145,11 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   int DefaultColumnWidth(const TColumn& column) const;
   void UpdateVerticalScrollBar();
   void MoveBy(int distance);
+  // The record of the data row and the column, as a press makes them.
+  void MakeCellCurrent(int column, int row);
   void TellAccessibleTable(bool currentOnly);
   void AddOwnCommands();
+  AnsiString CellTextUpTo(int column, int row, size_t most);
 
   TGridDataLink DataLink_{*this};
   TDBGridColumns Columns_{*this};

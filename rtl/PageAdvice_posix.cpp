@@ -22,9 +22,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <thread>
+#include <utility>
 
 #include "rtl/Processors.h"
 
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22  // Linux 5.14; older kernels refuse it, which changes nothing
+#endif
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it, which changes nothing
 #endif
@@ -79,4 +83,28 @@ void MapAheadForWriting(void* block, size_t bytes) {
   Populate(start, border(1));
   for (std::thread& helper : helpers)
     if (helper.joinable()) helper.join();
+}
+
+namespace {
+
+// The whole pages of a stretch, or an empty one.
+std::pair<uintptr_t, uintptr_t> WholePages(const void* block, size_t bytes, bool inward) {
+  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  uintptr_t from = reinterpret_cast<uintptr_t>(block), to = from + bytes;
+  if (inward) return {(from + page - 1) & ~(page - 1), to & ~(page - 1)};
+  return {from & ~(page - 1), (to + page - 1) & ~(page - 1)};
+}
+
+}  // namespace
+
+void MapAheadForReading(const void* block, size_t bytes) {
+  auto [from, to] = WholePages(block, bytes, false);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_READ);
+}
+
+// Only whole pages inside the stretch: a page shared with what follows may
+// still be read.
+void ReleaseReadPages(const void* block, size_t bytes) {
+  auto [from, to] = WholePages(block, bytes, true);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }

@@ -3,8 +3,10 @@
 
 #include "classes/TypeInfo.h"
 #include "controls/Application.h"
+#include "controls/Screen.h"
 #include "rtl/FileNames.h"
 #include "rtl/ScopeExit.h"
+#include "rtl/Texts.h"
 
 TFormQuillmark* FormQuillmark = nullptr;
 
@@ -40,16 +42,18 @@ void TFormQuillmark::FormCreate(TObject*) {
 
 void TFormQuillmark::Loaded() {
   TForm::Loaded();
+  if (SearchEdit1) StartSearchField_ = SearchEdit1->DataField();
   AddCommands();
 }
 
 void TFormQuillmark::AddCommands() {
   if (!DBGrid1 || !SearchEdit1) return;
   TCommandList& commands = DBGrid1->MenuCommands();
-  commands.Insert({"Find", "Find", {'F', ssCtrl}, {}, TCommandScope::Control,
+  commands.Insert({"Find", ProgramText(TText::MenuFind), {'F', ssCtrl}, {}, TCommandScope::Control,
                    [this] { return SearchEdit1->CanFocus(); }, [this] { SearchEdit1->SetFocus(); }},
                   "Copy");
-  commands.Add({"Refresh", "Refresh", {VK_F5, 0}, {}, TCommandScope::Window, {}, [this] { RefreshRecords(); }});
+  commands.Add({"Refresh", ProgramText(TText::MenuRefresh), {VK_F5, 0}, {}, TCommandScope::Window, {},
+                [this] { RefreshRecords(); }});
 }
 
 void TFormQuillmark::RefreshRecords() { ReloadDataFile(DataFileName()); }
@@ -59,19 +63,23 @@ void TFormQuillmark::ReloadDataFile(const AnsiString& path) {
   // anything run the loop while it reads, no second read starts inside it.
   if (Reloading_) return;
   const auto reloading = ScopedValue(Reloading_, true);
-  const bool wasOpen = ClientDataSet1->Active();
-  const AnsiString text = SearchEdit1->Text();
-  const int selStart = SearchEdit1->SelStart();
-  const int selLength = SearchEdit1->SelLength();
-  ClientDataSet1->ReloadFromFile(path);
-  if (!wasOpen) return;
-  // The edit shows what it showed: it follows the table only as the user
-  // moves through it, and searches only as the user types. Written while
-  // the edit is not the active control, the text starts no search; while
-  // it is, the edit never changed.
-  SearchEdit1->SetText(text);
-  SearchEdit1->SetSelStart(selStart);
-  SearchEdit1->SetSelLength(selLength);
+  // The edit hears of the new records as of any move: out of the focus it
+  // shows the current record's value, in it the typed text stays.
+  ClientDataSet1->ReloadFromFile(
+      path, [this](const TFieldDefs& fields, bool reopening) { KeepSearchField(fields, reopening); });
+}
+
+// A search field the new file no longer has gives way to the one the edit
+// had at start, as a start would bind it; it is bound at once, so only
+// where the old records have it too. A table opened anew is opened as at
+// start, with the focus in the grid: the edit, emptied as the table
+// closes, searches nothing.
+void TFormQuillmark::KeepSearchField(const TFieldDefs& fields, bool reopening) {
+  if (reopening && Screen->ActiveControl() == SearchEdit1) DBGrid1->SetFocus();
+  const AnsiString field = SearchEdit1->DataField();
+  if (field == StartSearchField_ || (!field.empty() && fields.IndexOf(field) >= 0)) return;
+  if (!ClientDataSet1->FindField(StartSearchField_)) return;
+  SearchEdit1->SetDataField(StartSearchField_);
 }
 
 void TFormQuillmark::DBGrid1TitleClick(TColumn* Column) {

@@ -93,6 +93,7 @@ class ChangingEngine : public engine::IRecordEngine {
     if (BeforeRead) BeforeRead();
     return Library_.OpenPacket(data, size);
   }
+  void CheckPacketStart(const void* data, size_t size) override { Library_.CheckPacketStart(data, size); }
 
   std::function<void()> BeforeRead;
 

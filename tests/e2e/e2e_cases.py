@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """End-to-end cases of the built program, each in a session of its own: a
 private folder with its own copy of the program, X server and session bus.
+The cases both harnesses run come from tests/support/shared_cases.py through
+this harness's Driver; the others are this file's.
 Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR [--packets DIR]
        e2e_cases.py --list"""
 
@@ -10,6 +12,7 @@ import os
 import random
 import re
 import shutil
+import subprocess
 import sys
 import time
 import traceback
@@ -18,8 +21,8 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # nothing written beside the sources
 from quillmark_e2e import (ENGINE_LIBRARY, RTL_LIBRARY, WAITING, WOULD_BLOCK, EventLog, MapLog, Session,
                            hold_exclusively, system_text, wait_equal, wait_for)
-from e2e_common import (APPLICATION_TITLE, ASCENDING, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION, SAME_TEXT_KINDS,
-                        STORED_TEXT, WINDOW, check, geometry)
+from e2e_common import (APPLICATION_TITLE, ASCENDING, DATA_FILE_NAME, DESCENDING, EDIT_WITHOUT_KEYINTIME, EMPTY_PACKET,
+                        MAIN_CAPTION, SAME_TEXT_KINDS, STORED_TEXT, WINDOW, check, check_error_box_says, geometry)
 import shared_cases
 from screen_reader import ScreenReader
 
@@ -226,9 +229,24 @@ class Driver:
     def click_title(self, p, window, left=40):
         self.s.click(window["x"] + 12 + left, window["y"] + 8)
 
-    def click_cell(self, p, window, row):
-        e = self._grid(p).node.get_accessible_at(row, 0).get_extents(self.s.atspi.Atspi.CoordType.SCREEN)
-        self.s.click(e.x + e.width // 2, e.y + e.height // 2)
+    def click_cell(self, p, window, row, column=0, button=1):
+        table = self._grid(p).node
+        cell = table.get_column_header(column) if row < 0 else table.get_accessible_at(row, column)
+        e = cell.get_extents(self.s.atspi.Atspi.CoordType.SCREEN)
+        self.s.xdotool("mousemove", "--sync", e.x + e.width // 2, e.y + e.height // 2, "click", button)
+
+    def menu_shown(self, p):
+        return any(w["name"] != MAIN_CAPTION for w in self.s.windows(p))
+
+    def clipboard(self, p):
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.s.env, capture_output=True,
+                              stdin=subprocess.DEVNULL, timeout=10).stdout.decode("utf-8")
+
+    def key_down(self, key):
+        self.s.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.s.xdotool("keyup", key)
 
     def click_edit(self, p, window):
         edit = self._edit(p)
@@ -306,7 +324,7 @@ def second_copy(s):
 # logs, broken UTF-8, malformed XML, entity tricks, deep nesting and values
 # not of their field's kind.
 # The dataset stops an empty file before the engine sees it.
-DATASET_MESSAGES = {"Empty": "ClientDataSet1: Missing data provider or data packet."}
+DATASET_MESSAGES = {"Empty": EMPTY_PACKET}
 
 
 def malformed_packets(folder):
@@ -782,6 +800,143 @@ def screen_reader(s):
         finish(s, p, window, box.state())
     finally:
         reader.stop()
+
+
+# ---- the user's language -------------------------------------------------
+
+TAIWAN = "zh_TW.UTF-8"
+# The grid's menu in Traditional Chinese, in its order.
+CHINESE_MENU = ["依此欄排序", "尋找", "複製", "複製整筆紀錄", "自動調整欄寬", "重新整理"]
+
+
+class MenuEntriesFocused:
+    """The names of the menu entries that take the focus, in turn, each once,
+    read as the events come: an entry is gone with its menu."""
+
+    def __init__(self, s):
+        self.log = EventLog(s, "object:state-changed:focused")
+        self.names = []
+        self._read = 0
+
+    def __call__(self):
+        self.log.reader._pump()
+        Role = self.log.reader.Atspi.Role
+        for event in self.log.events[self._read:]:
+            try:
+                if event.detail1 == 1 and event.source.get_role() == Role.MENU_ITEM:
+                    name = event.source.get_name()
+                    if name not in self.names:
+                        self.names.append(name)
+            except Exception:
+                pass  # an entry already gone
+        self._read = len(self.log.events)
+        return self.names
+
+
+def menu_heard(s, p, window, count):
+    """The grid's menu opened by its key and walked down entry by entry, as
+    the accessibility bus names each entry it focuses; closed again."""
+    focused = MenuEntriesFocused(s)
+    s.keys(window, "Menu")
+    for n in range(1, count + 1):
+        if n > 1:
+            s.xdotool("key", "Down")
+        wait_for(f"menu entry {n} focused", lambda: len(focused()) >= n, p,
+                 describe=lambda: f"entries focused: {focused()}")
+    s.xdotool("key", "Escape")
+    return focused.names
+
+
+@case("traditional_chinese")
+def traditional_chinese(s):
+    """A user whose locale is Taiwan's hears the program's own texts in
+    Traditional Chinese, and Qt's own (the error box's button) too; the
+    captions, the titles, the sort markers and the messages stay as they are."""
+    box = s.sandbox()
+    s.make_packet(box.data, csv="NAME:string(10),QTY:i4\nabc,1\nxyz,2\n")
+    p = s.start(box, locale=TAIWAN)
+    error = s.error_box(p)
+    check_error_box_says(error["caption"], error["texts"], EDIT_WITHOUT_KEYINTIME)
+    check(error["buttons"] == ["確定"], f"error box buttons {error['buttons']!r}")
+    s.screenshot("error-box", error["window"])
+    s.dismiss(p, error)
+    rc = s.close_and_wait(p, s.main_window(p))
+    check(rc == 0, f"exit code {rc}\n{p.output()}")
+
+    box = s.sandbox(folder="records")
+    s.make_packet(box.data, records=40)
+    fields, records = s.dump(box.data)
+    names = [name for name, _ in fields]
+    before = box.state()
+    p = s.start(box, locale=TAIWAN)
+    window, edit, grid = expect_loaded(s, p, box.data)
+    wait_equal("the titles", grid.headers, names, p)
+    heard = menu_heard(s, p, window, len(CHINESE_MENU))
+    check(heard == CHINESE_MENU, f"the menu's entries heard: {heard}")
+
+    # The first entry sorts by the current column: the title keeps its
+    # name behind the marker, and says its sort in Chinese.
+    s.keys(window, "Menu")
+    s.xdotool("key", "Return")
+    wait_equal("the titles after sorting", grid.headers, [ASCENDING + names[0]] + names[1:], p)
+    wait_equal("the sorted title's description", lambda: grid.header_description(0), "遞增排序", p)
+    s.screenshot("sorted", window)
+    finish(s, p, window, before)
+
+
+# ---- values far longer than a cell shows ------------------------------------
+
+HUGE_VALUES = {1: 1 << 20, 2: 100 << 20}  # record: the length of its NOTE, a megabyte and a hundred
+SHOWN_TEXT_MOST_BYTES = 4096  # what the grid draws, measures and names of a value (controls/ShownText.h)
+
+
+def clipboard_length(s):
+    """The clipboard's text as another program reads it, in bytes of UTF-8
+    (the values here are ASCII: one a character); None while it has none."""
+    r = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=s.env, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=60)
+    return len(r.stdout) if r.returncode == 0 else None
+
+
+@case("huge_values")
+def huge_values(s):
+    """A packet made here with a value of a megabyte and one of a hundred: the
+    window paints and answers at once, names the cells by their start, Ctrl+C
+    puts each whole value on the clipboard, and fitting the column ends."""
+    box = s.sandbox()
+    rows = [f"A{r},{'W' * n if r == 1 else ('x' * 63 + ' ') * (n // 64)},{r}" for r, n in HUGE_VALUES.items()]
+    rows += [f"A{r},short {r},{r}" for r in range(3, 30)]
+    s.make_packet(box.data, csv="KEYINTIME:string(20),NOTE:string(20),QTY:i4\n" + "\n".join(rows) + "\n")
+    before = box.state()
+    p = s.start(box)
+    window = s.main_window(p)
+    wait_painted(s, p, window)
+    grid = s.grid(p)
+    wait_equal("the start the grid names the huge cells by", lambda: [len(t) for t in grid.column(1)[:3]],
+               [SHOWN_TEXT_MOST_BYTES, SHOWN_TEXT_MOST_BYTES, len("short 3")], p)
+    s.screenshot("loaded", window)
+    s.keys(window, "Right")
+    for record, length in HUGE_VALUES.items():
+        if record > 1:
+            s.keys(window, "Down")
+        wait_for(f"the current cell in record {record}'s NOTE",
+                 lambda: (seen := grid.current()) and seen[0][:2] == (record - 1, 1), p,
+                 describe=lambda: f"selected (row, column, text): {grid.current()}")
+        s.keys(window, "ctrl+c")
+        wait_equal(f"the clipboard's length after Ctrl+C on record {record}", lambda: clipboard_length(s), length, p)
+    # A double click on the right edge of NOTE's title fits the column to
+    # the widest start shown.
+    screen = s.atspi.Atspi.CoordType.SCREEN
+    title = grid.node.get_column_header(1).get_extents(screen)
+    s.xdotool("mousemove", "--sync", title.x + title.width - 1, title.y + title.height // 2, "click", "--repeat", 2,
+              "--delay", 80, 1)
+    wait_for("the fitted column far wider than it was",
+             lambda: grid.node.get_column_header(1).get_extents(screen).width > 20 * title.width, p,
+             describe=lambda: f"NOTE's title {grid.node.get_column_header(1).get_extents(screen).width} wide")
+    s.keys(window, "Down")
+    wait_for("the grid answering after the fit", lambda: (seen := grid.current()) and seen[0][:2] == (2, 1), p,
+             describe=lambda: f"selected (row, column, text): {grid.current()}")
+    finish(s, p, window, before)
 
 
 def expect_current_text(p, grid, value):

@@ -227,8 +227,10 @@ class Session:
     def sandbox(self, folder="app", exe_name="Quillmark", engine=True):
         return Sandbox(self, folder, exe_name, engine)
 
-    def start(self, sandbox, args=(), prefix=()):
-        p = Program(self, sandbox, list(args), list(prefix))
+    def start(self, sandbox, args=(), prefix=(), locale=None):
+        """locale: the user's locale (LANG) the program starts in, none of
+        the other locale variables set; the session's own otherwise."""
+        p = Program(self, sandbox, list(args), list(prefix), locale)
         self.programs.append(p)
         return p
 
@@ -408,12 +410,15 @@ class Program:
 
     count = 0
 
-    def __init__(self, session, sandbox, args, prefix):
+    def __init__(self, session, sandbox, args, prefix, locale=None):
         Program.count += 1
         self.session = session
         self.sandbox = sandbox
         self.log = session.logs / f"program-{Program.count}.log"
         env = dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if locale:
+            env = {k: v for k, v in env.items() if not k.startswith("LC_") and k != "LANGUAGE"}
+            env["LANG"] = locale
         with open(self.log, "wb") as log:
             self.popen = subprocess.Popen(prefix + [str(sandbox.exe)] + args, cwd=session.elsewhere, env=env,
                                           stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)

@@ -11,6 +11,7 @@ As a command: virtual_display.py [--dpi N] COMMAND... runs the command with
 DISPLAY set to a screen of its own and stops the screen afterwards; the exit
 code is the command's."""
 
+import ctypes
 import os
 import select
 import signal
@@ -37,7 +38,7 @@ class VirtualDisplay:
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"] + resolution,
             pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            env=env)
+            env=env, preexec_fn=_end_with_parent)
         os.close(w)
         try:
             self.name = ":" + _number_written(r, self.process, patience)
@@ -62,6 +63,12 @@ class VirtualDisplay:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+
+
+def _end_with_parent():
+    # A starter killed outright (a test's timeout) takes its server along.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
 
 
 def _number_written(fd, process, patience):
