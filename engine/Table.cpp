@@ -42,9 +42,16 @@ void Table::SetFieldOrder(const std::vector<int>& fields) {
     SetDefaultOrder();
     return;
   }
+  // The records never change: the last field order, asked for again, is
+  // what a new sort would give.
+  if (FieldOrder_ && FieldOrderFields_ == fields) {
+    Switch(&*FieldOrder_);
+    return;
+  }
   OutOfMemoryAsError([&] {
     std::vector<OrderKey> keys = KeysOf(fields, {});
     CheckOrderKeys(Contents_.Fields, keys);
+    FieldOrderFields_.clear();
     if (FieldOrder_ && Current_ == &*FieldOrder_) {
       // The order in force is the one to be replaced: the new one is built
       // beside it, so that running out of memory leaves it in force.
@@ -62,6 +69,7 @@ void Table::SetFieldOrder(const std::vector<int>& fields) {
         throw;
       }
     }
+    FieldOrderFields_ = fields;
     Switch(&*FieldOrder_);
   });
 }

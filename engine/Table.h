@@ -48,6 +48,7 @@ class Table final : public ITable {
 
   PacketContents Contents_;
   std::optional<Order> FieldOrder_;           // the last ascending field-list order
+  std::vector<int> FieldOrderFields_;         // its fields; empty while it is being built
   SortBuffers Buffers_;                       // kept from one sort to the next
   LargeArray<uint64_t> Marks_;                // Locate's matches in a permutation order
   std::map<AnsiString, Order> Indexes_;       // built named indexes, by upper-case name
