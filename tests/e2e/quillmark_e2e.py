@@ -628,19 +628,25 @@ class Grid:
         return self._fresh(cell).get_state_set().contains(self.reader.Atspi.StateType.SHOWING)
 
     def _view(self, t):
-        """The rows in view as (first, count): the row under the first
-        title's foot, and those showing below it."""
+        """The rows in view as (first, count): the row under the foot of
+        the first title on the screen, and those showing below it."""
         rows = t.get_n_rows()
         if rows == 0 or t.get_n_columns() == 0:
             return 0, 0
-        title = self._header(t, 0).get_extents(self.reader.Atspi.CoordType.SCREEN)
-        under = t.get_accessible_at_point(title.x + 2, title.y + title.height + 2,
-                                          self.reader.Atspi.CoordType.SCREEN)
+        # The first title on the screen: those of columns scrolled out of
+        # view to the left have no place.
+        screen = self.reader.Atspi.CoordType.SCREEN
+        title = next((e for e in (self._header(t, c).get_extents(screen) for c in range(t.get_n_columns()))
+                      if e.width > 0), None)
+        if title is None:
+            return 0, 0
+        under = t.get_accessible_at_point(title.x + 2, title.y + title.height + 2, screen)
         if under is None:
             return 0, 0
         first = under.get_index_in_parent() // t.get_n_columns() - 1
         count = 0
-        while first + count < rows and self._showing(t.get_accessible_at(first + count, 0)):
+        column = under.get_index_in_parent() % t.get_n_columns()
+        while first + count < rows and self._showing(t.get_accessible_at(first + count, column)):
             count += 1
         return first, count
 
