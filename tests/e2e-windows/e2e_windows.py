@@ -436,7 +436,7 @@ class Driver:
         box = wait_for("an error box", screen.error_box, p,
                        describe=lambda: f"windows {[(w['class'], w['text']) for w in screen.run.windows()]}")
         check(len(box["buttons"]) == 1, f"error box buttons {[b['text'] for b in box['buttons']]}")
-        return dict(caption=box["text"], texts=box["texts"], buttons=box["buttons"])
+        return dict(caption=box["text"], texts=box["texts"], buttons=box["buttons"], window=geometry(box))
 
     def main_shown(self, p):
         return self.screen.main() is not None
@@ -542,10 +542,18 @@ class Driver:
         return selection_pixels(self.run, self.screen.main()["edit"])
 
     def screenshot(self, p, label, w):
-        pass  # the Windows run keeps no pictures
+        """The window's part of the X screen, in the run's screenshots/."""
+        folder = self.run.root / "screenshots"
+        folder.mkdir(exist_ok=True)
+        crop = f"{w['width']}x{w['height']}+{w['x']}+{w['y']}"
+        subprocess.run(["/usr/bin/import", "-window", "root", "-crop", crop, str(folder / f"{self.name}-{label}.png")],
+                       env=self.run.env, check=True, stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=PATIENCE)
 
     def finish(self, p, w, box, before):
-        finish(self.run, self.screen, p, self.screen.main(), box.dir, before)
+        main = self.screen.main()
+        self.screenshot(p, "end", main)
+        finish(self.run, self.screen, p, main, box.dir, before)
 
 
 for _name, _run in shared_cases.CASES.items():

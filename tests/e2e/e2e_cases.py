@@ -233,7 +233,7 @@ class Driver:
         table = self._grid(p).node
         cell = table.get_column_header(column) if row < 0 else table.get_accessible_at(row, column)
         e = cell.get_extents(self.s.atspi.Atspi.CoordType.SCREEN)
-        self.s.xdotool("mousemove", "--sync", e.x + e.width // 2, e.y + e.height // 2, "click", button)
+        self.s.click(e.x + e.width // 2, e.y + e.height // 2, button)
 
     def menu_shown(self, p):
         return any(w["name"] != MAIN_CAPTION for w in self.s.windows(p))

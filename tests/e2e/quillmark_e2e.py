@@ -276,8 +276,18 @@ class Session:
         subprocess.run(["xdotool"] + [str(a) for a in args], check=True, env=self.env,
                        stdin=subprocess.DEVNULL)
 
-    def click(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y, "click", 1)
+    def click(self, x, y, button=1):
+        """Not xdotool's --sync: it waits for a move, and when the pointer is
+        there already (a second click on a title) there is none until its
+        own time runs out. The click follows once the server has the pointer
+        there, so the program sees the move before the button."""
+        self.xdotool("mousemove", x, y)
+        wait_equal("the pointer at the click's place", self.pointer, (x, y))
+        self.xdotool("click", button)
+
+    def pointer(self):
+        where = self.x.screen().root.query_pointer()
+        return where.root_x, where.root_y
 
     def keys(self, window, *keys):
         """Presses keys in a window after giving it the input focus, as a
