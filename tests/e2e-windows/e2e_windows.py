@@ -16,6 +16,7 @@ import json
 import select
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import threading
@@ -32,6 +33,7 @@ import shared_cases  # noqa: E402
 
 ERROR_SHARING_VIOLATION = 32
 ERROR_FILE_NOT_FOUND = 2
+ERROR_NOT_SUPPORTED = 50
 # Accessible roles and states as MSAA numbers them.
 ROLE_WINDOW, ROLE_CLIENT, ROLE_TABLE, ROLE_COLUMNHEADER, ROLE_CELL, ROLE_TEXT = 0x09, 0x0A, 0x18, 0x19, 0x1D, 0x2A
 STATE_SELECTED, STATE_FOCUSED, STATE_FOCUSABLE, STATE_SELECTABLE = 0x2, 0x4, 0x100000, 0x200000
@@ -184,7 +186,9 @@ def state(path):
     files = {}
     for f in sorted(path.rglob("*")):
         st = f.lstat()
-        files[str(f)] = (f.is_dir(), st.st_size, st.st_mtime_ns, None if f.is_dir() else f.read_bytes())
+        # A named pipe is never read: it would wait for a writer.
+        files[str(f)] = (stat.filemode(st.st_mode), st.st_size, st.st_mtime_ns,
+                         f.read_bytes() if stat.S_ISREG(st.st_mode) else None)
     return files
 
 
@@ -424,7 +428,8 @@ class Driver:
         return Box(self.run.sandbox(self.name, folder=folder, exe_name=exe_name, engine=engine), exe_name)
 
     def system_text(self, kind):
-        return self.run.system_text({"held": ERROR_SHARING_VIOLATION, "missing": ERROR_FILE_NOT_FOUND}[kind])
+        return self.run.system_text({"held": ERROR_SHARING_VIOLATION, "missing": ERROR_FILE_NOT_FOUND,
+                                     "not a file": ERROR_NOT_SUPPORTED}[kind])
 
     def start(self, box, args=()):
         return self.run.start(box.exe, args=args)

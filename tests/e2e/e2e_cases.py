@@ -155,7 +155,7 @@ class Driver:
         return str(path)
 
     def system_text(self, kind):
-        return system_text({"held": WOULD_BLOCK, "missing": errno.ENOENT}[kind])
+        return system_text({"held": WOULD_BLOCK, "missing": errno.ENOENT, "not a file": errno.ENXIO}[kind])
 
     def start(self, box, args=()):
         return self.s.start(box, args=args)

@@ -397,6 +397,8 @@ def _file_state(path):
     if stat.S_ISDIR(st.st_mode):
         return dict(kind="directory", mtime=st.st_mtime_ns, ctime=st.st_ctime_ns, ino=st.st_ino,
                     entries=sorted(os.listdir(path)))
+    if not stat.S_ISREG(st.st_mode):  # a named pipe is never read: it would wait for a writer
+        return dict(kind=stat.filemode(st.st_mode), mtime=st.st_mtime_ns, ctime=st.st_ctime_ns, ino=st.st_ino)
     digest = hashlib.sha256(Path(path).read_bytes()).hexdigest()
     return dict(kind="file", size=st.st_size, sha256=digest, mtime=st.st_mtime_ns, ctime=st.st_ctime_ns,
                 ino=st.st_ino, mode=oct(st.st_mode))

@@ -12,7 +12,8 @@ which starts the program and reads its windows its own way:
   d.make_packet(path, records=, csv=), d.dump(path), d.keyintimes(path)
   d.path_text(path)           a path as the program writes it in a message
   d.system_text(kind)         the system's text for "held" (another program
-                              holds the file) and "missing" (no such file)
+                              holds the file), "missing" (no such file) and
+                              "not a file" (a named pipe in its place)
   d.hold(path)                another program holding the file; .release()
   d.start(box, args=())       a start of the program copy: a program
   d.run_to_its_end(box)       a start that must end on its own showing no
@@ -54,6 +55,7 @@ which starts the program and reads its windows its own way:
   d.finish(p, w, box, before) closes the window: exit code 0, folder unchanged
 """
 
+import os
 import shutil
 import time
 
@@ -148,6 +150,11 @@ def no_data_file(d):
 @case("data_file_is_directory")
 def data_file_is_directory(d):
     no_data(d, lambda box: box.data.mkdir())
+
+
+@case("data_file_is_named_pipe")
+def data_file_is_named_pipe(d):
+    no_data(d, lambda box: os.mkfifo(box.data))
 
 
 # ---- loads that fail ------------------------------------------------------
@@ -394,7 +401,13 @@ def refresh_failures(d):
         box.data.unlink()
         return CANNOT_OPEN.format(path=d.path_text(box.data), reason=d.system_text("missing")), None
 
-    for name, prepare in (("garbage", garbage), ("held", held), ("removed", removed)):
+    def named_pipe():
+        # What a start takes for no file at all; it is never read, or the
+        # read would wait for a writer for ever.
+        os.mkfifo(box.data)
+        return CANNOT_OPEN.format(path=d.path_text(box.data), reason=d.system_text("not a file")), None
+
+    for name, prepare in (("garbage", garbage), ("held", held), ("removed", removed), ("named pipe", named_pipe)):
         text, holding = prepare()
         try:
             before = box.state()
