@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "widgetset/qt/QtAccessibleDescription.h"
 #include "widgetset/qt/QtAccessibleTable.h"
 
 namespace {
@@ -59,14 +60,11 @@ void TellCaretAndSelection(QLineEdit* edit) {
 }
 
 void AnnounceFocus(QAccessibleEvent* event) {
+  // Qt's own focus on a table with a current cell: the table's announcer
+  // has told the focus on the cell already.
   auto* table = dynamic_cast<TQtAccessibleTable*>(event->accessibleInterface());
-  QAccessibleInterface* cell = table ? table->CurrentCell() : nullptr;
-  if (cell) {
-    TQtAccessibleTable::AnnounceFocusOn(cell);
-    return;
-  }
+  if (table && table->CurrentCell() && event->child() < 0) return;
   PassOn(event);
-  TQtAccessibleTable::FocusAnnounced(event->accessibleInterface());
   AnnouncedFocus() = QApplication::focusWidget();
   QLineEdit* edit = Waiting();
   if (edit && edit == AnnouncedFocus() && edit->hasFocus()) {
@@ -75,11 +73,26 @@ void AnnounceFocus(QAccessibleEvent* event) {
   }
 }
 
+// While our popup menu is up, the window it belongs to is active all along
+// to the user; the window system may still take the activation away and
+// give it back as the popup takes the keyboard.
+int MenusUp = 0;
+
+bool IsWindowActivation(QAccessibleEvent* event) {
+  if (event->type() != QAccessible::StateChanged) return false;
+  const auto* change = static_cast<QAccessibleStateChangeEvent*>(event);
+  QAccessibleInterface* object = event->accessibleInterface();
+  return change->changedStates().active && object && object->role() == QAccessible::Window;
+}
+
 void Filter(QAccessibleEvent* event) {
+  if (MenusUp > 0 && IsWindowActivation(event)) return;
   if (event->type() == QAccessible::Focus) {
     AnnounceFocus(event);
     return;
   }
+  if (event->type() == QAccessible::DescriptionChanged && TellDescriptionChanged(event->accessibleInterface()))
+    return;
   if (IsTextEvent(event->type())) {
     if (auto* edit = qobject_cast<QLineEdit*>(event->object())) {
       if (!edit->hasFocus()) return;
@@ -95,3 +108,7 @@ void Filter(QAccessibleEvent* event) {
 }  // namespace
 
 void InstallAccessibleFocusFilter() { QAccessible::installUpdateHandler(&Filter); }
+
+TMenuUp::TMenuUp() { ++MenusUp; }
+
+TMenuUp::~TMenuUp() { --MenusUp; }
