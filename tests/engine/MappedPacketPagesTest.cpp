@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "EngineTestSupport.h"
 #include "PlainRowPackets.h"
@@ -37,7 +38,8 @@ TEST_P(MappedPacketPages, AreLetGoOnceReadAndTheRecordsAreTheSame) {
   // About 9 MiB: steps of a MiB, several of them let go.
   static const std::string packet = PlainTable(160000).Build();
   const size_t page = size_t(sysconf(_SC_PAGESIZE)), pages = packet.size() / page;
-  std::string path = testing::TempDir() + "mapped-packet-pages.cds";
+  // Named for this process: other runs of the suite may share the folder.
+  std::string path = testing::TempDir() + "mapped-packet-pages-" + std::to_string(getpid()) + ".cds";
   {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

@@ -66,7 +66,8 @@ TEST(PageAdviceTest, MapAheadForWritingMapsEveryPageOfTheStretchAndNoOther) {
 
 TEST(PageAdviceTest, PagesOfAMappedFileAreBroughtInForReadingAndLetGoOfWhole) {
   const size_t pages = 64;
-  std::string path = testing::TempDir() + "page-advice-file";
+  // Named for this process: other runs of the suite may share the folder.
+  std::string path = testing::TempDir() + "page-advice-file-" + std::to_string(getpid());
   std::string bytes(pages * Page, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char('a' + i % 23);
   {
