@@ -65,6 +65,9 @@ class TField : public TComponent {
 
   // The value in the record the dataset reads from; null while it has none.
   engine::Value GetValue() const;
+  // The value as the grid shows it (engine/ShownText.h): one rule for the
+  // grid and for the records a condition keeps.
+  AnsiString ShownText() const;
   virtual AnsiString GetText(bool displayText) const = 0;
   virtual int DefaultWidth() const = 0;
   // Tells the dataset's links: a layout change, or a redraw of the data.
@@ -77,6 +80,7 @@ class TField : public TComponent {
   void TakeDisplayProperties(const TField& from);
 
   TDataSet* DataSet_;
+  engine::FieldDesc Desc_;
   AnsiString FieldName_;
   int FieldNo_;
   TFieldKind FieldKind_ = TFieldKind::fkData;
