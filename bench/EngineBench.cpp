@@ -9,8 +9,10 @@
 //                          advised; that read against the reused one is the
 //                          floor fresh memory sets on this machine)
 //   load, XML            / pugixml alone parsing the same file             <= 2
-//   memory after load    / file size (engine library loaded before)        <= 1.2
+//   memory after load    / file size (engine library loaded before)        <= 0.8
+//   peak while loading   / file size (its pages counted as they are resident) <= 1.5
 //   peak while loading   / (file block + finished store)                   <= 1.02
+//   resident after six re-reads / after the load (nothing trimmed)         <= 1.1
 //   re-read (F5) of a table sorted descending / load + that sort           <= 1.2
 //   peak while re-reading / (old + new sorted table + file block)          <= 1.02
 //   ascending sort, first and later clicks / SQLite ORDER BY               <= 0.2
@@ -36,8 +38,6 @@
 #include "rtl/FileNames.h"
 
 namespace {
-
-using namespace bench;
 
 struct Options {
   std::string Data = "bench-data";
@@ -87,10 +87,15 @@ std::string Fixed(double v, int places) {
 std::string Fixed2(double v) { return Fixed(v, 2); }
 std::string Fixed3(double v) { return Fixed(v, 3); }
 
-// The ascending first-click samples of every size, for the growth rows.
-std::map<uint32_t, Figures> AscendingBySize;
+// Re-reads in a row after which the resident size is compared with the
+// first load's.
+constexpr int ReReads = 6;
 
-void ReportSize(FigureTable& table, const std::string& self, const Options& o, uint32_t n) {
+// The ascending first-click samples of every size, for the growth rows.
+std::map<uint32_t, bench::Figures> AscendingBySize;
+
+void ReportSize(bench::FigureTable& table, const std::string& self, const Options& o, uint32_t n) {
+  using namespace bench;
   Packets packets = EnsurePackets(o.Data, n);
   std::printf("\n== %u records; processor time of the best and (median) of %d interleaved rounds\n", n, o.Rounds);
   std::fflush(stdout);
@@ -134,10 +139,26 @@ void ReportSize(FigureTable& table, const std::string& self, const Options& o, u
       table.Value("after the re-read / table", Fixed3(after), "<= 1.02", after <= 1.02);
     }
   }
+  {
+    // As the program: F5 after F5, nothing trimmed; the old tables' memory
+    // goes back to the system.
+    const std::vector<double> sizes = ReReadsProbe(self, packets.Binary, ReReads);
+    if (sizes.size() == size_t(ReReads) + 1 && sizes[0] > 0) {
+      const double settled = sizes.back() / sizes[0];
+      table.Value("resident after " + std::to_string(ReReads) + " re-reads / after the load", Fixed3(settled),
+                  "<= 1.10", settled <= 1.1);
+    }
+  }
   for (auto [m, kind] : {std::pair{&binaryMemory, "binary"}, {&xmlMemory, "XML"}}) {
     if (m->FileBytes <= 0) continue;
     double after = m->AddedAfterLoad / m->FileBytes;
-    table.Value(std::string("memory after load / file, ") + kind, Fixed3(after), "<= 1.20", after <= 1.2);
+    // The compact store: text of few values coded, of one length without
+    // offsets. An XML file is about twice the size of its binary packet.
+    table.Value(std::string("memory after load / file, ") + kind, Fixed3(after), "<= 0.80", after <= 0.8);
+    // The file's pages counted, as the resident size counts them.
+    double startPeak = m->PeakAdded / m->FileBytes;
+    table.Value(std::string("peak while loading / file, ") + kind,
+                Fixed3(startPeak) + " (" + Megabytes(m->PeakAdded) + ")", "<= 1.50", startPeak <= 1.5);
     // A third copy of the data would show as 1.3 or more; the reader's own
     // bookkeeping (a status byte per row) takes about one percent.
     double peak = m->PeakAdded / (m->FileBytes + m->AddedAfterLoad);
@@ -192,7 +213,8 @@ void ReportSize(FigureTable& table, const std::string& self, const Options& o, u
 }
 
 // Time of an n log n sort at 4M over that at 1M records.
-void ReportGrowth(FigureTable& table, uint32_t from, uint32_t to) {
+void ReportGrowth(bench::FigureTable& table, uint32_t from, uint32_t to) {
+  using namespace bench;
   if (!AscendingBySize.count(from) || !AscendingBySize.count(to)) return;
   double nlogn = (double(to) * std::log2(double(to))) / (double(from) * std::log2(double(from)));
   table.Title("-- growth " + std::to_string(from) + " -> " + std::to_string(to) + " records (n log n: x" +
@@ -232,10 +254,12 @@ Options ParseOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace bench;
   if (argc == 5 && std::string(argv[1]) == "--load-rounds") return RunLoadRounds(argv[3], argv[4], std::atoi(argv[2]));
   if (argc == 3 && std::string(argv[1]) == "--memory") return RunMemoryProbe(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--reread-memory") return RunReReadMemoryProbe(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--load-once") return RunLoadOnce(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--rereads") return RunReReadsProbe(argv[3], std::atoi(argv[2]));
   Options o = ParseOptions(argc, argv);
   mkdir(o.Data.c_str(), 0755);
   std::string self(GetExecutablePath());

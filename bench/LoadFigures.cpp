@@ -191,6 +191,21 @@ int RunReReadMemoryProbe(const std::string& file) {
   return 0;
 }
 
+int RunReReadsProbe(const std::string& file, int rereads) {
+  // As the program: the engine loaded, the table sorted, nothing trimmed.
+  LoadRecordEngine();
+  TClientDataSet dataSet(nullptr);
+  dataSet.LoadFromFile(file);
+  SortDescending(dataSet);
+  std::printf("%ld", StatusKilobytes("VmRSS") * 1024);
+  for (int i = 0; i < rereads; ++i) {
+    dataSet.ReloadFromFile(file);
+    std::printf(" %ld", StatusKilobytes("VmRSS") * 1024);
+  }
+  std::printf("\n");
+  return 0;
+}
+
 Figures LoadRounds(const std::string& self, const std::string& binary,
                                           const std::string& xml, int rounds, bool reuseMemory) {
   std::string command =
@@ -230,6 +245,20 @@ ReReadMemoryFigures ReReadMemoryProbe(const std::string& self, const std::string
   if (std::fscanf(p, "%lf %lf %lf %lf", &m.Table, &m.PeakAdded, &m.AddedAfter, &m.FileBytes) != 4) m = {};
   pclose(p);
   return m;
+}
+
+}  // namespace bench
+
+namespace bench {
+
+std::vector<double> ReReadsProbe(const std::string& self, const std::string& file, int rereads) {
+  std::vector<double> sizes;
+  std::FILE* p = popen((self + " --rereads " + std::to_string(rereads) + " " + file).c_str(), "r");
+  if (!p) return sizes;
+  double v;
+  while (std::fscanf(p, "%lf", &v) == 1) sizes.push_back(v);
+  pclose(p);
+  return sizes;
 }
 
 }  // namespace bench

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "bench/Rounds.h"
 
@@ -24,6 +25,11 @@ int RunMemoryProbe(const std::string& file);
 // In the child: resident memory around a re-read of a loaded table sorted
 // descending, printed; the engine library is loaded before.
 int RunReReadMemoryProbe(const std::string& file);
+
+// In the child: the process's resident size after a load and a sort as the
+// program makes them, then after each of `rereads` re-reads, printed; no
+// memory is trimmed, as in the program.
+int RunReReadsProbe(const std::string& file, int rereads);
 
 // In the parent: runs this executable as a child. With `reuseMemory`,
 // malloc keeps every freed block for reuse (no mmap, no trimming), so that
@@ -45,5 +51,9 @@ struct ReReadMemoryFigures {
   double AddedAfter = 0;  // resident bytes added once the old table is gone
 };
 ReReadMemoryFigures ReReadMemoryProbe(const std::string& self, const std::string& file);
+
+// The resident sizes RunReReadsProbe prints: after the load, then after
+// each re-read.
+std::vector<double> ReReadsProbe(const std::string& self, const std::string& file, int rereads);
 
 }  // namespace bench

@@ -19,6 +19,8 @@ from pathlib import Path
 from Xlib import X, display as xdisplay
 
 ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tests" / "support"))
+from virtual_display import VirtualDisplay  # noqa: E402
 WINDOW = (192, 110, 696, 480)
 # Where the grid's rows are on both builds: below Wine's caption and the
 # titles, left of the scroll bar.
@@ -81,9 +83,8 @@ def main():
                    check=True, stdout=subprocess.DEVNULL)
     shutil.copy2(linux / "stubroll.cds", windows / "stubroll.cds")
 
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    display = ":" + xvfb.stdout.readline().decode().strip()
+    xvfb = VirtualDisplay()
+    display = xvfb.name
     try:
         env = dict(os.environ, DISPLAY=display)
         linux_env = dict(env, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
@@ -98,8 +99,7 @@ def main():
         print(f"  Wine (Win32):  {win:.2f} s   {' '.join(f'{t:.2f}' for t in times['wine'])}")
         print(f"  ratio Wine / Linux: {win / lin:.2f}")
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        xvfb.stop()
 
 
 if __name__ == "__main__":

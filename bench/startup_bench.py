@@ -30,24 +30,13 @@ from pathlib import Path
 from Xlib import X, display as xdisplay, error as xerror
 
 ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tests" / "support"))
+from virtual_display import VirtualDisplay  # noqa: E402
+
 LIBRARIES = ("libquillmark_rtl.so", "libquillmark_engine.so")
 PANEL_HEIGHT = 40     # the search panel under the grid, whose caret blinks
 SETTLED = 0.8         # seconds without a change after which the window is taken as painted
 PATIENCE = 120        # a start that shows nothing for this long is a failure
-
-
-def start_xvfb(env):
-    r, w = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                               "-noreset"], pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, env=env)
-    os.close(w)
-    with os.fdopen(r) as f:
-        number = f.readline().strip()
-    if not number:
-        server.kill()
-        raise SystemExit("Xvfb did not start")
-    return server, ":" + number
 
 
 def sandbox(root, name, bin_dir, packet):
@@ -155,7 +144,8 @@ def main():
         runtime.mkdir(mode=0o700)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home), "XDG_RUNTIME_DIR": str(runtime),
                "LANG": os.environ.get("LANG", "C.UTF-8")}
-        server, env["DISPLAY"] = start_xvfb(env)
+        server = VirtualDisplay(env=env)
+        env["DISPLAY"] = server.name
         programs = {n: sandbox(root, f"records-{n}", bin_dir, packets[n]) for n in packets}
         time_start(programs[o.small], env)  # the first start of all reads the program and Qt from disk
         small, large, load, ratios = [], [], [], []
@@ -171,8 +161,7 @@ def main():
                   f"{large[-1] * 1000:.0f} ms; load {load[-1] * 1000:.0f} ms; ratio {ratios[-1]:.2f}", flush=True)
     finally:
         if server is not None:
-            server.terminate()
-            server.wait()
+            server.stop()
         shutil.rmtree(root, ignore_errors=True)
 
     def ms(values):

@@ -21,19 +21,8 @@ struct TPropertyFault {
   AnsiString Detail;
 };
 
-// Where a property line is, for messages: "Panel1" and "Font.Name".
-struct TPropertySite {
-  AnsiString Component;
-  AnsiString Path;
-  int Line = 0;
-};
-
 AnsiString AtLine(std::string_view message, int line) {
   return Format(classesconsts::SParseError, {message, IntToStr(line)});
-}
-
-AnsiString PropertyMessage(const TPropertySite& site, std::string_view detail) {
-  return AtLine(Format(classesconsts::SPropertyError, {site.Component, site.Path, detail}), site.Line);
 }
 
 std::vector<std::string_view> SplitPath(std::string_view path) {
@@ -76,6 +65,19 @@ class TFormReader {
   }
 
  private:
+  // Where a property line is, for messages: "Panel1" and "Font.Name". A
+  // member, as the fix-ups that keep one are: the reader is a friend of
+  // TComponent, so it is no file-private class.
+  struct TPropertySite {
+    AnsiString Component;
+    AnsiString Path;
+    int Line = 0;
+  };
+
+  static AnsiString PropertyMessage(const TPropertySite& site, std::string_view detail) {
+    return AtLine(Format(classesconsts::SPropertyError, {site.Component, site.Path, detail}), site.Line);
+  }
+
   // A property line whose value names something found only after reading.
   struct TFixup {
     TPersistent* Instance;

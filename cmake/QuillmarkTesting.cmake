@@ -1,3 +1,15 @@
+# quillmark_test_in_plain_locale(test)
+#   The program's texts, formats and the system's messages follow the
+#   user's locale: a test sees the same plain one on every machine, whatever
+#   its user's (Wine's tests keep the Traditional Chinese locale their prefix
+#   runs in).
+function(quillmark_test_in_plain_locale test)
+  if(NOT WIN32)
+    # glibc reads LANGUAGE beside a C.UTF-8 locale: empty is unset.
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF-8" "LANGUAGE=")
+  endif()
+endfunction()
+
 # quillmark_add_test(NAME name SOURCES ... LIBS ... [WIDGETS] [XVFB] [COST n])
 #   One GoogleTest executable registered with CTest.
 #   WIDGETS: runs real Qt widgets without a display (offscreen platform).
@@ -23,6 +35,7 @@ function(quillmark_add_test)
     endif()
   endif()
   set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  quillmark_test_in_plain_locale(${T_NAME})
   if(T_COST)
     set_tests_properties(${T_NAME} PROPERTIES COST ${T_COST})
   endif()

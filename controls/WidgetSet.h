@@ -256,8 +256,10 @@ class TWidgetSet {
                         bool byKeyboard) {
     return -1;
   }
-  // Puts text on the system clipboard.
-  virtual void SetClipboardText(const AnsiString& text) = 0;
+  // Puts text on the system clipboard. A long text (TClipboardWork) gets
+  // there a moment later: the loop goes on meanwhile, with the wait cursor
+  // over the application's windows, and a later copy replaces it.
+  virtual void SetClipboardText(AnsiString text) = 0;
   // The application's name, as the desktop and assistive technology show it.
   virtual void SetApplicationTitle(const AnsiString& title) {}
 

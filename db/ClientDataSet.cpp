@@ -14,6 +14,12 @@
 
 namespace {
 
+// A mapping of the file has its pages let go as they are read.
+std::unique_ptr<engine::ITable> OpenContent(engine::IRecordEngine& engine, const TFileContent& content,
+                                            const char* data, size_t size) {
+  return content.Mapped() ? engine.OpenMappedPacket(data, size) : engine.OpenPacket(data, size);
+}
+
 const TRegisterClass<TClientDataSet, TDataSet> ClientDataSetClass(
     "TClientDataSet", [](TClassBuilder<TClientDataSet>& c) {
       c.Collection("Aggregates", &TClientDataSet::Aggregates);
@@ -79,92 +85,132 @@ TClientDataSet::~TClientDataSet() {
 
 void TClientDataSet::LoadFromFile(const AnsiString& fileName) {
   Close();
+  ReadFile(fileName, {});
+}
+
+void TClientDataSet::ReloadFromFile(const AnsiString& fileName, const TFieldsChangeEvent& fieldsChanging) {
+  ReadFile(fileName, fieldsChanging);
+}
+
+void TClientDataSet::ReadFile(const AnsiString& fileName, const TFieldsChangeEvent& fieldsChanging) {
   try {
-    // The file stays open, and locked, until the table is open and every
-    // link has heard of it, or until the error that stopped it goes on.
+    // The file stays open, and locked, until the new records are in place
+    // and every link has heard of them, or until the error that stopped
+    // them goes on.
     TPacketFile file(fileName);
-    Packet_ = file.ReadAll();
-    const TScopeExit release([this] { Packet_ = {}; });
-    Open();
+    std::unique_ptr<engine::ITable> fresh = OpenPacket(file.ReadAll());
+    if (Active()) TakeFresh(std::move(fresh), fieldsChanging);
+    else OpenOn(std::move(fresh));
   } catch (const std::bad_alloc&) {
     // Memory ran out in the dataset's own part of the loading (the engine
-    // raises its own error); the table is closed again by now.
+    // raises its own error); what was open stays as it was.
     throw EOutOfMemory(rtlconsts::SOutOfMemory);
   }
 }
 
-engine::ITable* TClientDataSet::InternalOpen() {
-  // Without a provider, the packet being loaded is the only source of data.
-  if (Packet_.Size() == 0) DatabaseError(rtlconsts::SMissingDataPacket);
+std::unique_ptr<engine::ITable> TClientDataSet::OpenPacket(TFileContent packet) const {
+  // Without a provider, the file's packet is the only source of data, and
+  // without one the engine is not even loaded.
+  if (packet.Size() == 0) DatabaseError(rtlconsts::SMissingDataPacket);
   engine::IRecordEngine& engine = LoadRecordEngine();
   // Taken only once the read is known whole: a table read from a file that
   // changed meanwhile goes with the error.
   std::unique_ptr<engine::ITable> table;
-  Packet_.Read([&](const char* data, size_t size) { table = engine.OpenPacket(data, size); });
-  Data_ = std::move(table);
-  Packet_ = {};
+  packet.Read([&](const char* data, size_t size) { engine.CheckPacketStart(data, size); },
+              [&](const char* data, size_t size) { table = OpenContent(engine, packet, data, size); });
+  return table;
+}
+
+void TClientDataSet::OpenOn(std::unique_ptr<engine::ITable> table) {
+  Fresh_ = std::move(table);
+  const TScopeExit release([this] { Fresh_.reset(); });
+  Open();
+}
+
+engine::ITable* TClientDataSet::InternalOpen() {
+  if (!Fresh_) DatabaseError(rtlconsts::SMissingDataPacket);
+  Data_ = std::move(Fresh_);
   TakeIndexDefs(*Data_);
   return Data_.get();
 }
 
-void TClientDataSet::ReloadFromFile(const AnsiString& fileName) {
-  if (!Active()) {
-    LoadFromFile(fileName);
+// What "the same record" is after a re-read is decided in FindCurrentRecord.
+// When the links cannot take the new fields as they stand (a field a
+// control is bound to is gone even after `fieldsChanging` had its say, or a
+// link never heard that the table opened, as after a start whose binding
+// failed), the table is closed and opened again on the new records in the
+// default order, as a start opens it, so the same error and the same window
+// follow.
+void TClientDataSet::TakeFresh(std::unique_ptr<engine::ITable> fresh,
+                               const TFieldsChangeEvent& fieldsChanging) {
+  TFieldDefs defs;
+  defs.Assign(fresh->Fields());
+  const bool sameFields = SameFields(fresh->Fields(), Table()->Fields());
+  if (!sameFields) {
+    if (!OrderFieldsIn(defs)) {
+      OrderKind_ = TOrderKind::Default;
+      OrderText_.clear();
+    }
+    if (fieldsChanging) fieldsChanging(defs, false);
+  }
+  if (!LinksCanTake(defs)) {
+    if (fieldsChanging) fieldsChanging(defs, true);
+    Close();
+    OrderKind_ = TOrderKind::Default;
+    OrderText_.clear();
+    OpenOn(std::move(fresh));
     return;
   }
-  try {
-    // Held, as at loading, until the new records are in place or the error
-    // that stopped them goes on.
-    TPacketFile file(fileName);
-    std::unique_ptr<engine::ITable> fresh;
-    {
-      const TFileContent packet = file.ReadAll();
-      if (packet.Size() == 0) DatabaseError(rtlconsts::SMissingDataPacket);
-      engine::IRecordEngine& engine = LoadRecordEngine();
-      packet.Read([&](const char* data, size_t size) { fresh = engine.OpenPacket(data, size); });
-    }
-    TFieldDefs defs;
-    defs.Assign(fresh->Fields());
-    const bool sameFields = SameFields(fresh->Fields(), Table()->Fields());
-    if (!sameFields) CheckLinksCanBind(defs);
-    ApplyOrder(*fresh, defs, OrderKind_, OrderText_);
-    std::vector<TCondition> conditions = ConditionsFor(defs);
-    ApplyConditions(*fresh, defs, conditions);
-    fresh->SetRecNo(FindCurrentRecord(*fresh, sameFields));
-    TakeIndexDefs(*fresh);
-    Conditions_.swap(conditions);
-    Data_.swap(fresh);
-    ReplaceTable(Data_.get(), sameFields);
-  } catch (const std::bad_alloc&) {
-    throw EOutOfMemory(rtlconsts::SOutOfMemory);
-  }
+  ApplyOrder(*fresh, defs, OrderKind_, OrderText_);
+  std::vector<TCondition> conditions = ConditionsFor(defs);
+  ApplyConditions(*fresh, defs, conditions);
+  fresh->SetRecNo(FindCurrentRecord(*fresh));
+  TakeIndexDefs(*fresh);
+  Conditions_.swap(conditions);
+  Data_.swap(fresh);
+  ReplaceTable(Data_.get(), sameFields);
 }
 
-int TClientDataSet::FindCurrentRecord(engine::ITable& fresh, bool sameFields) const {
+// The same record is the first record, in the order in force, whose values
+// equal the current record's in every field the two tables share (same name,
+// same kind); with none such, or no field shared, the record that now
+// stands at the current record's position, or the last.
+int TClientDataSet::FindCurrentRecord(engine::ITable& fresh) const {
   const engine::ITable& old = *Table();
   if (old.RecordCount() == 0) return 1;
   const int position = std::min(old.RecNo(), fresh.RecordCount());
-  if (!sameFields) return position;
+  const std::vector<engine::FieldDesc>& oldFields = old.Fields();
+  const std::vector<engine::FieldDesc>& freshFields = fresh.Fields();
   const engine::ITable::RowId current = old.RowAt(old.RecNo());
-  const std::vector<engine::FieldDesc>& fields = old.Fields();
-  const int fieldCount = static_cast<int>(fields.size());
-  std::vector<engine::Value> values;
-  for (int f = 0; f < fieldCount; ++f) values.push_back(old.GetValue(current, f));
+  struct TShared {
+    int Fresh;
+    engine::Value Value;
+  };
+  std::vector<TShared> shared;
+  for (size_t o = 0; o < oldFields.size(); ++o) {
+    const auto match = std::find_if(freshFields.begin(), freshFields.end(), [&](const engine::FieldDesc& f) {
+      return f.Type == oldFields[o].Type && SameText(f.Name, oldFields[o].Name);
+    });
+    if (match == freshFields.end()) continue;
+    shared.push_back({static_cast<int>(match - freshFields.begin()), old.GetValue(current, static_cast<int>(o))});
+  }
+  if (shared.empty()) return position;
   // The engine's own search, which reads its storage without a call per
   // record, finds the first record equal in one text field: no record before
   // it can be equal in all; the rest of the fields decide from there on.
   int from = 1;
-  for (int f = 0; f < fieldCount; ++f) {
-    if (fields[f].Type != engine::FieldType::String || values[f].IsNull) continue;
-    if (!fresh.Locate(f, values[f].Bytes, 0, FormatSettings())) return position;
+  for (const TShared& s : shared) {
+    if (freshFields[s.Fresh].Type != engine::FieldType::String || s.Value.IsNull) continue;
+    if (!fresh.Locate(s.Fresh, s.Value.Bytes, 0, FormatSettings())) return position;
     from = fresh.RecNo();
     break;
   }
   for (int recNo = from; recNo <= fresh.RecordCount(); ++recNo) {
     const engine::ITable::RowId row = fresh.RowAt(recNo);
-    int f = 0;
-    while (f < fieldCount && SameValue(fresh.GetValue(row, f), values[f])) ++f;
-    if (f == fieldCount) return recNo;
+    const bool same = std::all_of(shared.begin(), shared.end(), [&](const TShared& s) {
+      return SameValue(fresh.GetValue(row, s.Fresh), s.Value);
+    });
+    if (same) return recNo;
   }
   return position;
 }
@@ -312,6 +358,24 @@ void TClientDataSet::ApplyOrder(engine::ITable& table, const TFieldDefs& defs, T
       }
       DatabaseError(Format(rtlconsts::SIndexNotFound, {text}));
   }
+}
+
+bool TClientDataSet::OrderFieldsIn(const TFieldDefs& defs) const {
+  const auto allIn = [&](const AnsiString& names) {
+    const std::vector<AnsiString> list = SplitFieldNames(names);
+    return std::all_of(list.begin(), list.end(), [&](const AnsiString& name) { return defs.IndexOf(name) >= 0; });
+  };
+  switch (OrderKind_) {
+    case TOrderKind::Default:
+      return true;
+    case TOrderKind::FieldList:
+      return allIn(OrderText_);
+    case TOrderKind::Named:
+      if (const TIndexDef* def = IndexDefs_.Find(OrderText_))
+        return allIn(def->Fields()) && allIn(def->DescFields());
+      return true;
+  }
+  return true;
 }
 
 // Every field of the table is a stored one, so its place in `defs` is its

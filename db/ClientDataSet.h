@@ -3,6 +3,7 @@
 // named index definition. It never writes a file.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "db/Aggregates.h"
@@ -20,12 +21,21 @@ class TClientDataSet : public TDataSet {
   // Closes, reads the file whole under an exclusive lock, opens the table
   // on its packet and closes the file again, also when an error goes on.
   void LoadFromFile(const AnsiString& fileName);
+  // Told, during a re-read, before any link hears of it, what fields the
+  // new records bring: first while the old records are still in use, when
+  // the fields differ (the place to bind a control elsewhere whose field is
+  // gone); then, with `reopening`, when the links cannot take the new
+  // records as they stand and the table is about to be closed and opened
+  // on them as a start opens it.
+  using TFieldsChangeEvent = std::function<void(const TFieldDefs& fields, bool reopening)>;
   // Reads the file again in the same way, into a table beside the one in
   // use, which stays until the new one has opened and taken the order in
-  // force. The current record stays: the first record, in that order, equal
-  // to it in every field; else the one at its position, or the last. On an
-  // error the table in use stays as it was. While closed it loads the file.
-  void ReloadFromFile(const AnsiString& fileName);
+  // force (the default order when a field of that order is gone). The
+  // current record stays: the first record, in that order, equal to it in
+  // every field both tables have; else the one at its position, or the
+  // last. On an error the table in use stays as it was. While closed it
+  // loads the file.
+  void ReloadFromFile(const AnsiString& fileName, const TFieldsChangeEvent& fieldsChanging = {});
 
   // One order setting seen through two properties: writing one makes the
   // other read empty, both empty is the default order. Writing the kind and
@@ -72,6 +82,11 @@ class TClientDataSet : public TDataSet {
 
  private:
   enum class TOrderKind { Default, FieldList, Named };
+  void ReadFile(const AnsiString& fileName, const TFieldsChangeEvent& fieldsChanging);
+  std::unique_ptr<engine::ITable> OpenPacket(TFileContent packet) const;
+  // Opens the dataset, as at loading, on a table already read.
+  void OpenOn(std::unique_ptr<engine::ITable> table);
+  void TakeFresh(std::unique_ptr<engine::ITable> fresh, const TFieldsChangeEvent& fieldsChanging);
   void SetOrder(TOrderKind kind, const AnsiString& text);
   void ApplyOrder(engine::ITable& table, const TFieldDefs& defs, TOrderKind kind,
                   const AnsiString& text) const;
@@ -79,12 +94,14 @@ class TClientDataSet : public TDataSet {
                        const std::vector<TCondition>& conditions) const;
   // The conditions of those named whose fields are among `defs`.
   std::vector<TCondition> ConditionsFor(const TFieldDefs& defs) const;
+  // Whether every field the order in force names is among `defs`.
+  bool OrderFieldsIn(const TFieldDefs& defs) const;
   std::vector<int> FieldNumbers(const TFieldDefs& defs, const AnsiString& fieldNames) const;
   void TakeIndexDefs(const engine::ITable& table);
   // The record of `fresh` to make current in place of the current one.
-  int FindCurrentRecord(engine::ITable& fresh, bool sameFields) const;
+  int FindCurrentRecord(engine::ITable& fresh) const;
 
-  TFileContent Packet_;  // the bytes of the file being loaded, until the engine holds them
+  std::unique_ptr<engine::ITable> Fresh_;  // read from the file, until the dataset opens on it
   std::unique_ptr<engine::ITable> Data_;
   TOrderKind OrderKind_ = TOrderKind::Default;
   AnsiString OrderText_;

@@ -10,6 +10,7 @@
 #include "db/DataSource.h"
 #include "db/FieldDataLink.h"
 #include "rtl/Consts.h"
+#include "rtl/Texts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 
@@ -182,8 +183,8 @@ void TDataSet::SetRecNo(int recNo) {
 
 AnsiString TDataSet::FieldSortText(TFieldSort sort) {
   switch (sort) {
-    case TFieldSort::Ascending: return "sorted ascending";
-    case TFieldSort::Descending: return "sorted descending";
+    case TFieldSort::Ascending: return ProgramText(TText::SortedAscending);
+    case TFieldSort::Descending: return ProgramText(TText::SortedDescending);
     case TFieldSort::None: break;
   }
   return {};
@@ -227,10 +228,16 @@ void TDataSet::ReplaceTable(engine::ITable* table, bool sameFields) {
   DataEvent(sameFields ? TDataEvent::deDataSetChange : TDataEvent::deLayoutChange);
 }
 
-void TDataSet::CheckLinksCanBind(const TFieldDefs& defs) const {
-  for (TDataSource* source : DataSources_)
-    for (TDataLink* link : source->Links_)
-      if (auto* fieldLink = dynamic_cast<const TFieldDataLink*>(link)) fieldLink->CheckFieldIn(defs);
+bool TDataSet::LinksCanTake(const TFieldDefs& defs) const {
+  for (TDataSource* source : DataSources_) {
+    if (source->State() == TDataSetState::dsInactive) continue;
+    for (TDataLink* link : source->Links_) {
+      if (!link->Active()) return false;
+      auto* fieldLink = dynamic_cast<const TFieldDataLink*>(link);
+      if (fieldLink && !fieldLink->FindsFieldIn(defs)) return false;
+    }
+  }
+  return true;
 }
 
 void TDataSet::Resync(bool centre) {

@@ -92,9 +92,10 @@ class TDataSet : public TComponent {
   // whose name was there before keeping their label, width and visibility,
   // and the links hear a layout change. The old fields live until then.
   void ReplaceTable(engine::ITable* table, bool sameFields);
-  // Raises, before anything changes, the error a field link would raise
-  // binding to a table with the fields `defs`.
-  void CheckLinksCanBind(const TFieldDefs& defs) const;
+  // Whether every link of an open data source heard that the dataset
+  // opened and every field link finds its field among `defs`: what
+  // ReplaceTable needs of the links.
+  bool LinksCanTake(const TFieldDefs& defs) const;
   // An EDatabaseError whose message has the dataset's name in front.
   [[noreturn]] void DatabaseError(const AnsiString& message) const;
 

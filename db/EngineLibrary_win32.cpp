@@ -3,13 +3,13 @@
 
 #include <windows.h>
 
-#include "rtl/WidePath_win32.h"
+#include "rtl/WideText_win32.h"
 
 void* OpenEngineLibrary(const AnsiString& path) {
   // No dialog box from the system when the library or one it needs is
   // missing: the caller reports that in its own words.
   UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryW(WidePath(path).c_str());
+  HMODULE module = LoadLibraryW(ToWide(path).c_str());
   SetErrorMode(previous);
   return reinterpret_cast<void*>(module);
 }

@@ -114,6 +114,11 @@ engine::Value TField::GetValue() const {
 
 bool TField::IsNull() const { return GetValue().IsNull; }
 
+AnsiString TField::GetDisplayTextUpTo(size_t most) const {
+  const AnsiString whole = GetText(true);
+  return AnsiString(AnsiLeft(whole, most));
+}
+
 void TField::PropertyChanged(bool layoutAffected) {
   if (DataSet_ && DataSet_->Active())
     DataSet_->DataEvent(layoutAffected ? TDataEvent::deLayoutChange : TDataEvent::deDataSetChange);

@@ -59,6 +59,9 @@ class TField : public TComponent {
   AnsiString Text() const { return GetText(false); }
   AnsiString DisplayText() const { return GetText(true); }
   AnsiString AsString() const { return GetText(false); }
+  // The display text cut to at most `most` bytes of whole characters, made
+  // without the whole text: a value can be far longer than can be shown.
+  AnsiString DisplayTextUpTo(size_t most) const { return GetDisplayTextUpTo(most); }
 
  protected:
   TField(TDataSet* dataSet, const engine::FieldDesc& desc, int fieldNo, TFieldType dataType);
@@ -69,6 +72,8 @@ class TField : public TComponent {
   // grid and for the records a condition keeps.
   AnsiString ShownText() const;
   virtual AnsiString GetText(bool displayText) const = 0;
+  // Kinds whose texts are short cut the whole display text.
+  virtual AnsiString GetDisplayTextUpTo(size_t most) const;
   virtual int DefaultWidth() const = 0;
   // Tells the dataset's links: a layout change, or a redraw of the data.
   void PropertyChanged(bool layoutAffected);

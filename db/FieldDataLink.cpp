@@ -29,8 +29,8 @@ void TFieldDataLink::UpdateField() {
   SetField(field);
 }
 
-void TFieldDataLink::CheckFieldIn(const TFieldDefs& defs) const {
-  if (!FieldName_.empty() && defs.IndexOf(FieldName_) < 0) RaiseFieldNotFound();
+bool TFieldDataLink::FindsFieldIn(const TFieldDefs& defs) const {
+  return FieldName_.empty() || defs.IndexOf(FieldName_) >= 0;
 }
 
 void TFieldDataLink::RaiseFieldNotFound() const {

@@ -24,9 +24,9 @@ class TFieldDataLink : public TDataLink {
   // control's Name in front and leaves no field bound.
   void SetFieldName(const AnsiString& name);
   TField* Field() const { return Field_; }
-  // Raises the error binding would raise if the table had the fields
-  // `defs`: the name is not empty and none of them has it.
-  void CheckFieldIn(const TFieldDefs& defs) const;
+  // Whether binding would succeed if the table had the fields `defs`: the
+  // name is empty or one of them has it.
+  bool FindsFieldIn(const TFieldDefs& defs) const;
 
   // The link is not read-only and the bound field can be changed.
   bool CanModify() const;

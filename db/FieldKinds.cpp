@@ -11,6 +11,11 @@ TStringField::TStringField(TDataSet* dataSet, const engine::FieldDesc& desc, int
 
 AnsiString TStringField::GetText(bool) const { return ShownText(); }
 
+AnsiString TStringField::GetDisplayTextUpTo(size_t most) const {
+  engine::Value v = GetValue();
+  return v.IsNull ? AnsiString() : AnsiString(AnsiLeft(v.Bytes, most));
+}
+
 int TStringField::DefaultWidth() const { return Size() > 0 ? Size() : 20; }
 
 TWideStringField::TWideStringField(TDataSet* dataSet, const engine::FieldDesc& desc, int fieldNo)

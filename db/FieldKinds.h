@@ -12,6 +12,7 @@ class TStringField : public TField {
 
  protected:
   AnsiString GetText(bool displayText) const override;
+  AnsiString GetDisplayTextUpTo(size_t most) const override;
   int DefaultWidth() const override;
 };
 

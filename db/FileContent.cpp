@@ -6,19 +6,8 @@
 
 #include "db/DBConsts.h"
 #include "db/MappingGuard.h"
-#include "db/PacketFile.h"
 #include "rtl/Exceptions.h"
-
-namespace {
-
-std::function<void()>& ReadHook() {
-  static std::function<void()> hook;
-  return hook;
-}
-
-}  // namespace
-
-void SetPacketReadHook(std::function<void()> hook) { ReadHook() = std::move(hook); }
+#include "rtl/FileNames.h"
 
 TFileContent::~TFileContent() { Unmap(); }
 
@@ -54,15 +43,17 @@ TFileContent TFileContent::OfCopy(char* block, size_t size) {
   return bytes;
 }
 
-void TFileContent::Read(const std::function<void(const char* data, size_t size)>& read) const {
-  if (ReadHook()) ReadHook()();
+void TFileContent::Read(const TReader& look, const TReader& read) const {
   if (!Mapped()) {
+    look(Data_, Size_);
     read(Data_, Size_);
     return;
   }
   const TMappingGuard guard(Data_, Size_);
   bool changed;
   try {
+    look(Data_, Size_);
+    ReadAhead();
     read(Data_, Size_);
     changed = guard.Faulted() || FileChanged();
   } catch (...) {

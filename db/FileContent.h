@@ -29,13 +29,16 @@ class TFileContent {
   size_t Size() const { return Size_; }
   bool Mapped() const { return View_ != nullptr; }
 
-  // Hands the bytes to `read`. A mapping is watched while `read` runs, on
-  // whatever threads it reads from: a page the file no longer holds reads as
-  // zeros rather than ending the process, and a file cut or rewritten
-  // meanwhile (a writer that ignores the lock) then raises
-  // "Cannot read file \"%s\". %s" with the full path, in place of whatever
-  // `read` returned or raised.
-  void Read(const std::function<void(const char* data, size_t size)>& read) const;
+  // Hands the bytes to `look`, then to `read`. A mapping is read in ahead
+  // of `read` but not of `look`, which is meant to see only the first
+  // bytes: a file that `look` refuses from them is not read through. A
+  // mapping is watched while both run, on whatever threads they read from:
+  // a page the file no longer holds reads as zeros rather than ending the
+  // process, and a file cut or rewritten meanwhile (a writer that ignores
+  // the lock) then raises "Cannot read file \"%s\". %s" with the full path,
+  // in place of whatever they returned or raised.
+  using TReader = std::function<void(const char* data, size_t size)>;
+  void Read(const TReader& look, const TReader& read) const;
 
  private:
   friend class TPacketFile;
@@ -51,6 +54,10 @@ class TFileContent {
   static TFileContent OfCopy(char* block, size_t size);
   // Whether the file is no longer what was mapped (per platform).
   bool FileChanged() const;
+  // Asks for the whole mapping's pages at once rather than a fault at each
+  // first touch where the engine does not bring them in itself as it reads
+  // (per platform; only advice).
+  void ReadAhead() const;
   void Unmap() noexcept;
 
   const char* Data_ = nullptr;
@@ -65,8 +72,3 @@ class TFileContent {
   int64_t StampSize_ = 0;
   int64_t StampTime_ = 0;
 };
-
-// For tests: runs in TFileContent::Read just before the bytes are read, so
-// that a test can change the file between its mapping and its reading.
-// Null removes it.
-void SetPacketReadHook(std::function<void()> hook);

@@ -6,6 +6,21 @@
 // installed before, or, where that was the default, ends the process as the
 // default would.
 //
+// Mapping from the handler is safe here although mmap is not on POSIX's
+// list of calls a handler may make: on Linux it is the bare system call
+// (glibc's wrapper takes no lock and touches no heap, only errno, which the
+// handler keeps), and it maps only over a page inside a range whose owner
+// keeps the file mapped until its guard is gone, so the page cannot belong
+// to anything else meanwhile. MAP_FIXED replaces the page in one step: any
+// thread reading it sees the file's byte or a zero, never a hole.
+//
+// Another handler may be installed over ours while a guard lives (it then
+// passes faults on to ours, as ours does to the one it found). The last
+// guard to go puts back the handler ours found only where ours is still the
+// one in place; otherwise ours stays in the chain under the newer one,
+// guarding nothing and passing every fault on, and later guards use it
+// there rather than install it again over a handler that leads to it.
+//
 // Under AddressSanitizer the handler is ours as well: its sigaction
 // interceptor lets a program install its own (allow_user_segv_handler is on
 // by default), and the db tests' faults check that it does.
@@ -36,9 +51,10 @@ struct GuardedRange {
 GuardedRange Ranges[Slots];
 std::atomic<uintptr_t> PageMask{0};
 
-std::mutex InstallLock;  // over Installed, Previous and the claiming of slots
-int Installed = 0;
-struct sigaction Previous;
+std::mutex InstallLock;     // over Installed, InChain, Previous and the claiming of slots
+int Installed = 0;          // guards living
+bool InChain = false;       // OnBusError is SIGBUS's handler, or under one installed over it
+struct sigaction Previous;  // the handler OnBusError found, which it passes other faults to
 
 void PassOn(int signal, siginfo_t* info, void* context) {
   if (Previous.sa_flags & SA_SIGINFO) {
@@ -74,6 +90,12 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
   PassOn(signal, info, context);
 }
 
+bool OursInPlace() {
+  struct sigaction current;
+  return sigaction(SIGBUS, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) &&
+         current.sa_sigaction == OnBusError;
+}
+
 }  // namespace
 
 TMappingGuard::TMappingGuard(const void* begin, size_t size) {
@@ -83,12 +105,13 @@ TMappingGuard::TMappingGuard(const void* begin, size_t size) {
   while (slot < Slots && Ranges[slot].Begin.load() != 0) ++slot;
   if (slot == Slots) return;
   PageMask.store(~(uintptr_t(sysconf(_SC_PAGESIZE)) - 1));
-  if (Installed == 0) {
+  if (!InChain) {
     struct sigaction ours = {};
     ours.sa_sigaction = OnBusError;
     ours.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&ours.sa_mask);
     if (sigaction(SIGBUS, &ours, &Previous) != 0) return;
+    InChain = true;
   }
   ++Installed;
   Slot_ = slot;
@@ -103,7 +126,10 @@ TMappingGuard::~TMappingGuard() {
   const std::lock_guard<std::mutex> lock(InstallLock);
   Ranges[Slot_].Begin.store(0, std::memory_order_release);
   Ranges[Slot_].End.store(0, std::memory_order_release);
-  if (--Installed == 0) sigaction(SIGBUS, &Previous, nullptr);
+  if (--Installed == 0 && OursInPlace()) {
+    sigaction(SIGBUS, &Previous, nullptr);
+    InChain = false;
+  }
 }
 
 bool TMappingGuard::Faulted() const {

@@ -27,6 +27,3 @@ class TPacketFile {
   std::intptr_t Handle_ = -1;
   AnsiString FileName_;
 };
-
-// The name with the working directory in front when it is not absolute.
-AnsiString ExpandFileName(const AnsiString& fileName);

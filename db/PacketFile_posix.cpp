@@ -1,6 +1,7 @@
 // Reading a data file whole under an exclusive lock, with the calls of Linux:
-// open, flock, then mmap with its pages populated in one call, or, where the
-// file cannot be mapped, pread into a block asked to be backed by huge pages.
+// open, flock, then mmap, its pages brought in by the engine a stretch at a
+// time as it reads them, or, where the file cannot be mapped, pread into a
+// block asked to be backed by huge pages.
 #include "db/PacketFile.h"
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "db/DBConsts.h"
 #include "rtl/Consts.h"
@@ -25,6 +28,14 @@ namespace {
 }
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+// The system's error for an entry that is not a regular file, 0 for a file:
+// a directory is one; anything else is what opening a pipe or socket
+// without a partner reports.
+int NotAFile(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return 0;
+  return S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+}
 
 // The last modification, in nanoseconds.
 int64_t ModifiedAt(const struct stat& info) {
@@ -49,27 +60,24 @@ char* AllocateBlock(size_t size) {
 
 }  // namespace
 
-AnsiString ExpandFileName(const AnsiString& fileName) {
-  if (!fileName.empty() && fileName[0] == '/') return fileName;
-  char buffer[4096];
-  if (!getcwd(buffer, sizeof buffer)) return fileName;
-  AnsiString directory = OsPathToAnsi(buffer);
-  if (directory.empty() || directory.back() != '/') directory += '/';
-  return directory + fileName;
-}
-
 TPacketFile::TPacketFile(const AnsiString& fileName) : FileName_(fileName) {
-  // Without waiting: a named pipe put in the file's place has no writer, and
-  // would hold the open for ever. On a regular file the flag changes nothing.
-  Handle_ = open(AnsiToOsPath(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const std::string osPath = AnsiToOsPath(fileName);
+  // A named pipe, a device or a socket is no data file, as the start's
+  // FileExists says too: it is refused before it is opened, since opening
+  // a device can act on it, and reading a pipe can wait for ever.
+  struct stat info;
+  if (stat(osPath.c_str(), &info) == 0 && NotAFile(info)) RaiseOpenError(fileName, NotAFile(info));
+  // Without waiting: should a named pipe be put in the file's place after
+  // that look, the open does not wait for a writer. On a regular file the
+  // flag changes nothing.
+  Handle_ = open(osPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (Fd(Handle_) < 0) RaiseOpenError(fileName, errno);
   // No sharing: a file someone else holds is not opened, and nobody else
   // gets it while this reader lives.
   int error = 0;
-  struct stat info;
   if (flock(Fd(Handle_), LOCK_EX | LOCK_NB) != 0) error = errno;
   else if (fstat(Fd(Handle_), &info) != 0) error = errno;
-  else if (S_ISDIR(info.st_mode)) error = EISDIR;
+  else error = NotAFile(info);
   if (error != 0) {
     close(Fd(Handle_));
     Handle_ = -1;
@@ -89,7 +97,7 @@ TFileContent TPacketFile::ReadAll() {
   if (fstat(Fd(Handle_), &info) != 0) throw EReadError(dbconsts::SReadError);
   if (info.st_size <= 0) return {};
   const size_t size = static_cast<size_t>(info.st_size);
-  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, Fd(Handle_), 0);
+  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, Fd(Handle_), 0);
   if (view != MAP_FAILED) return TFileContent::OfMapping(view, size, Handle_, FileName_, info.st_size, ModifiedAt(info));
   TFileContent bytes = TFileContent::OfCopy(AllocateBlock(size), size);
   if (!bytes.Data_) throw EVariantError(rtlconsts::SVarArrayCreate);
@@ -111,6 +119,11 @@ bool TFileContent::FileChanged() const {
   if (fstat(Fd(Handle_), &info) != 0) return true;
   return info.st_size != StampSize_ || ModifiedAt(info) != StampTime_;
 }
+
+// The engine brings the pages in a stretch ahead of its reading and lets go
+// of those it has read (OpenMappedPacket): populating the whole mapping here
+// would make the file resident whole beside its records.
+void TFileContent::ReadAhead() const {}
 
 void TFileContent::Unmap() noexcept {
   if (View_) munmap(View_, Size_);

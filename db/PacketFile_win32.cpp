@@ -1,8 +1,8 @@
 // Reading a data file whole under an exclusive open, with the calls of
 // Windows: CreateFileW sharing nothing, then a read-only view of a mapping of
-// that handle with its pages read in ahead, or, where the file is not on one
-// of the machine's own disks or cannot be mapped, ReadFile into a block of
-// our own.
+// that handle with its pages read in ahead once its first bytes were looked
+// at, or, where the file is not on one of the machine's own disks or cannot
+// be mapped, ReadFile into a block of our own.
 #include "db/PacketFile.h"
 
 #include <windows.h>
@@ -16,7 +16,7 @@
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileNames.h"
-#include "rtl/WidePath_win32.h"
+#include "rtl/WideText_win32.h"
 
 namespace {
 
@@ -84,22 +84,11 @@ bool OnOwnDisk(HANDLE file) {
 
 }  // namespace
 
-AnsiString ExpandFileName(const AnsiString& fileName) {
-  if (fileName.empty()) return fileName;
-  std::wstring name = WidePath(fileName);
-  DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return fileName;
-  std::wstring full(n, L'\0');
-  n = GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
-  if (n == 0 || n >= full.size()) return fileName;
-  return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(full.data()), n));
-}
-
 TPacketFile::TPacketFile(const AnsiString& fileName) : FileName_(fileName) {
   // No sharing: a file someone else has open is refused with a sharing
   // violation, and nobody else opens it while this reader lives. A
   // directory is refused by the system too (access denied).
-  HANDLE h = CreateFileW(WidePath(fileName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(ToWide(fileName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) RaiseOpenError(fileName, GetLastError());
   Handle_ = reinterpret_cast<std::intptr_t>(h);
@@ -116,7 +105,6 @@ TFileContent TPacketFile::ReadAll() {
   if (static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) throw EVariantError(rtlconsts::SVarArrayCreate);
   const size_t whole = static_cast<size_t>(size.QuadPart);
   if (void* view = OnOwnDisk(AsHandle(Handle_)) ? MapWhole(AsHandle(Handle_)) : nullptr) {
-    ReadPagesIn(view, whole);
     return TFileContent::OfMapping(view, whole, Handle_, FileName_);
   }
   TFileContent bytes = TFileContent::OfCopy(static_cast<char*>(std::malloc(whole)), whole);
@@ -139,6 +127,8 @@ TFileContent TPacketFile::ReadAll() {
 // The handle shares nothing: nobody can have written to the file since it
 // was mapped.
 bool TFileContent::FileChanged() const { return false; }
+
+void TFileContent::ReadAhead() const { ReadPagesIn(const_cast<char*>(Data_), Size_); }
 
 void TFileContent::Unmap() noexcept {
   if (View_) UnmapViewOfFile(View_);

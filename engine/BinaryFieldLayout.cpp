@@ -13,11 +13,9 @@
 
 namespace engine::binary {
 
-using namespace packet;
-
 namespace {
 
-bool IsVariable(uint32_t typeWord) { return typeWord & FlagVarLength; }
+bool IsVariable(uint32_t typeWord) { return typeWord & packet::FlagVarLength; }
 
 void CheckPrefixWidth(uint32_t width, size_t offset, std::string_view what) {
   if (width != 1 && width != 2 && width != 4)
@@ -25,7 +23,7 @@ void CheckPrefixWidth(uint32_t width, size_t offset, std::string_view what) {
 }
 
 std::string_view ReadParamElement(ByteReader& in, uint32_t typeWord, std::string_view what) {
-  uint32_t size = SizeOf(typeWord);
+  uint32_t size = packet::SizeOf(typeWord);
   if (IsVariable(typeWord)) {
     CheckPrefixWidth(size, in.Pos(), what);
     uint32_t length = in.Length(size, what);
@@ -41,11 +39,11 @@ Param ReadParam(ByteReader& in, std::string_view owner) {
   p.Name.assign(in.Text(nameLength, "parameter name"));
   AnsiString what = Format("parameter %s of %s", {Quoted(p.Name), owner});
   p.TypeWord = in.U32(what);
-  if (p.TypeWord & FlagArray) {
+  if (p.TypeWord & packet::FlagArray) {
     p.IsArray = true;
     size_t at = in.Pos();
     uint32_t count = in.U32(what);
-    size_t minElement = IsVariable(p.TypeWord) ? 1 : std::max<size_t>(SizeOf(p.TypeWord), 1);
+    size_t minElement = IsVariable(p.TypeWord) ? 1 : std::max<size_t>(packet::SizeOf(p.TypeWord), 1);
     if (count > in.Remaining() / minElement)
       ThrowBinaryPacketError(at, Format("%s counts %s elements, more than the packet holds",
                                         {what, UIntToStr(count)}));
@@ -69,13 +67,13 @@ namespace {
 
 // An integer element of a parameter whose type is a 1-8 byte integer.
 bool IntegerElement(uint32_t typeWord, std::string_view bytes, int64_t& out) {
-  uint32_t code = TypeCodeOf(typeWord), size = SizeOf(typeWord);
-  if ((code != tcInt && code != tcUInt) || IsVariable(typeWord) || bytes.size() != size ||
+  uint32_t code = packet::TypeCodeOf(typeWord), size = packet::SizeOf(typeWord);
+  if ((code != packet::tcInt && code != packet::tcUInt) || IsVariable(typeWord) || bytes.size() != size ||
       (size != 1 && size != 2 && size != 4 && size != 8))
     return false;
   uint64_t raw = 0;
   std::memcpy(&raw, bytes.data(), size);
-  if (code == tcInt && size < 8 && (raw >> (size * 8 - 1)) & 1) raw |= ~uint64_t(0) << (size * 8);
+  if (code == packet::tcInt && size < 8 && (raw >> (size * 8 - 1)) & 1) raw |= ~uint64_t(0) << (size * 8);
   out = int64_t(raw);
   return true;
 }
@@ -109,19 +107,19 @@ AnsiString KindError(const AnsiString& name, uint32_t typeWord) {
 }
 
 void DescribeKind(uint32_t typeWord, size_t offset, FieldDesc& field, Layout& layout) {
-  uint32_t code = TypeCodeOf(typeWord), size = SizeOf(typeWord);
+  uint32_t code = packet::TypeCodeOf(typeWord), size = packet::SizeOf(typeWord);
   bool var = IsVariable(typeWord);
   auto reject = [&]() { ThrowBinaryPacketError(offset, KindError(field.Name, typeWord)); };
-  if (typeWord & FlagArray) reject();
+  if (typeWord & packet::FlagArray) reject();
   layout.Size = size;
   field.Size = size;
-  if ((typeWord & FlagNested) || code == tcNestedTable) {
+  if ((typeWord & packet::FlagNested) || code == packet::tcNestedTable) {
     field.Type = FieldType::Nested;
     field.Size = 0;  // the size word counts the nested fields
     layout.Kind = Codec::Nested;
     return;
   }
-  if (code == tcSubRecord) {
+  if (code == packet::tcSubRecord) {
     if (var) reject();
     field.Size = 0;  // the size word counts the object's fields
     layout.Kind = Codec::Object;
@@ -131,56 +129,60 @@ void DescribeKind(uint32_t typeWord, size_t offset, FieldDesc& field, Layout& la
     if (var || std::find(allowed.begin(), allowed.end(), size) == allowed.end()) reject();
   };
   switch (code) {
-    case tcInt:
-    case tcUInt:
+    case packet::tcInt:
+    case packet::tcUInt:
       fixedSize({1, 2, 4, 8});
-      field.Type = code == tcInt ? FieldType::Int : FieldType::UInt;
+      field.Type = code == packet::tcInt ? FieldType::Int : FieldType::UInt;
       return;
-    case tcBool:
+    case packet::tcBool:
       fixedSize({1, 2, 4});
       field.Type = FieldType::Bool;
       field.Size = 2;
       layout.Kind = Codec::Bool;
       return;
-    case tcFloat:
-    case tcSingle:
-      fixedSize(code == tcFloat ? std::initializer_list<uint32_t>{4, 8} : std::initializer_list<uint32_t>{4});
+    case packet::tcFloat:
+    case packet::tcSingle:
+      fixedSize(code == packet::tcFloat ? std::initializer_list<uint32_t>{4, 8} : std::initializer_list<uint32_t>{4});
       field.Type = FieldType::Float;
       if (size == 4) layout.Kind = Codec::Single;
       return;
-    case tcBcd:
-    case tcFmtBcd:
+    case packet::tcBcd:
+    case packet::tcFmtBcd:
       if (var) reject();
       field.Type = FieldType::BCD;
       layout.Kind = Codec::Bcd;
-      layout.Size = BcdValueSize;
+      layout.Size = packet::BcdValueSize;
       return;
-    case tcDate:
-    case tcTime:
+    case packet::tcDate:
+    case packet::tcTime:
       fixedSize({4});
-      field.Type = code == tcDate ? FieldType::Date : FieldType::Time;
-      layout.Kind = code == tcDate ? Codec::Date : Codec::Time;
+      field.Type = code == packet::tcDate ? FieldType::Date : FieldType::Time;
+      layout.Kind = code == packet::tcDate ? Codec::Date : Codec::Time;
       return;
-    case tcDateTime:
+    case packet::tcDateTime:
       fixedSize({8});
       field.Type = FieldType::DateTime;
       layout.Kind = Codec::DateTime;
       return;
-    case tcSqlTimeStamp:
-    case tcTimeStampOffset:
+    case packet::tcSqlTimeStamp:
+    case packet::tcTimeStampOffset:
       if (var) reject();
       field.Type = FieldType::SQLTimeStamp;
-      field.Size = SqlTimeStampSize;
+      field.Size = packet::SqlTimeStampSize;
       layout.Kind = Codec::SqlTimeStamp;
-      layout.Size = code == tcSqlTimeStamp ? SqlTimeStampSize : TimeStampOffsetSize;
+      layout.Size = code == packet::tcSqlTimeStamp ? packet::SqlTimeStampSize : packet::TimeStampOffsetSize;
       return;
-    case tcString:
-    case tcWideString:
-    case tcBytes:
+    case packet::tcString:
+    case packet::tcWideString:
+    case packet::tcBytes:
       if (var ? (size != 1 && size != 2 && size != 4) : size == 0) reject();
-      field.Type = code == tcString ? FieldType::String : code == tcWideString ? FieldType::WideString : FieldType::Blob;
+      field.Type = code == packet::tcString       ? FieldType::String
+                   : code == packet::tcWideString ? FieldType::WideString
+                                                  : FieldType::Blob;
       field.Size = 0;
-      layout.Kind = code == tcString ? Codec::Text : code == tcWideString ? Codec::Utf16Text : Codec::Bytes;
+      layout.Kind = code == packet::tcString       ? Codec::Text
+                    : code == packet::tcWideString ? Codec::Utf16Text
+                                                   : Codec::Bytes;
       layout.FixedLength = !var;
       return;
     default:
@@ -202,7 +204,7 @@ void ApplyFieldParams(const std::vector<Param>& params, FieldDesc& field, Layout
         ThrowBinaryPacketError(p.Offset, Format("%s has %s DECIMALS", {owner, IntToStr(decimals)}));
       field.Decimals = int(decimals);
     } else if (p.Name == "SUBTYPE") {
-      if (p.IsArray || TypeCodeOf(p.TypeWord) != tcString)
+      if (p.IsArray || packet::TypeCodeOf(p.TypeWord) != packet::tcString)
         ThrowBinaryPacketError(p.Offset, Format("parameter SUBTYPE of %s is not a text", {owner}));
       field.SubType.assign(DropTrailingNuls(p.Elements[0]));
     }
@@ -264,10 +266,10 @@ void ReadField(FieldReader& r, int depth, std::string_view prefix, uint16_t inhe
   std::vector<Param> params = ReadParams(in, paramCount, Format("field %s", {Quoted(field.Name)}));
   if (!params.empty()) ApplyFieldParams(params, field, layout);
   if (layout.Kind == Codec::Object) {
-    ReadObjectFields(r, depth, offset, SizeOf(typeWord), field, cellsLeft, fields, layouts, std::move(layout));
+    ReadObjectFields(r, depth, offset, packet::SizeOf(typeWord), field, cellsLeft, fields, layouts, std::move(layout));
     return;
   }
-  if (field.Type == FieldType::Nested) ReadNestedFields(r, depth, offset, SizeOf(typeWord), field.Name, layout);
+  if (field.Type == FieldType::Nested) ReadNestedFields(r, depth, offset, packet::SizeOf(typeWord), field.Name, layout);
   layouts.push_back(std::move(layout));
   if (fields) fields->push_back(std::move(field));
 }
@@ -285,9 +287,9 @@ void ReadObjectFields(FieldReader& r, int depth, size_t offset, uint32_t childre
                       uint32_t cellsLeft, std::vector<FieldDesc>* fields, std::vector<Layout>& layouts,
                       Layout&& layout) {
   AnsiString name = Quoted(object.Name);
-  if (depth >= MaxNestingDepth)
+  if (depth >= packet::MaxNestingDepth)
     ThrowBinaryPacketError(offset, Format("object field %s lies deeper than %s levels",
-                                          {name, IntToStr(MaxNestingDepth)}));
+                                          {name, IntToStr(packet::MaxNestingDepth)}));
   if (children == 0) ThrowBinaryPacketError(offset, Format("object field %s has no fields", {name}));
   if (children > r.DescriptorsLeft)
     ThrowBinaryPacketError(offset, Format("object field %s has %s fields, more than the header counts",
@@ -309,9 +311,9 @@ void ReadObjectFields(FieldReader& r, int depth, size_t offset, uint32_t childre
 void ReadNestedFields(FieldReader& r, int depth, size_t offset, uint32_t children, const AnsiString& table,
                       Layout& layout) {
   ByteReader& in = r.In;
-  if (depth >= MaxNestingDepth)
+  if (depth >= packet::MaxNestingDepth)
     ThrowBinaryPacketError(offset, Format("nested table %s lies deeper than %s levels",
-                                          {Quoted(table), IntToStr(MaxNestingDepth)}));
+                                          {Quoted(table), IntToStr(packet::MaxNestingDepth)}));
   // A nested table's size word counts its own fields.
   if (children > r.DescriptorsLeft)
     ThrowBinaryPacketError(offset, Format("nested table %s has %s fields, more than the header counts",

@@ -24,17 +24,15 @@ namespace engine {
 
 namespace {
 
-using namespace packet;
-using namespace binary;
-
 // Indexes number the top level's fields as its rows hold them, object
 // fields included.
-void ApplyDatasetParams(const std::vector<Param>& params, const std::vector<Layout>& layouts, PacketContents& out,
+void ApplyDatasetParams(const std::vector<binary::Param>& params, const std::vector<binary::Layout>& layouts,
+                        PacketContents& out,
                         StoredRows& stored) {
   std::vector<int> columnOf;
   int columns = 0;
-  for (const Layout& l : layouts) columnOf.push_back(l.Kind == Codec::Object ? -1 : columns++);
-  for (const Param& p : params) {
+  for (const binary::Layout& l : layouts) columnOf.push_back(l.Kind == binary::Codec::Object ? -1 : columns++);
+  for (const binary::Param& p : params) {
     if (p.Name == DefaultOrderIndexName || p.Name == PrimaryKeyIndexName) {
       IndexDesc index;
       index.Name = p.Name;
@@ -50,7 +48,7 @@ void ApplyDatasetParams(const std::vector<Param>& params, const std::vector<Layo
           ThrowBinaryPacketError(p.Offset, Format("parameter %s names object field %s, which holds no value",
                                                   {Quoted(p.Name), Quoted(layouts[size_t(number - 1)].Name)}));
         index.Fields.push_back(column);
-        if (v & IndexDescending) index.DescFields.push_back(column);
+        if (v & packet::IndexDescending) index.DescFields.push_back(column);
       }
       out.Indexes.push_back(std::move(index));
     } else if (p.Name == "LCID") {
@@ -65,17 +63,15 @@ void ApplyDatasetParams(const std::vector<Param>& params, const std::vector<Layo
   }
 }
 
-}  // namespace
-
-PacketContents ReadBinaryPacket(const void* data, size_t size) {
-  return ReadBinaryPacket(data, size, BinaryRows::PlainWherePossible);
-}
-
-PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
-                                const RowThreads& threads) {
-  ByteReader in(static_cast<const uint8_t*>(data), size);
-  in.Need(HeaderSize, "the header");
-  if (std::memcmp(in.Bytes(4, "signature"), Signature, 4) != 0)
+// With `metadataOnly`, stops once the header, the metadata and what the
+// header promises are checked, before any row is read or room reserved.
+PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
+                          const RowThreads& threads, bool metadataOnly, PacketPages* pages) {
+  PacketPages notMapped;
+  if (!pages) pages = &notMapped;
+  binary::ByteReader in(static_cast<const uint8_t*>(data), size);
+  in.Need(packet::HeaderSize, "the header");
+  if (std::memcmp(in.Bytes(4, "signature"), packet::Signature, 4) != 0)
     ThrowBinaryPacketError(0, "bad signature (a binary packet starts with 96 19 E0 BD)");
   uint16_t major = in.U16("version"), minor = in.U16("version");
   if (major < 1 || major > 3 || minor > 3)
@@ -85,28 +81,28 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   uint32_t rowCount = in.U32("header");
   uint32_t properties = in.U32("header");
   uint16_t rowOffset = in.U16("header");
-  if (headerSize < HeaderSize || headerSize > size)
+  if (headerSize < packet::HeaderSize || headerSize > size)
     ThrowBinaryPacketError(8, Format("header size %s lies outside the packet", {UIntToStr(headerSize)}));
   in.Seek(headerSize);
 
   PacketContents out;
-  std::vector<Layout> layouts;
-  FieldReader fields{in, descriptorCount};
-  while (fields.DescriptorsLeft > 0) ReadField(fields, 0, {}, 0, UINT32_MAX, &out.Fields, layouts);
+  std::vector<binary::Layout> layouts;
+  binary::FieldReader fields{in, descriptorCount};
+  while (fields.DescriptorsLeft > 0) binary::ReadField(fields, 0, {}, 0, UINT32_MAX, &out.Fields, layouts);
   if (out.Fields.empty()) ThrowBinaryPacketError(12, "the packet describes no fields");
   StoredRows stored;
-  std::vector<Param> datasetParams = ReadParams(in, in.U16("dataset parameters"), "the packet");
+  std::vector<binary::Param> datasetParams = binary::ReadParams(in, in.U16("dataset parameters"), "the packet");
   ApplyDatasetParams(datasetParams, layouts, out, stored);
 
   // The offset has 16 bits: when the metadata ends beyond them it holds only
   // the low bits of where the rows start, and the rows follow the metadata.
-  if ((properties & PropRowOffset) && rowOffset != 0 && in.Pos() <= 0xFFFF) {
+  if ((properties & packet::PropRowOffset) && rowOffset != 0 && in.Pos() <= 0xFFFF) {
     if (rowOffset < in.Pos() || rowOffset > size)
       ThrowBinaryPacketError(22, Format("first row offset %s lies inside the metadata or past the end",
                                         {UIntToStr(rowOffset)}));
     in.Seek(rowOffset);
   }
-  size_t minRow = 1 + NullBytesOf(layouts.size());
+  size_t minRow = 1 + binary::NullBytesOf(layouts.size());
   if (rowCount > in.Remaining() / minRow)
     ThrowBinaryPacketError(14, Format("the header counts %s rows, more than the packet holds",
                                       {UIntToStr(rowCount)}));
@@ -118,10 +114,11 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   if (!RecordStore::FitsPacket(rowCount, perRecord, size))
     ThrowBinaryPacketError(14, Format("%s rows of %s fields would take far more memory than the packet's %s bytes",
                                       {UIntToStr(rowCount), UIntToStr(out.Fields.size()), UIntToStr(size)}));
+  if (metadataOnly) return out;
   RecordStore store(out.Fields);
   store.Reserve(rowCount);
   stored.Status.reserve(rowCount);
-  RowReader rows(in);
+  binary::RowReader rows(in);
   // An unchanged cell shows its original's value. Writers also mark the
   // cells of rows the change log gives no original (a record appended and
   // posted without values for them, whatever else its status says): such a
@@ -131,11 +128,14 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
     if (e.Original && e.Original != e.Row) rowsWithOriginal.push_back(e.Row - 1);
   std::sort(rowsWithOriginal.begin(), rowsWithOriginal.end());
   if (plainRows) *plainRows = 0;
-  std::optional<PlainRows> plain;
-  if (how == BinaryRows::PlainWherePossible) plain = PlainRows::For(layouts, store, rowsWithOriginal);
+  std::optional<binary::PlainRows> plain;
+  if (how == BinaryRows::PlainWherePossible)
+    plain = binary::PlainRows::For(layouts, store, rowsWithOriginal, *pages);
   for (uint32_t r = 0; r < rowCount;) {
-    if (r == SampleRows && rowCount >= 2 * SampleRows) store.ReserveTextLikeSoFar(rowCount, in.Remaining());
-    uint32_t stop = r < SampleRows ? std::min(rowCount, SampleRows) : rowCount;
+    pages->Reached(in.At());
+    if (r == packet::SampleRows && rowCount >= 2 * packet::SampleRows)
+      store.ReserveTextLikeSoFar(rowCount, in.Remaining());
+    uint32_t stop = r < packet::SampleRows ? std::min(rowCount, packet::SampleRows) : rowCount;
     if (plain) {
       uint32_t from = r;
       r = plain->Read(in, r, stop, stored.Status, threads);
@@ -154,7 +154,7 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
     out.Store = std::move(store);
   } else {
     size_t changeLogOffset = 0;
-    for (const Param& p : datasetParams)
+    for (const binary::Param& p : datasetParams)
       if (p.Name == "CHANGE_LOG") changeLogOffset = p.Offset;
     std::vector<uint32_t> records = PlaceRecords(
         stored, [&](const std::string& what) { ThrowBinaryPacketError(changeLogOffset, what); });
@@ -162,6 +162,21 @@ PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, u
   }
   for (FieldDesc& f : out.Fields) f.Attributes &= faHidden | faReadOnly | faRequired | faLink;
   return out;
+}
+
+}  // namespace
+
+PacketContents ReadBinaryPacket(const void* data, size_t size, PacketPages* pages) {
+  return ReadBinary(data, size, BinaryRows::PlainWherePossible, nullptr, RowThreads::Machine(), false, pages);
+}
+
+PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows,
+                                const RowThreads& threads, PacketPages* pages) {
+  return ReadBinary(data, size, how, plainRows, threads, false, pages);
+}
+
+void CheckBinaryPacketMetadata(const void* data, size_t size) {
+  ReadBinary(data, size, BinaryRows::ValueByValue, nullptr, RowThreads::One(), true, nullptr);
 }
 
 }  // namespace engine

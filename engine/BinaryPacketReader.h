@@ -6,11 +6,19 @@
 
 #include "engine/BinaryRowThreads.h"
 #include "engine/PacketContents.h"
+#include "engine/PacketPages.h"
 
 namespace engine {
 
 // Throws EDBClient naming the byte offset of whatever it cannot accept.
-PacketContents ReadBinaryPacket(const void* data, size_t size);
+// `pages` follows the reading through a packet that is a mapping of its file.
+PacketContents ReadBinaryPacket(const void* data, size_t size, PacketPages* pages = nullptr);
+
+// Refuses, with the message ReadBinaryPacket would give, a packet whose
+// header or metadata already say it cannot be read: it reads the header,
+// the field descriptors and the dataset parameters, and checks the header's
+// row count against the bytes that follow, but no row.
+void CheckBinaryPacketMetadata(const void* data, size_t size);
 
 // The two ways ReadBinaryPacket takes rows, apart for tests: the rows of a
 // table of plain fields written straight into the columns, each row the
@@ -20,6 +28,6 @@ PacketContents ReadBinaryPacket(const void* data, size_t size);
 // how plain rows are shared among threads, which reads them alike too.
 enum class BinaryRows { PlainWherePossible, ValueByValue };
 PacketContents ReadBinaryPacket(const void* data, size_t size, BinaryRows how, uint32_t* plainRows = nullptr,
-                                const RowThreads& threads = RowThreads::Machine());
+                                const RowThreads& threads = RowThreads::Machine(), PacketPages* pages = nullptr);
 
 }  // namespace engine

@@ -14,8 +14,6 @@ namespace engine {
 
 namespace {
 
-using namespace packet;
-
 class ByteWriter {
  public:
   std::string& Out() { return Out_; }
@@ -66,30 +64,33 @@ FieldPlan PlanField(const FieldDesc& f, const Column& column) {
   switch (f.Type) {
     case FieldType::Int:
     case FieldType::UInt:
-      plan.TypeWord = MakeTypeWord(f.Type == FieldType::Int ? tcInt : tcUInt, column.Width());
+      plan.TypeWord = packet::MakeTypeWord(f.Type == FieldType::Int ? packet::tcInt : packet::tcUInt, column.Width());
       break;
-    case FieldType::Bool: plan.TypeWord = MakeTypeWord(tcBool, 2); break;
+    case FieldType::Bool: plan.TypeWord = packet::MakeTypeWord(packet::tcBool, 2); break;
     case FieldType::Float:
-      plan.TypeWord = f.Size == 4 ? MakeTypeWord(tcSingle, 4) : MakeTypeWord(tcFloat, 8);
+      plan.TypeWord =
+          f.Size == 4 ? packet::MakeTypeWord(packet::tcSingle, 4) : packet::MakeTypeWord(packet::tcFloat, 8);
       break;
-    case FieldType::Currency: plan.TypeWord = MakeTypeWord(tcFloat, 8); break;
-    case FieldType::BCD: plan.TypeWord = MakeTypeWord(tcBcd, uint32_t(BcdValueSize)); break;
-    case FieldType::Date: plan.TypeWord = MakeTypeWord(tcDate, 4); break;
-    case FieldType::Time: plan.TypeWord = MakeTypeWord(tcTime, 4); break;
-    case FieldType::DateTime: plan.TypeWord = MakeTypeWord(tcDateTime, 8); break;
-    case FieldType::SQLTimeStamp: plan.TypeWord = MakeTypeWord(tcSqlTimeStamp, uint32_t(SqlTimeStampSize)); break;
+    case FieldType::Currency: plan.TypeWord = packet::MakeTypeWord(packet::tcFloat, 8); break;
+    case FieldType::BCD: plan.TypeWord = packet::MakeTypeWord(packet::tcBcd, uint32_t(packet::BcdValueSize)); break;
+    case FieldType::Date: plan.TypeWord = packet::MakeTypeWord(packet::tcDate, 4); break;
+    case FieldType::Time: plan.TypeWord = packet::MakeTypeWord(packet::tcTime, 4); break;
+    case FieldType::DateTime: plan.TypeWord = packet::MakeTypeWord(packet::tcDateTime, 8); break;
+    case FieldType::SQLTimeStamp:
+      plan.TypeWord = packet::MakeTypeWord(packet::tcSqlTimeStamp, uint32_t(packet::SqlTimeStampSize));
+      break;
     case FieldType::String:
       plan.PrefixWidth = PrefixWidthFor(longest(1));
-      plan.TypeWord = MakeTypeWord(tcString, plan.PrefixWidth, FlagVarLength);
+      plan.TypeWord = packet::MakeTypeWord(packet::tcString, plan.PrefixWidth, packet::FlagVarLength);
       break;
     case FieldType::WideString:
       plan.PrefixWidth = PrefixWidthFor(longest(4));
-      plan.TypeWord = MakeTypeWord(tcWideString, plan.PrefixWidth, FlagVarLength);
+      plan.TypeWord = packet::MakeTypeWord(packet::tcWideString, plan.PrefixWidth, packet::FlagVarLength);
       break;
     case FieldType::Memo:
     case FieldType::Blob:
       plan.PrefixWidth = 4;
-      plan.TypeWord = MakeTypeWord(tcBytes, 4, FlagVarLength);
+      plan.TypeWord = packet::MakeTypeWord(packet::tcBytes, 4, packet::FlagVarLength);
       break;
     case FieldType::Nested:
       throw EDBClient(Format("Field '%s' is a nested table, which the writer cannot write", {f.Name}));
@@ -99,7 +100,7 @@ FieldPlan PlanField(const FieldDesc& f, const Column& column) {
 
 void IntParam(ByteWriter& w, std::string_view name, uint32_t value) {
   w.ShortName(name);
-  w.U32(MakeTypeWord(tcUInt, 2));
+  w.U32(packet::MakeTypeWord(packet::tcUInt, 2));
   w.U16(value);
 }
 
@@ -123,7 +124,7 @@ void FieldParams(ByteWriter& w, const FieldDesc& f) {
   if (f.Type == FieldType::Memo && subType.empty()) subType = "Text";
   if (!subType.empty()) {
     w.ShortName("SUBTYPE");
-    w.U32(MakeTypeWord(tcString, 1, FlagVarLength));
+    w.U32(packet::MakeTypeWord(packet::tcString, 1, packet::FlagVarLength));
     w.U8(uint32_t(subType.size() + 1));
     w.Raw(subType.data(), subType.size() + 1);
     ++count;
@@ -135,16 +136,16 @@ void DatasetParams(ByteWriter& w, const PacketContents& c) {
   w.U16(uint32_t(c.Indexes.size() + (c.Lcid ? 1 : 0)));
   for (const IndexDesc& index : c.Indexes) {
     w.ShortName(index.Name);
-    w.U32(MakeTypeWord(tcUInt, 2, FlagArray));
+    w.U32(packet::MakeTypeWord(packet::tcUInt, 2, packet::FlagArray));
     w.U32(uint32_t(index.Fields.size()));
     for (int field : index.Fields) {
       bool desc = std::find(index.DescFields.begin(), index.DescFields.end(), field) != index.DescFields.end();
-      w.U16(uint32_t(field + 1) | (desc ? IndexDescending : 0));
+      w.U16(uint32_t(field + 1) | (desc ? packet::IndexDescending : 0));
     }
   }
   if (c.Lcid) {
     w.ShortName("LCID");
-    w.U32(MakeTypeWord(tcInt, 4));
+    w.U32(packet::MakeTypeWord(packet::tcInt, 4));
     w.U32(uint32_t(*c.Lcid));
   }
 }
@@ -173,7 +174,7 @@ void WriteValue(ByteWriter& w, const FieldDesc& f, const FieldPlan& plan, const 
       w.U32(uint32_t(v.Int));
       break;
     case FieldType::BCD: {
-      uint8_t bytes[BcdValueSize];
+      uint8_t bytes[packet::BcdValueSize];
       if (!EncodeBcd(v.Bytes, f.Precision, bytes))
         throw EDBClient(Format("Value %s of field '%s' has too many digits", {v.Bytes, f.Name}));
       w.Raw(bytes, sizeof bytes);
@@ -220,13 +221,13 @@ std::string WriteBinaryPacket(const PacketContents& c) {
   bool version2 = false;
   for (size_t f = 0; f < c.Fields.size(); ++f) {
     plans.push_back(PlanField(c.Fields[f], c.Store.At(f)));
-    version2 |= TypeCodeOf(plans.back().TypeWord) > tcBytes;
+    version2 |= packet::TypeCodeOf(plans.back().TypeWord) > packet::tcBytes;
   }
   uint32_t rows = c.Store.RowCount();
-  w.Raw(Signature, 4);
+  w.Raw(packet::Signature, 4);
   w.U16(version2 ? 2 : 1);
   w.U16(0);
-  w.U32(uint32_t(HeaderSize));
+  w.U32(uint32_t(packet::HeaderSize));
   w.U16(uint32_t(c.Fields.size()));
   w.U32(rows);
   w.U32(0);  // properties, patched below
@@ -241,7 +242,7 @@ std::string WriteBinaryPacket(const PacketContents& c) {
   DatasetParams(w, c);
   size_t rowOffset = w.Out().size();
   bool offsetFits = rowOffset <= 0xFFFF;
-  w.Patch16(18, PropMetadata | (offsetFits ? PropRowOffset : 0));
+  w.Patch16(18, packet::PropMetadata | (offsetFits ? packet::PropRowOffset : 0));
   w.Patch16(22, offsetFits ? uint32_t(rowOffset) : 0);
 
   size_t n = c.Fields.size();

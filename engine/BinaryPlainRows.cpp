@@ -5,7 +5,25 @@
 // it into its own part of the room while the next is found. The columns end
 // up as the one-thread loop leaves them, byte for byte; only the arenas'
 // spare room may differ.
+//
+// Who owns what while the helpers run (ReadInChunks):
+//   what                          calling thread             decoding thread
+//   chunk list, its size          sizes it before any        -
+//                                 thread starts
+//   chunk c's rows and start,     writes them, then hands    reads them once c is
+//   chunk c's steps               c over (Publish)           taken
+//   chunk c's Taken, StoppedAt    reads them after Finish    writes them
+//   rows' status bytes, sized     reads them after Finish    writes those of
+//   before any thread starts                                 chunk c's rows
+//   chunk c's part of an arena    -                          writes it
+//   arenas themselves (Steps_)    grows one only after       -
+//                                 Drain: no chunk running
+// Each hand-over goes through ChunkThreads' lock: Publish gives chunks
+// below the count to the helpers, Drain and Finish give back every chunk
+// handed over.
 #include "engine/BinaryPlainRows.h"
+
+#include <cassert>
 
 #include "engine/BinaryRowSplit.h"
 #include "engine/ChunkThreads.h"
@@ -15,11 +33,18 @@ namespace engine {
 
 RowThreads RowThreads::Machine() {
   RowThreads machine;
-  machine.Threads = std::min(ProcessorsAvailable(), MachineMostThreads);
+  machine.Threads = ThreadsPerJob();
   return machine;
 }
 
 namespace binary {
+
+namespace {
+
+// Bytes of rows stepped over and not yet decoded, at most.
+constexpr size_t MostAheadOfDecoding = size_t(16) << 20;
+
+}  // namespace
 
 uint32_t PlainRows::Read(ByteReader& in, uint32_t first, uint32_t end, std::vector<uint8_t>& status,
                          const RowThreads& threads) {
@@ -58,8 +83,10 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
   };
   const size_t n = Steps_.size();
   const size_t most = (end - first) / threads.ChunkRows + 2;
-  std::vector<Chunk> chunks;
-  chunks.reserve(most);
+  // Sized before the helpers start and never resized while they run: a
+  // helper indexes the list while this thread fills in the next chunk.
+  std::vector<Chunk> chunks(most);
+  size_t made = 0;
   std::vector<Step> chunkSteps(most * n);
   std::vector<Step> sizing = Steps_;
   size_t base = status.size();
@@ -86,12 +113,23 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
   // length.
   uint32_t r = first;
   while (r < end && !pool.Stopped()) {
-    Step* steps = &chunkSteps[chunks.size() * n];
+    assert(made < most);
+    Step* steps = &chunkSteps[made * n];
     for (size_t k = 0; k < n; ++k) steps[k].ArenaUsed = sizing[k].ArenaUsed;
     const uint8_t* start = p;
     uint32_t stop = StepOver(p, r, ChunkEnd(r, end, threads.ChunkRows),
                              [&](const uint8_t* row, uint32_t i) { return Row<Pass::Size>(sizing.data(), row, limit, i); });
     if (stop == r) break;
+    // The file's pages before the first chunk not yet decoded are let go;
+    // stepping far ahead of the decoding waits for it, so that few pages
+    // are in between.
+    size_t decoded = pool.RanBelow();
+    const uint8_t* done = decoded < chunks.size() ? chunks[decoded].Start : start;
+    if (size_t(start - done) > MostAheadOfDecoding) {
+      pool.Drain();
+      done = start;
+    }
+    Pages_->Reached(p, done);
     for (size_t k = 0; k < n; ++k) {
       Step& s = Steps_[k];
       // Growing moves the arena: only once every chunk handed over is done.
@@ -104,15 +142,16 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
       steps[k].ArenaUsed = from;
       steps[k].ArenaCapacity = sizing[k].ArenaUsed;
     }
-    chunks.push_back({r, stop, start, r, start});
-    pool.Publish(chunks.size());
+    chunks[made++] = {r, stop, start, r, start};
+    pool.Publish(made);
+    const uint32_t chunkFirst = r;
     r = stop;
-    if (stop < ChunkEnd(chunks.back().First, end, threads.ChunkRows)) break;
+    if (stop < ChunkEnd(chunkFirst, end, threads.ChunkRows)) break;
   }
   pool.Finish();
 
-  for (const Chunk& chunk : chunks)
-    if (chunk.Taken < chunk.End) {
+  for (size_t c = 0; c < made; ++c)
+    if (const Chunk& chunk = chunks[c]; chunk.Taken < chunk.End) {
       status.resize(base + (chunk.Taken - first));
       p = chunk.StoppedAt;
       return chunk.Taken;

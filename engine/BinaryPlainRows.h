@@ -12,6 +12,7 @@
 #include "engine/BinaryFieldLayout.h"
 #include "engine/BinaryRowThreads.h"
 #include "engine/PacketByteReader.h"
+#include "engine/PacketPages.h"
 #include "engine/RecordStore.h"
 
 namespace engine::binary {
@@ -29,10 +30,11 @@ class PlainRows {
  public:
   // Null when some field is not plain (an object field among them).
   // `rowsWithOriginal` (sorted) lives as long as this.
+  // `pages` is told where the reading has come to.
   static std::optional<PlainRows> For(const std::vector<Layout>& layouts, RecordStore& store,
-                                      const std::vector<uint32_t>& rowsWithOriginal) {
+                                      const std::vector<uint32_t>& rowsWithOriginal, PacketPages& pages) {
     if (layouts.size() != store.ColumnCount()) return std::nullopt;
-    PlainRows plain(rowsWithOriginal);
+    PlainRows plain(rowsWithOriginal, pages);
     for (size_t k = 0; k < layouts.size(); ++k) {
       const Layout& f = layouts[k];
       Column& column = store.At(k);
@@ -79,7 +81,8 @@ class PlainRows {
                 const RowThreads& threads);
 
  private:
-  explicit PlainRows(const std::vector<uint32_t>& rowsWithOriginal) : RowsWithOriginal_(&rowsWithOriginal) {}
+  PlainRows(const std::vector<uint32_t>& rowsWithOriginal, PacketPages& pages)
+      : RowsWithOriginal_(&rowsWithOriginal), Pages_(&pages) {}
 
   // What Row does: decode, growing the arenas as needed; decode into arenas
   // already sized for the row (on a thread of its own, which must not move
@@ -124,6 +127,7 @@ class PlainRows {
       if (!next) break;
       status.push_back(*p);
       p = next;
+      Pages_->Reached(p);
     }
     return r;
   }
@@ -230,6 +234,7 @@ class PlainRows {
   std::vector<Step> Steps_;
   size_t NullBytes_ = 0;
   const std::vector<uint32_t>* RowsWithOriginal_;
+  PacketPages* Pages_;
 };
 
 }  // namespace engine::binary

@@ -1,12 +1,15 @@
 // Pieces of work shared among threads (ChunkThreads.h).
 #include "engine/ChunkThreads.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <system_error>
 
 namespace engine {
 
 ChunkThreads::ChunkThreads(unsigned threads, std::function<bool(size_t)> run) : Run_(std::move(run)) {
+  // No piece runs on more threads than these: taking one never allocates.
+  Taken_.reserve(threads > 1 ? threads : 1);
   if (threads <= 1) return;
   try {
     Helpers_.reserve(threads - 1);
@@ -52,6 +55,12 @@ void ChunkThreads::Drain() {
   Done_.wait(lock, [&] { return Running_ == 0; });
 }
 
+// Pieces are taken in order: those below the next not running have run.
+size_t ChunkThreads::RanBelow() {
+  std::lock_guard<std::mutex> lock(Lock_);
+  return Taken_.empty() ? Next_ : *std::min_element(Taken_.begin(), Taken_.end());
+}
+
 bool ChunkThreads::Stopped() {
   std::lock_guard<std::mutex> lock(Lock_);
   return Needed_ != SIZE_MAX;
@@ -81,6 +90,7 @@ void ChunkThreads::RunReady(std::unique_lock<std::mutex>& lock) {
   while (Next_ < Runnable()) {
     size_t piece = Next_++;
     ++Running_;
+    Taken_.push_back(piece);
     lock.unlock();
     bool more = true;
     std::exception_ptr failure;
@@ -91,6 +101,7 @@ void ChunkThreads::RunReady(std::unique_lock<std::mutex>& lock) {
     }
     lock.lock();
     --Running_;
+    Taken_.erase(std::find(Taken_.begin(), Taken_.end(), piece));
     if (failure && (!Failure_ || piece < FailedPiece_)) {
       Failure_ = failure;
       FailedPiece_ = piece;

@@ -32,6 +32,8 @@ class ChunkThreads {
   void Drain();
   // Whether some piece said those after it are not needed, or threw.
   bool Stopped();
+  // The pieces below this one have all run.
+  size_t RanBelow();
   // No more pieces: runs what is left here too, waits for the helpers, and
   // rethrows the exception of the lowest piece that threw.
   void Finish();
@@ -52,6 +54,7 @@ class ChunkThreads {
   size_t Next_ = 0;               // the next piece to take
   size_t Needed_ = SIZE_MAX;      // pieces from here on are not needed
   size_t Running_ = 0;
+  std::vector<size_t> Taken_;     // the pieces running, room for all threads made at the start
   bool Closed_ = false;
   std::exception_ptr Failure_;
   size_t FailedPiece_ = 0;

@@ -27,19 +27,6 @@ constexpr uint32_t PieceRows = 262144;
 constexpr uint32_t SampleRows = 16384;
 constexpr uint32_t MostValues = Column::MostCodes - 1;
 
-// The length every non-null value has, or none.
-std::optional<uint32_t> UniformLengthOf(const Column& c) {
-  const uint32_t* offsets = c.Offsets();
-  std::optional<uint32_t> length;
-  for (uint32_t r = 0; r < c.Count(); ++r) {
-    uint32_t size = offsets[r + 1] - offsets[r];
-    if (size == 0 && c.IsNull(r)) continue;
-    if (!length) length = size;
-    else if (*length != size) return std::nullopt;
-  }
-  return length ? length : uint32_t(0);
-}
-
 bool LooksFew(const Column& c) {
   uint32_t n = c.Count();
   uint32_t samples = std::min(n, SampleRows);
@@ -51,10 +38,14 @@ bool LooksFew(const Column& c) {
   return true;
 }
 
-// One piece of one column being coded.
+// One piece of rows of one column: the lengths of its values, and for a
+// column being coded their numbers.
 struct Piece {
   size_t Column;
   uint32_t First, End;
+  bool Coding;                           // the column is being coded
+  std::optional<uint32_t> Length;        // of every non-null value seen so far
+  bool Lengths = false;                  // the values differ in length
   std::vector<std::string_view> Values;  // by the piece's own number
   std::vector<uint16_t> Codes;           // the piece's number -> the column's code
   bool Many = false;                     // more values than a code tells apart
@@ -68,6 +59,20 @@ struct Coding {
   std::vector<std::string_view> Values;
   bool Many = false;
 };
+
+void MeasurePiece(const Column& c, Piece& piece) {
+  const uint32_t* offsets = c.Offsets();
+  for (uint32_t r = piece.First; r < piece.End; ++r) {
+    uint32_t size = offsets[r + 1] - offsets[r];
+    if (size == 0 && c.IsNull(r)) continue;
+    if (!piece.Length) {
+      piece.Length = size;
+    } else if (*piece.Length != size) {
+      piece.Lengths = true;
+      return;
+    }
+  }
+}
 
 void NumberPiece(const Column& c, Piece& piece, uint16_t* numbers) {
   ValueTable table(MostValues);
@@ -104,13 +109,12 @@ bool MergePieces(Coding& coding, std::vector<Piece*> pieces) {
   return true;
 }
 
-size_t SpreadBytes(const Column& c) { return c.ValueBytes(); }
+uint8_t CodeWidthFor(const Coding& coding) { return coding.Values.size() + 1 <= 256 ? 1 : 2; }
 
 size_t CodedBytes(const Coding& coding, uint32_t rows) {
   size_t values = 0;
   for (std::string_view v : coding.Values) values += v.size();
-  size_t width = coding.Values.size() + 1 <= 256 ? 1 : 2;
-  return size_t(rows) * width + (coding.Values.size() + 2) * sizeof(uint32_t) + values;
+  return size_t(rows) * CodeWidthFor(coding) + (coding.Values.size() + 2) * sizeof(uint32_t) + values;
 }
 
 // Runs `run(i)` for i below `count` on up to `threads` threads.
@@ -135,23 +139,37 @@ void CompactColumns(RecordStore& store, unsigned threads) {
   std::vector<Piece> pieces;
   for (size_t k = 0; k < store.ColumnCount(); ++k) {
     const Column& c = store.At(k);
-    if (!c.IsVariable() || c.Shape() != ValueShape::Spread || c.Count() == 0 || !LooksFew(c)) continue;
-    auto coding = std::make_unique<Coding>();
-    coding->Column = k;
-    coding->Numbers.resize_for_overwrite(c.Count());
+    if (!c.IsVariable() || c.Shape() != ValueShape::Spread || c.Count() == 0) continue;
+    bool coding = LooksFew(c);
+    if (coding) {
+      codings.push_back(std::make_unique<Coding>());
+      codings.back()->Column = k;
+      codings.back()->Numbers.resize_for_overwrite(c.Count());
+    }
     for (uint32_t first = 0; first < c.Count(); first += PieceRows)
-      pieces.push_back({k, first, std::min(c.Count(), first + PieceRows), {}, {}, false});
-    codings.push_back(std::move(coding));
+      pieces.push_back({k, first, std::min(c.Count(), first + PieceRows), coding, {}, false, {}, {}, false});
   }
-  auto codingOf = [&](size_t column) -> Coding& {
+  auto codingOf = [&](size_t column) -> Coding* {
     for (auto& c : codings)
-      if (c->Column == column) return *c;
-    return *codings.front();
+      if (c->Column == column) return c.get();
+    return nullptr;
   };
   RunPieces(pieces.size(), threads, [&](size_t i) {
     Piece& p = pieces[i];
-    NumberPiece(store.At(p.Column), p, codingOf(p.Column).Numbers.data());
+    const Column& c = store.At(p.Column);
+    MeasurePiece(c, p);
+    if (p.Coding) NumberPiece(c, p, codingOf(p.Column)->Numbers.data());
   });
+  // The length every non-null value of a column has, if they have one.
+  auto uniformLength = [&](size_t column) -> std::optional<uint32_t> {
+    std::optional<uint32_t> length;
+    for (const Piece& p : pieces) {
+      if (p.Column != column || !p.Length) continue;
+      if (p.Lengths || (length && *length != *p.Length)) return std::nullopt;
+      length = p.Length;
+    }
+    return length ? length : uint32_t(0);
+  };
   for (auto& coding : codings) {
     std::vector<Piece*> mine;
     for (Piece& p : pieces)
@@ -171,9 +189,9 @@ void CompactColumns(RecordStore& store, unsigned threads) {
     const Column& c = store.At(coding.Column);
     if (coding.Many) continue;
     size_t coded = CodedBytes(coding, c.Count());
-    std::optional<uint32_t> length = UniformLengthOf(c);
-    if (coded > SpreadBytes(c) || (length && coded > size_t(c.Count()) * *length)) continue;
-    codes[i].resize_for_overwrite(size_t(c.Count()) * (coding.Values.size() + 1 <= 256 ? 1 : 2));
+    std::optional<uint32_t> length = uniformLength(coding.Column);
+    if (coded > c.ValueBytes() || (length && coded > size_t(c.Count()) * *length)) continue;
+    codes[i].resize_for_overwrite(size_t(c.Count()) * CodeWidthFor(coding));
     chosen.push_back(i);
   }
   std::vector<size_t> codedPieces;
@@ -186,7 +204,7 @@ void CompactColumns(RecordStore& store, unsigned threads) {
     const uint16_t* numbers = codings[i]->Numbers.data();
     const uint16_t* map = p.Codes.data();
     char* out = codes[i].data();
-    if (codings[i]->Values.size() + 1 <= 256) {
+    if (CodeWidthFor(*codings[i]) == 1) {
       for (uint32_t r = p.First; r < p.End; ++r) out[r] = char(uint8_t(map[numbers[r]]));
     } else {
       for (uint32_t r = p.First; r < p.End; ++r) {
@@ -210,15 +228,14 @@ void CompactColumns(RecordStore& store, unsigned threads) {
       offsets.push_back(uint32_t(values.size()));
     }
     coding.Numbers = {};
-    uint8_t width = coding.Values.size() + 1 <= 256 ? 1 : 2;
-    store.At(coding.Column).MakeCoded(std::move(codes[i]), width, std::move(offsets), std::move(values));
+    store.At(coding.Column).MakeCoded(std::move(codes[i]), CodeWidthFor(coding), std::move(offsets), std::move(values));
   }
 
   for (size_t k = 0; k < store.ColumnCount(); ++k) {
     Column& c = store.At(k);
-    if (!c.IsVariable() || c.Shape() != ValueShape::Spread) continue;
-    std::optional<uint32_t> length = UniformLengthOf(c);
-    if (length && size_t(c.Count()) * *length < SpreadBytes(c)) c.MakeUniform(*length);
+    if (!c.IsVariable() || c.Shape() != ValueShape::Spread || c.Count() == 0) continue;
+    std::optional<uint32_t> length = uniformLength(k);
+    if (length && size_t(c.Count()) * *length < c.ValueBytes()) c.MakeUniform(*length);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rtl/AnsiString.h"
@@ -59,6 +60,17 @@ struct FieldDesc {
   bool ReadOnly() const { return Attributes & faReadOnly; }
   bool Required() const { return Attributes & faRequired; }
 };
+
+// A field described as code that builds a table itself does (the sample
+// generator, tests): its name, type, size and subtype, nothing else set.
+inline FieldDesc MakeField(AnsiString name, FieldType type, uint32_t size = 0, AnsiString subType = {}) {
+  FieldDesc f;
+  f.Name = std::move(name);
+  f.Type = type;
+  f.Size = size;
+  f.SubType = std::move(subType);
+  return f;
+}
 
 // An index carried by the packet (DEFAULT_ORDER, PRIMARY_KEY).
 struct IndexDesc {
@@ -154,6 +166,16 @@ class IRecordEngine {
   // EOutOfMemory when memory runs out while the table is built. The block
   // may be released as soon as this returns.
   virtual std::unique_ptr<ITable> OpenPacket(const void* data, size_t size) = 0;
+  // The same for a block that is a read-only mapping of a file, whose pages
+  // the system brings in from the file as they are read: they are brought
+  // in a stretch ahead of the reading and let go once read, so that the
+  // file is not resident whole beside its records.
+  virtual std::unique_ptr<ITable> OpenMappedPacket(const void* data, size_t size) { return OpenPacket(data, size); }
+  // Throws what OpenPacket would for a packet whose first bytes already say
+  // it cannot be read (no packet at all, or a header promising more than the
+  // block holds), touching no more of the block than those first bytes: a
+  // caller can look before reading a large file through.
+  virtual void CheckPacketStart(const void* data, size_t size) = 0;
 };
 
 }  // namespace engine

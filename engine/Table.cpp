@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "engine/BinaryPacketReader.h"
 #include "engine/BinaryRowThreads.h"
@@ -11,8 +10,7 @@
 #include "engine/Conditions.h"
 #include "engine/Locator.h"
 #include "engine/OutOfMemory.h"
-#include "engine/PacketError.h"
-#include "engine/PacketFormat.h"
+#include "engine/PacketStart.h"
 #include "engine/XmlPacketReader.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
@@ -261,15 +259,12 @@ bool Table::Locate(int field, std::string_view key, uint8_t options, const TForm
   return true;
 }
 
-PacketContents ReadPacket(const void* data, size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  if (size >= 4 && std::memcmp(bytes, packet::Signature, 4) == 0) return ReadBinaryPacket(data, size);
-  size_t i = 0;
-  if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) return ReadXmlPacket(data, size);
-  while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
-  if (i < size && bytes[i] == '<') return ReadXmlPacket(data, size);
-  ThrowPacketError(size < 4 ? "too short to be a data packet"
-                            : "neither a binary packet (96 19 E0 BD) nor an XML packet ('<')");
+PacketContents ReadPacket(const void* data, size_t size, PacketPages* pages) {
+  if (PacketKindOf(data, size) == PacketKind::Binary) return ReadBinaryPacket(data, size, pages);
+  // An XML packet is gone through more than once (its rows are counted
+  // before they are read): its pages are brought in whole.
+  if (pages) pages->ReadAll();
+  return ReadXmlPacket(data, size);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/PacketContents.h"
+#include "engine/PacketPages.h"
 #include "engine/RecordEngine.h"
 #include "engine/RowOrder.h"
 
@@ -75,6 +76,7 @@ class Table final : public ITable {
 };
 
 // Reads a binary or XML packet, telling them apart by the first bytes.
-PacketContents ReadPacket(const void* data, size_t size);
+// `pages` follows the reading through a packet that is a mapping of its file.
+PacketContents ReadPacket(const void* data, size_t size, PacketPages* pages = nullptr);
 
 }  // namespace engine

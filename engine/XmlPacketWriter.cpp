@@ -30,6 +30,10 @@ std::string AttrNameOf(std::string_view name) {
   return attr;
 }
 
+// XML 1.0 has no way to write the character 0, not even as a reference:
+// text holding it cannot be written as text. (Base64 values never do.)
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 class XmlWriter {
  public:
   explicit XmlWriter(bool utf8) : Utf8_(utf8) {}
@@ -83,6 +87,9 @@ std::string WriteXmlPacket(const PacketContents& c, bool utf8) {
   for (const FieldDesc& f : c.Fields) {
     std::string type = XmlFieldTypeOf(f);
     if (type.empty()) throw EDBClient(Format("Field '%s' cannot be written to an XML packet", {f.Name}));
+    if (HoldsNul(f.Name))
+      throw EDBClient(Format("Field '%s' cannot be written to an XML packet: its name holds the character 0",
+                             {f.Name}));
     std::string name = w.Encoded(f.Name);
     std::string attr = AttrNameOf(name);
     // Two names may give the same attribute name ("A B", "A_B"): number the later ones.
@@ -120,6 +127,10 @@ std::string WriteXmlPacket(const PacketContents& c, bool utf8) {
       if (v.IsNull) continue;
       if (!ValueToText(v, c.Fields[f], text))
         throw EDBClient(Format("Record %s: the value of field '%s' cannot be written to an XML packet",
+                               {UIntToStr(r + 1), c.Fields[f].Name}));
+      if (HoldsNul(text))
+        throw EDBClient(Format("Record %s: the value of field '%s' holds the character 0, which an XML packet "
+                               "cannot hold",
                                {UIntToStr(r + 1), c.Fields[f].Name}));
       w.Attribute(attrNames[f], text);
     }

@@ -3,8 +3,10 @@
 #include "grids/DBGrid.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/Publish.h"
+#include "controls/ShownText.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
@@ -118,8 +120,19 @@ void TCustomDBGrid::BuildColumns() {
   Columns_.Items_.clear();
   auto take = [&](TField* field) {
     auto it = std::find_if(old.begin(), old.end(), [&](const auto& c) { return c && c->Field_ == field; });
-    if (it != old.end()) Columns_.Items_.push_back(std::move(*it));
-    else Columns_.Items_.push_back(std::make_unique<TColumn>(*this, field));
+    if (it != old.end()) {
+      Columns_.Items_.push_back(std::move(*it));
+      return;
+    }
+    Columns_.Items_.push_back(std::make_unique<TColumn>(*this, field));
+    // A field made anew, as when the file is read again with other fields,
+    // keeps the width the user gave the column of its name.
+    auto named = std::find_if(old.begin(), old.end(), [&](const auto& c) {
+      return c && field && c->WidthSetByUser_ && SameText(c->FieldName_, field->FieldName());
+    });
+    if (named == old.end()) return;
+    Columns_.Items_.back()->Width_ = (*named)->Width_;
+    Columns_.Items_.back()->WidthSetByUser_ = true;
   };
   if (DataLink_.Active()) {
     const TFields& fields = DataLink_.DataSet()->Fields();
@@ -201,13 +214,19 @@ int TCustomDBGrid::CurrentRow() const {
   return HasRecords() ? DataLink_.ActiveRecord() : 0;
 }
 
-AnsiString TCustomDBGrid::CellText(int column, int row) {
+AnsiString TCustomDBGrid::CellText(int column, int row) { return CellTextUpTo(column, row, SIZE_MAX); }
+
+AnsiString TCustomDBGrid::CellShownText(int column, int row) {
+  return CellTextUpTo(column, row, ShownTextMostBytes);
+}
+
+AnsiString TCustomDBGrid::CellTextUpTo(int column, int row, size_t most) {
   if (column < 0 || column >= Columns_.Count() || !HasRecords() || row < 0 || row >= DataLink_.RecordCount())
     return {};
   TField* field = Columns_.Items(column)->Field();
   if (!field) return {};
   TActiveRecordScope reading(DataLink_, row);
-  return field->DisplayText();
+  return most == SIZE_MAX ? field->DisplayText() : field->DisplayTextUpTo(most);
 }
 
 void TCustomDBGrid::DrawTitle(int column, const TRect& rect) {
@@ -242,7 +261,7 @@ void TCustomDBGrid::DrawCell(int column, int row, const TRect& rect, bool highli
   } else {
     c.Brush = {Color(), bsSolid};
   }
-  const AnsiString text = CellText(column, row);
+  const AnsiString text = CellShownText(column, row);
   TField* field = Columns_.Items(column)->Field();
   int x = rect.Left + 2;
   if (field && !text.empty() && field->Alignment() != TAlignment::taLeftJustify) {
@@ -389,7 +408,7 @@ void TCustomDBGrid::FitColumn(int column) {
   int width = font->Metrics().DigitWidth + 4;
   width = std::max(width, Canvas()->NativeFontOf(*TitleFont())->TextWidth(c->Title()->Caption()) + 4);
   for (int row = 0; row < ShownRowCount(); ++row)
-    width = std::max(width, font->TextWidth(CellText(column, row)) + 4);
+    width = std::max(width, font->TextWidth(CellShownText(column, row)) + 4);
   c->Width_ = width;
   c->WidthSetByUser_ = true;
   SetColumnWidth(column, width);
@@ -405,7 +424,7 @@ void TCustomDBGrid::ShowInplaceEditor() {
   const TRect cell = Geometry().CellRect(Col(), DataLink_.ActiveRecord());
   if (cell.IsEmpty()) return;
   if (!InplaceEdit_) InplaceEdit_ = new TInplaceEdit(*this);
-  InplaceEdit_->SetText(CellText(Col(), DataLink_.ActiveRecord()));
+  InplaceEdit_->SetText(CellShownText(Col(), DataLink_.ActiveRecord()));
   InplaceEdit_->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
   InplaceEdit_->Show();
   InplaceEdit_->SetFocus();
@@ -439,7 +458,7 @@ AnsiString TCustomDBGrid::AccessibleColumnHeader(int column) const {
 }
 
 AnsiString TCustomDBGrid::AccessibleCellText(int row, int column) const {
-  return const_cast<TCustomDBGrid*>(this)->CellText(column, row);
+  return const_cast<TCustomDBGrid*>(this)->CellShownText(column, row);
 }
 
 TRect TCustomDBGrid::AccessibleCellRect(int row, int column) const {

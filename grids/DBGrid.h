@@ -70,9 +70,12 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   void CopyCurrentRecord();
   void CopyCurrentCell();
 
-  // What a cell shows: the field's display text in that row of the window;
-  // empty for the blank column or row.
+  // A cell's value as text: the field's display text in that row of the
+  // window; empty for the blank column or row. CellText is the whole text
+  // (what a copy takes); CellShownText at most ShownTextMostBytes of it,
+  // which is what is drawn, measured, fitted and named.
   AnsiString CellText(int column, int row);
+  AnsiString CellShownText(int column, int row);
   // Lays the columns out anew; requests during a layout are covered by it.
   void LayoutChanged();
   const TGridDataLink& DataLink() const { return DataLink_; }
@@ -143,6 +146,7 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   void MoveBy(int distance);
   void TellAccessibleTable(bool currentOnly);
   void AddOwnCommands();
+  AnsiString CellTextUpTo(int column, int row, size_t most);
 
   TGridDataLink DataLink_{*this};
   TDBGridColumns Columns_{*this};

@@ -2,17 +2,19 @@
 // menu shows, and the keys that reach the same commands.
 #include "grids/DBGrid.h"
 
+#include "rtl/Texts.h"
+
 void TCustomDBGrid::AddOwnCommands() {
   const auto hasColumn = [this] { return Col() < Columns_.Count() && Columns_.Items(Col())->Field(); };
   const auto hasRecords = [this] { return HasRecords(); };
-  Commands_.Add({"SortByColumn", "Sort by this column", {'S', ssCtrl | ssShift}, {}, TCommandScope::Control,
-                 hasColumn, [this] { SortByCurrentColumn(); }});
-  Commands_.Add({"Copy", "Copy", {'C', ssCtrl}, {{VK_INSERT, ssCtrl}}, TCommandScope::Control, hasRecords,
-                 [this] { CopyCurrentCell(); }});
-  Commands_.Add({"CopyRecord", "Copy record", {'C', ssCtrl | ssShift}, {}, TCommandScope::Control, hasRecords,
-                 [this] { CopyCurrentRecord(); }});
-  Commands_.Add({"FitColumn", "Fit column", {'W', ssCtrl | ssShift}, {}, TCommandScope::Control, hasColumn,
-                 [this] { FitColumn(Col()); }});
+  Commands_.Add({"SortByColumn", ProgramText(TText::MenuSortByColumn), {'S', ssCtrl | ssShift}, {},
+                 TCommandScope::Control, hasColumn, [this] { SortByCurrentColumn(); }});
+  Commands_.Add({"Copy", ProgramText(TText::MenuCopy), {'C', ssCtrl}, {{VK_INSERT, ssCtrl}}, TCommandScope::Control,
+                 hasRecords, [this] { CopyCurrentCell(); }});
+  Commands_.Add({"CopyRecord", ProgramText(TText::MenuCopyRecord), {'C', ssCtrl | ssShift}, {}, TCommandScope::Control,
+                 hasRecords, [this] { CopyCurrentRecord(); }});
+  Commands_.Add({"FitColumn", ProgramText(TText::MenuFitColumn), {'W', ssCtrl | ssShift}, {}, TCommandScope::Control,
+                 hasColumn, [this] { FitColumn(Col()); }});
 }
 
 void TCustomDBGrid::ShowContextMenu(int x, int y, bool byKeyboard) {

@@ -3,6 +3,7 @@
 // as on Linux: a broken sequence or a character the target lacks becomes one
 // "?", and a broken pair never swallows the ASCII character after it.
 #include "rtl/AnsiString.h"
+#include "rtl/WideText_win32.h"
 
 #include <windows.h>
 
@@ -149,6 +150,13 @@ std::wstring Utf8ToBmpUnits(std::string_view utf8) {
 AnsiString Utf8ToAnsi(std::string_view utf8) { return UnitsToAnsi(Utf8ToBmpUnits(utf8)); }
 
 AnsiString Utf16ToAnsi(std::u16string_view utf16) { return UnitsToAnsi(BmpUnitsOnly(utf16)); }
+
+std::wstring ToWide(std::string_view ansi) {
+  const std::u16string utf16 = AnsiToUtf16(ansi);
+  return std::wstring(utf16.begin(), utf16.end());
+}
+
+AnsiString FromWide(std::wstring_view wide) { return Utf16ToAnsi(ToUtf16(wide)); }
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
   std::u16string out;

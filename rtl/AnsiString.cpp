@@ -15,6 +15,17 @@ TMbcsByteType ByteType(std::string_view s, size_t index) {
   return TMbcsByteType::mbSingleByte;
 }
 
+std::string_view AnsiLeft(std::string_view s, size_t most) {
+  if (s.size() <= most) return s;
+  size_t i = 0;
+  while (i < most) {
+    const size_t width = IsLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+    if (i + width > most) break;
+    i += width;
+  }
+  return s.substr(0, i);
+}
+
 int Utf16IndexOf(std::string_view ansi, int byteIndex) {
   byteIndex = std::clamp(byteIndex, 0, static_cast<int>(ansi.size()));
   return static_cast<int>(AnsiToUtf16(ansi.substr(0, static_cast<size_t>(byteIndex))).size());

@@ -25,6 +25,10 @@ enum class TMbcsByteType { mbSingleByte, mbLeadByte, mbTrailByte };
 // of its double-byte character.
 TMbcsByteType ByteType(std::string_view s, size_t index);
 
+// The longest start of `s` of at most `most` bytes that splits no
+// double-byte character; it looks at no more of `s` than that.
+std::string_view AnsiLeft(std::string_view s, size_t most);
+
 // Conversions at the edges. A character the target cannot hold becomes "?";
 // an invalid byte sequence in the source becomes "?" too.
 AnsiString Utf8ToAnsi(std::string_view utf8);

@@ -23,6 +23,12 @@ bool FileExists(const AnsiString& fileName);
 // The running executable's full path.
 AnsiString GetExecutablePath();
 
+// The name made absolute against the working directory, as the system
+// resolves it (on Windows also "." and ".." parts and the drive); a name
+// that is absolute already comes back as it is on Linux. An empty name, or
+// one the system cannot resolve, comes back unchanged.
+AnsiString ExpandFileName(const AnsiString& fileName);
+
 // A name as the C library's narrow calls take it (fopen, std::ifstream):
 // UTF-8 on Linux, the ANSI code page itself on Windows. On Linux a name part
 // that is not UTF-8 is taken for code page 950 as it stands, and a path below

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -41,6 +42,17 @@ bool FileExists(const AnsiString& fileName) {
 }
 
 AnsiString GetExecutablePath() { return PathNames().ExecutablePath(); }
+
+AnsiString ExpandFileName(const AnsiString& fileName) {
+  if (fileName.empty() || fileName[0] == '/') return fileName;
+  // The C library sizes the buffer to the directory, however deep.
+  char* cwd = getcwd(nullptr, 0);
+  if (!cwd) return fileName;
+  AnsiString directory = OsPathToAnsi(cwd);
+  std::free(cwd);
+  if (directory.empty() || directory.back() != '/') directory += '/';
+  return directory + fileName;
+}
 
 AnsiString SysErrorMessage(int errorCode) {
   char buf[256];

@@ -2,24 +2,11 @@
 // code page 950, the module's own path, the system's message texts. The file
 // system matches names without regard to letter case, and so do these calls.
 #include "rtl/FileNames.h"
-#include "rtl/WidePath_win32.h"
+#include "rtl/WideText_win32.h"
 
 #include <windows.h>
 
 #include <string>
-
-std::wstring WidePath(const AnsiString& path) {
-  std::u16string units = AnsiToUtf16(path);
-  return std::wstring(units.begin(), units.end());
-}
-
-namespace {
-
-AnsiString FromWide(const wchar_t* text, size_t length) {
-  return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
-}
-
-}  // namespace
 
 // The C library's narrow calls take names in the process's ANSI code page,
 // which is the code page of every AnsiString.
@@ -28,7 +15,7 @@ AnsiString OsPathToAnsi(std::string_view osPath) { return AnsiString(osPath); }
 
 bool FileExists(const AnsiString& fileName) {
   if (fileName.empty()) return false;
-  DWORD attributes = GetFileAttributesW(WidePath(fileName).c_str());
+  DWORD attributes = GetFileAttributesW(ToWide(fileName).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -38,9 +25,20 @@ AnsiString GetExecutablePath() {
     DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
     if (n == 0) return AnsiString();
     // A path that filled the buffer may have been cut: ask again with more room.
-    if (n < buf.size()) return FromWide(buf.data(), n);
+    if (n < buf.size()) return FromWide(std::wstring_view(buf.data(), n));
     buf.resize(buf.size() * 2);
   }
+}
+
+AnsiString ExpandFileName(const AnsiString& fileName) {
+  if (fileName.empty()) return fileName;
+  const std::wstring name = ToWide(fileName);
+  DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return fileName;
+  std::wstring full(n, L'\0');
+  n = GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
+  if (n == 0 || n >= full.size()) return fileName;
+  return FromWide(std::wstring_view(full.data(), n));
 }
 
 AnsiString SysErrorMessage(int errorCode) {
@@ -48,7 +46,7 @@ AnsiString SysErrorMessage(int errorCode) {
   DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
                            nullptr, static_cast<DWORD>(errorCode), 0, reinterpret_cast<wchar_t*>(&text), 0,
                            nullptr);
-  AnsiString message = (n > 0 && text) ? FromWide(text, n) : AnsiString();
+  AnsiString message = (n > 0 && text) ? FromWide(std::wstring_view(text, n)) : AnsiString();
   if (text) LocalFree(text);
   while (!message.empty() &&
          (message.back() == '.' || message.back() == ' ' || message.back() == '\t' ||

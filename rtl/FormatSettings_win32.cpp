@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "rtl/WideText_win32.h"
+
 #include <iterator>
 #include <string>
 
@@ -14,7 +16,7 @@ AnsiString UserLocaleInfo(LCTYPE type) {
   wchar_t buf[128];
   int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buf, static_cast<int>(std::size(buf)));
   if (n <= 1) return AnsiString();
-  return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(buf), static_cast<size_t>(n - 1)));
+  return FromWide(std::wstring_view(buf, static_cast<size_t>(n - 1)));
 }
 
 }  // namespace

@@ -199,12 +199,9 @@ TCurrency StrToCurr(std::string_view s, const TFormatSettings& fs) {
 AnsiString BoolToStr(bool value) { return value ? "True" : "False"; }
 
 bool TryStrToBool(std::string_view s, bool& result) {
-  s = TrimBlanks(s);
-  if (SameText(s, "True") || SameText(s, "T") || SameText(s, "Yes") || SameText(s, "Y")) { result = true; return true; }
-  if (SameText(s, "False") || SameText(s, "F") || SameText(s, "No") || SameText(s, "N")) { result = false; return true; }
-  double d;
-  if (TryStrToFloat(s, d, TFormatSettings::Invariant())) {
-    result = d != 0;
+  for (bool value : {true, false}) {
+    if (!SameText(s, BoolToStr(value))) continue;
+    result = value;
     return true;
   }
   return false;

@@ -32,6 +32,8 @@ AnsiString CurrToStr(TCurrency value, const TFormatSettings& fs = FormatSettings
 bool TryStrToCurr(std::string_view s, TCurrency& result, const TFormatSettings& fs = FormatSettings());
 TCurrency StrToCurr(std::string_view s, const TFormatSettings& fs = FormatSettings());
 
-// "True"/"False" and back (case ignored; the first letter of T/F forms too).
+// "True"/"False" and back. Only the whole word reads, as BoolToStr writes
+// it, with letter case ignored: no letter of it alone, no number, no blank
+// around it.
 AnsiString BoolToStr(bool value);
 bool TryStrToBool(std::string_view s, bool& result);

@@ -18,3 +18,11 @@ void AdviseHugePages(void* block, size_t bytes);
 // the faults of its piece. Only for memory that will be written soon: it
 // makes it resident.
 void MapAheadForWriting(void* block, size_t bytes);
+
+// The pages of a stretch of a read-only mapping of a file, about to be
+// read, brought in by one call rather than a fault each.
+void MapAheadForReading(const void* block, size_t bytes);
+// Lets the pages of a stretch of a read-only mapping of a file that has
+// been read leave the process's memory; read again, they come back from
+// the file. Never for memory of the process's own, which would be lost.
+void ReleaseReadPages(const void* block, size_t bytes);

@@ -3,6 +3,7 @@
 //   cdstool dump FILE
 //   cdstool convert IN OUT [--xml] [--utf8]
 //   cdstool gen N OUT [--xml] [--utf8] [--seed S] [--shuffled]
+//   cdstool --help | --version
 // IN (and FILE) is a CSV file when its name ends in .csv, else a binary or
 // XML packet.
 // OUT is written as CSV for .csv, as an XML packet for .xml or with --xml
@@ -31,7 +32,38 @@ constexpr const char* Usage =
     "       cdstool convert IN OUT [--xml] [--utf8]\n"
     "       cdstool gen N OUT [--xml] [--utf8] [--seed S] [--shuffled]\n"
     "IN and OUT: a .csv file, an XML packet (.xml or --xml) or a binary packet\n"
-    "--shuffled: the records in random order rather than in key-in time order\n";
+    "--shuffled: the records in random order rather than in key-in time order\n"
+    "Try 'cdstool --help' for more.\n";
+
+constexpr const char* Help =
+    "usage: cdstool dump FILE\n"
+    "       cdstool convert IN OUT [--xml] [--utf8]\n"
+    "       cdstool gen N OUT [--xml] [--utf8] [--seed S] [--shuffled]\n"
+    "       cdstool --help | --version\n"
+    "\n"
+    "Reads, converts and makes the data packets Quillmark shows (stubroll.cds).\n"
+    "\n"
+    "  dump FILE         print the packet's fields and records as text\n"
+    "  convert IN OUT    write IN's records to OUT in OUT's form\n"
+    "  gen N OUT         write N realistic sample records to OUT\n"
+    "\n"
+    "IN and FILE are a CSV file when the name ends in .csv, else a binary or\n"
+    "XML packet (told apart by their first bytes). OUT is written as CSV for\n"
+    "a .csv name, as an XML packet for a .xml name or with --xml, and as a\n"
+    "binary packet otherwise.\n"
+    "\n"
+    "  --xml             write an XML packet whatever OUT's name\n"
+    "  --utf8            write the XML packet's text in UTF-8 rather than Big5\n"
+    "  --seed S          the sample generator's seed (default 1): the same\n"
+    "                    seed gives the same records\n"
+    "  --shuffled        the sample records in random order rather than in\n"
+    "                    key-in time order\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
+    "\n"
+    "Exit status: 0 when the command did what it says, 1 when it did not\n"
+    "(a usage error or an unreadable, malformed or unwritable file; the\n"
+    "reason is printed on standard error).\n";
 
 class UsageError : public std::exception {};
 
@@ -103,6 +135,17 @@ void Write(const Options& o, const std::string& path, const engine::PacketConten
 
 int Run(int argc, char** argv) {
   if (argc < 2) throw UsageError();
+  // Asked for anywhere, help and the version are all that is done.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help") {
+      std::cout << Help;
+      return 0;
+    }
+    if (std::string_view(argv[i]) == "--version") {
+      std::cout << "cdstool (Quillmark) " QUILLMARK_VERSION "\n";
+      return 0;
+    }
+  }
   std::string command = argv[1];
   Options o = ParseOptions(argc, argv);
   if (o.Shuffled && command != "gen") throw UsageError();

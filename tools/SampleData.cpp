@@ -14,6 +14,7 @@ namespace {
 
 using engine::FieldDesc;
 using engine::FieldType;
+using engine::MakeField;
 
 // splitmix64: small, fast and the same on every platform.
 class Random {
@@ -42,15 +43,6 @@ constexpr const char* Operators[] = {"王小明", "陳美玲", "林志強", "張
                                      "吳雅婷", "劉俊傑", "蔡佩君", "許功成", "OP01", "OP02"};
 constexpr int BasePrices[] = {85, 45, 120, 350, 60, 180, 220, 680, 90, 150,
                               1200, 75, 130, 260, 320, 110, 95, 140, 55, 160};
-
-FieldDesc Field(const char* name, FieldType type, uint32_t size, const char* subType = "") {
-  FieldDesc f;
-  f.Name = name;
-  f.Type = type;
-  f.Size = size;
-  f.SubType = subType;
-  return f;
-}
 
 std::string KeyInText(int64_t ms) {
   int y, m, d;
@@ -93,11 +85,11 @@ engine::RecordStore Shuffle(const engine::RecordStore& store, const std::vector<
 
 engine::PacketContents GenerateSampleData(uint32_t count, uint64_t seed, SampleOrder order) {
   engine::PacketContents c;
-  c.Fields = {Field("KEYINTIME", FieldType::String, 19), Field("BARCODE", FieldType::String, 13),
-              Field("PRODUCT", FieldType::String, 40),   Field("QTY", FieldType::Int, 4),
-              Field("OPERATOR", FieldType::String, 10),  Field("PRINTED", FieldType::DateTime, 8),
-              Field("PRICE", FieldType::Currency, 8, "Money"), Field("LOT", FieldType::String, 12),
-              Field("COPIES", FieldType::Int, 2)};
+  c.Fields = {MakeField("KEYINTIME", FieldType::String, 19), MakeField("BARCODE", FieldType::String, 13),
+              MakeField("PRODUCT", FieldType::String, 40),   MakeField("QTY", FieldType::Int, 4),
+              MakeField("OPERATOR", FieldType::String, 10),  MakeField("PRINTED", FieldType::DateTime, 8),
+              MakeField("PRICE", FieldType::Currency, 8, "Money"), MakeField("LOT", FieldType::String, 12),
+              MakeField("COPIES", FieldType::Int, 2)};
   c.Lcid = 1028;
   c.Store = engine::RecordStore(c.Fields);
   c.Store.Reserve(count);

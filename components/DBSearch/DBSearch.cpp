@@ -9,6 +9,7 @@
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/FieldDataLink.h"
+#include "rtl/Texts.h"
 
 static constexpr TIdentMapEntry LocateOptionNames[] = {{loCaseInsensitive, "loCaseInsensitive"},
                                                        {loPartialKey, "loPartialKey"}};
@@ -57,7 +58,7 @@ AnsiString TCustomSearchEdit::AccessibleDescription() const {
   if (!field) return {};
   TDataSet* table = DataLink_->DataSet();
   const AnsiString sort = table ? TDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
-  return sort.empty() ? field->DisplayName() : field->DisplayName() + ", " + sort;
+  return sort.empty() ? field->DisplayName() : Format(ProgramText(TText::NameAndDescription), {field->DisplayName(), sort});
 }
 
 bool TCustomSearchEdit::IsActiveControl() const { return Screen->ActiveControl() == this; }

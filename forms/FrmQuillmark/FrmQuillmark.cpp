@@ -3,11 +3,12 @@
 
 #include "classes/TypeInfo.h"
 #include "controls/Application.h"
+#include "controls/Screen.h"
 #include "rtl/FileNames.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/Numbers.h"
-#include "rtl/Texts.h"
 #include "rtl/ScopeExit.h"
+#include "rtl/Texts.h"
 
 TFormQuillmark* FormQuillmark = nullptr;
 
@@ -50,6 +51,7 @@ void TFormQuillmark::FormCreate(TObject*) {
 
 void TFormQuillmark::Loaded() {
   TForm::Loaded();
+  if (SearchEdit1) StartSearchField_ = SearchEdit1->DataField();
   CreateFilterNote();
   AddCommands();
 }
@@ -124,10 +126,11 @@ void TFormQuillmark::ShowAllRecords() {
 void TFormQuillmark::AddCommands() {
   if (!DBGrid1 || !SearchEdit1) return;
   TCommandList& commands = DBGrid1->MenuCommands();
-  commands.Insert({"Find", "Find", {'F', ssCtrl}, {}, TCommandScope::Control,
+  commands.Insert({"Find", ProgramText(TText::MenuFind), {'F', ssCtrl}, {}, TCommandScope::Control,
                    [this] { return SearchEdit1->CanFocus(); }, [this] { SearchEdit1->SetFocus(); }},
                   "Copy");
-  commands.Add({"Refresh", "Refresh", {VK_F5, 0}, {}, TCommandScope::Window, {}, [this] { RefreshRecords(); }});
+  commands.Add({"Refresh", ProgramText(TText::MenuRefresh), {VK_F5, 0}, {}, TCommandScope::Window, {},
+                [this] { RefreshRecords(); }});
   commands.Add({"KeepMatching", ProgramText(TText::MenuKeepMatching), {'F', ssCtrl | ssShift}, {},
                 TCommandScope::Window, {}, [this] { KeepMatchingRecords(); }});
   commands.Add({"ShowAll", ProgramText(TText::MenuShowAll), {'L', ssCtrl | ssShift}, {}, TCommandScope::Window,
@@ -141,20 +144,24 @@ void TFormQuillmark::ReloadDataFile(const AnsiString& path) {
   // anything run the loop while it reads, no second read starts inside it.
   if (Reloading_) return;
   const auto reloading = ScopedValue(Reloading_, true);
-  const bool wasOpen = ClientDataSet1->Active();
-  const AnsiString text = SearchEdit1->Text();
-  const int selStart = SearchEdit1->SelStart();
-  const int selLength = SearchEdit1->SelLength();
-  ClientDataSet1->ReloadFromFile(path);
+  // The edit hears of the new records as of any move: out of the focus it
+  // shows the current record's value, in it the typed text stays.
+  ClientDataSet1->ReloadFromFile(
+      path, [this](const TFieldDefs& fields, bool reopening) { KeepSearchField(fields, reopening); });
   UpdateNote();
-  if (!wasOpen) return;
-  // The edit shows what it showed: it follows the table only as the user
-  // moves through it, and searches only as the user types. Written while
-  // the edit is not the active control, the text starts no search; while
-  // it is, the edit never changed.
-  SearchEdit1->SetText(text);
-  SearchEdit1->SetSelStart(selStart);
-  SearchEdit1->SetSelLength(selLength);
+}
+
+// A search field the new file no longer has gives way to the one the edit
+// had at start, as a start would bind it; it is bound at once, so only
+// where the old records have it too. A table opened anew is opened as at
+// start, with the focus in the grid: the edit, emptied as the table
+// closes, searches nothing.
+void TFormQuillmark::KeepSearchField(const TFieldDefs& fields, bool reopening) {
+  if (reopening && Screen->ActiveControl() == SearchEdit1) DBGrid1->SetFocus();
+  const AnsiString field = SearchEdit1->DataField();
+  if (field == StartSearchField_ || (!field.empty() && fields.IndexOf(field) >= 0)) return;
+  if (!ClientDataSet1->FindField(StartSearchField_)) return;
+  SearchEdit1->SetDataField(StartSearchField_);
 }
 
 void TFormQuillmark::DBGrid1TitleClick(TColumn* Column) {

@@ -32,8 +32,10 @@ class TFormQuillmark : public TForm {
   void FormCreate(TObject* Sender);
 
   // Reads "stubroll.cds" beside the executable again, as the start does,
-  // keeping the order, the current record and its row, the search edit's
-  // text and the columns; on an error the records shown stay. F5 calls it.
+  // keeping the order, the current record and its row, the search field
+  // and the columns where their fields are still there; on an error that a
+  // start would show with the old records kept, the records shown stay. F5
+  // calls it.
   void RefreshRecords();
   // The same with the file named.
   void ReloadDataFile(const AnsiString& path);
@@ -59,6 +61,7 @@ class TFormQuillmark : public TForm {
   void StripSortMarkers(TCustomDBGrid* grid);
   static AnsiString DataFileName();
   void AddCommands();
+  void KeepSearchField(const TFieldDefs& fields, bool reopening);
   void CreateFilterNote();
   // Shows `text` in the note; an empty one hides it.
   void ShowNote(const AnsiString& text);
@@ -67,6 +70,7 @@ class TFormQuillmark : public TForm {
   void PlaceNote();
 
   bool Reloading_ = false;  // a read of the data file is under way
+  AnsiString StartSearchField_;  // the search edit's field as the form description gives it
   TLabel* FilterNote_ = nullptr;
 };
 

@@ -12,7 +12,7 @@ constexpr TTextEntry ChineseTraditionalEntries[] = {
     {TText::MenuSortByColumn, "依此欄排序"},
     {TText::MenuFind, "尋找"},
     {TText::MenuCopy, "複製"},
-    {TText::MenuCopyRecord, "複製整筆資料"},
+    {TText::MenuCopyRecord, "複製整筆紀錄"},
     {TText::MenuFitColumn, "自動調整欄寬"},
     {TText::MenuRefresh, "重新整理"},
     {TText::MenuKeepMatching, "只保留符合的資料"},

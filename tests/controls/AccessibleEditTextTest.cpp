@@ -83,9 +83,13 @@ TEST_F(AccessibleEditTextTest, EveryBoundaryAtEveryOffsetAnswersForChineseLatinA
           if (boundary == QAccessible::WordBoundary && !words.contains(at)) words << at;
         }
         const QString before = text->textBeforeOffset(offset, boundary, &start, &end);
-        if (!before.isEmpty()) EXPECT_EQ(before, shown.mid(start, end - start)) << t.utf8;
+        if (!before.isEmpty()) {
+          EXPECT_EQ(before, shown.mid(start, end - start)) << t.utf8;
+        }
         const QString after = text->textAfterOffset(offset, boundary, &start, &end);
-        if (!after.isEmpty()) EXPECT_EQ(after, shown.mid(start, end - start)) << t.utf8;
+        if (!after.isEmpty()) {
+          EXPECT_EQ(after, shown.mid(start, end - start)) << t.utf8;
+        }
       }
     }
     EXPECT_EQ(words.size(), t.wordsAtEachOffset) << t.utf8 << ": " << words.join("|").toStdString();

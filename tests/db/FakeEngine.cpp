@@ -174,6 +174,12 @@ bool FakeTable::Locate(int field, std::string_view key, uint8_t options, const T
   return false;
 }
 
+void FakeEngine::CheckPacketStart(const void* data, size_t size) {
+  ++Looked;
+  const std::string_view text(static_cast<const char*>(data), size);
+  if (text.substr(0, 5) != "FAKE\n") throw EDBClient("Not a data packet");
+}
+
 std::unique_ptr<engine::ITable> FakeEngine::OpenPacket(const void* data, size_t size) {
   ++Opened;
   std::string text(static_cast<const char*>(data), size);

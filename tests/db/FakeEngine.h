@@ -66,7 +66,10 @@ class FakeTable : public engine::ITable {
 class FakeEngine : public engine::IRecordEngine {
  public:
   std::unique_ptr<engine::ITable> OpenPacket(const void* data, size_t size) override;
+  // Refuses what OpenPacket would from the first line alone.
+  void CheckPacketStart(const void* data, size_t size) override;
 
+  int Looked = 0;  // first bytes looked at
   int Opened = 0;
   // The last table opened; owned by its dataset.
   FakeTable* LastTable = nullptr;

@@ -9,14 +9,14 @@
 #include <stdexcept>
 
 #include "rtl/FileNames.h"
-#include "rtl/WidePath_win32.h"
+#include "rtl/WideText_win32.h"
 
 const char PathSeparator = '\\';
 
 namespace {
 
 HANDLE OpenAlone(const std::string& path) {
-  return CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(ToWide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 }  // namespace

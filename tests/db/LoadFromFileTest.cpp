@@ -94,13 +94,13 @@ TEST_P(LoadFailures, ReportTheirMessageLeaveTheTableClosedAndTheFileFree) {
   ClientDataSet1->LoadFromFile(Dir.File("previous.cds", NumberedPacket(2)));
   std::unique_ptr<Holder> holder;
   std::string path = c.arrange(*this, holder);
-  int openedBefore = Engine.Opened;
+  int askedBefore = Engine.Looked + Engine.Opened;
   Trace.clear();
   EXPECT_EQ(MessageOf([&] { ClientDataSet1->LoadFromFile(path); }), c.message(path));
   EXPECT_FALSE(ClientDataSet1->Active());
   EXPECT_EQ(ClientDataSet1->FieldCount(), 0);
   EXPECT_EQ(Trace, "L.ActiveChanged(off);");
-  EXPECT_EQ(Engine.Opened > openedBefore, c.engineAsked);
+  EXPECT_EQ(Engine.Looked + Engine.Opened > askedBefore, c.engineAsked);
   holder.reset();
   EXPECT_FALSE(Held(path));
 }

@@ -2,8 +2,10 @@
 // it stays whole once the mapping is gone, and a writer that ignores the
 // lock and cuts or rewrites the file between its mapping and its reading
 // ends the load, or the read again, in the read error with the file's path,
-// the table as it was before. The file is changed at the seam the packet
-// read hook gives, so every case is the same on every run.
+// the table as it was before. The file is changed by an engine the test
+// installs, which does so just before it hands the mapped bytes to the
+// library's engine: the change lands while they are mapped and guarded, the
+// same on every run.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +13,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 #include "DbTestSupport.h"
@@ -80,10 +84,31 @@ void RewriteMiddle(const std::string& path) {
   close(fd);
 }
 
+// The library's engine, with `BeforeRead` run as a packet is handed to it.
+class ChangingEngine : public engine::IRecordEngine {
+ public:
+  explicit ChangingEngine(engine::IRecordEngine& library) : Library_(library) {}
+
+  std::unique_ptr<engine::ITable> OpenPacket(const void* data, size_t size) override {
+    if (BeforeRead) BeforeRead();
+    return Library_.OpenPacket(data, size);
+  }
+  void CheckPacketStart(const void* data, size_t size) override { Library_.CheckPacketStart(data, size); }
+
+  std::function<void()> BeforeRead;
+
+ private:
+  engine::IRecordEngine& Library_;
+};
+
+engine::IRecordEngine& LibraryEngine() {
+  InstallRecordEngine(nullptr);
+  return LoadRecordEngine();
+}
+
 class MappedFileTest : public DbTest {
  public:
-  MappedFileTest() { InstallRecordEngine(nullptr); }
-  ~MappedFileTest() override { SetPacketReadHook(nullptr); }
+  MappedFileTest() : Changing(LibraryEngine()) { InstallRecordEngine(&Changing); }
 
   std::string Path() const { return Dir.Name("stubroll.cds"); }
 
@@ -112,17 +137,20 @@ class MappedFileTest : public DbTest {
   std::string ChangedMessage() const {
     return "Cannot read file \"" + Path() + "\". The file changed while it was being read";
   }
+
+  ChangingEngine Changing;
 };
 
 TEST_F(MappedFileTest, TheTableReadsWholeOnceTheMappingIsGone) {
   for (Kind kind : Kinds) {
     SCOPED_TRACE(NameOf(kind));
     const std::string packet = PacketOf(kind, RecordsCsv(RecordCount, "K"));
-    if (kind != Kind::Binary)
+    if (kind != Kind::Binary) {
       ASSERT_EQ(bool(engine::ReadXmlPacketInPlace(packet.data(), packet.size())), kind == Kind::XmlInPlace);
+    }
     WriteFile(packet);
     bool mappedWhileRead = false;
-    SetPacketReadHook([&] { mappedWhileRead = IsMapped(Path()); });
+    Changing.BeforeRead = [&] { mappedWhileRead = IsMapped(Path()); };
     ClientDataSet1->LoadFromFile(Path());
     EXPECT_TRUE(mappedWhileRead);
     EXPECT_FALSE(IsMapped(Path()));
@@ -144,12 +172,12 @@ TEST_P(MappedFileChange, EndsTheLoadInTheReadErrorWithTheTableClosed) {
   for (Kind kind : Kinds) {
     SCOPED_TRACE(NameOf(kind));
     WriteFile(PacketOf(kind, RecordsCsv(RecordCount, "K")));
-    SetPacketReadHook([&] { GetParam().Apply(Path()); });
+    Changing.BeforeRead = [&] { GetParam().Apply(Path()); };
     EXPECT_EQ(MessageOf([&] { ClientDataSet1->LoadFromFile(Path()); }), ChangedMessage());
     EXPECT_FALSE(ClientDataSet1->Active());
     EXPECT_FALSE(IsMapped(Path()));
     EXPECT_FALSE(Held(Path()));
-    SetPacketReadHook(nullptr);
+    Changing.BeforeRead = nullptr;
   }
 }
 
@@ -159,9 +187,9 @@ TEST_P(MappedFileChange, EndsTheReadAgainInTheReadErrorWithTheOldRecordsKept) {
     WriteFile(PacketOf(kind, RecordsCsv(20, "OLD")));
     ClientDataSet1->LoadFromFile(Path());
     WriteFile(PacketOf(kind, RecordsCsv(RecordCount - 1, "NEW")));
-    SetPacketReadHook([&] { GetParam().Apply(Path()); });
+    Changing.BeforeRead = [&] { GetParam().Apply(Path()); };
     EXPECT_EQ(MessageOf([&] { ClientDataSet1->ReloadFromFile(Path()); }), ChangedMessage());
-    SetPacketReadHook(nullptr);
+    Changing.BeforeRead = nullptr;
     ASSERT_TRUE(ClientDataSet1->Active());
     EXPECT_EQ(Records(), Expected(20, "OLD"));
     EXPECT_FALSE(IsMapped(Path()));

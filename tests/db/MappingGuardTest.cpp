@@ -111,4 +111,49 @@ TEST(MappingGuardDeathTest, AFaultOutsideTheGuardedRangeGoesToTheHandlerThereWas
   EXPECT_EXIT(fault(), ::testing::ExitedWithCode(42), "");
 }
 
+// A handler installed over the guard's while a guard lives, as a library
+// would: it counts the faults it sees and passes each on to the one it found.
+struct sigaction UnderCounting;
+int CountedFaults = 0;
+
+void CountAndPassOn(int signal, siginfo_t* info, void* context) {
+  ++CountedFaults;
+  UnderCounting.sa_sigaction(signal, info, context);
+}
+
+bool CountingInPlace() {
+  struct sigaction current;
+  return sigaction(SIGBUS, nullptr, &current) == 0 && current.sa_sigaction == CountAndPassOn;
+}
+
+// Each step that goes wrong exits with its own code; the last fault, outside
+// every guard, reaches the first handler through the chain and exits 42.
+TEST(MappingGuardDeathTest, AHandlerInstalledOverTheGuardsStaysAndFaultsPassThroughItWhenTheGuardsAreGone) {
+  TempDir dir;
+  auto chain = [&] {
+    struct sigaction first = {};
+    first.sa_handler = ExitWith42;
+    sigaction(SIGBUS, &first, nullptr);
+    MappedPages earlier(dir, "earlier", 2), later(dir, "later", 2), other(dir, "other", 2);
+    {
+      const TMappingGuard guard(earlier.Begin(), earlier.Size);
+      struct sigaction counting = {};
+      counting.sa_sigaction = CountAndPassOn;
+      counting.sa_flags = SA_SIGINFO;
+      sigemptyset(&counting.sa_mask);
+      sigaction(SIGBUS, &counting, &UnderCounting);
+    }
+    if (!CountingInPlace()) _exit(3);
+    {
+      const TMappingGuard guard(later.Begin(), later.Size);
+      later.CutTo(0);
+      if (later.Data[later.Page] != 0 || !guard.Faulted() || CountedFaults != 1) _exit(4);
+    }
+    if (!CountingInPlace()) _exit(5);
+    other.CutTo(0);
+    _exit(other.Data[other.Page] == 0 && CountedFaults == 2 ? 6 : 7);
+  };
+  EXPECT_EXIT(chain(), ::testing::ExitedWithCode(42), "");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/PacketWriter.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
+#include "support/CaseNames.h"
 #include "support/ErrorMessage.h"
 #include "tools/CsvImport.h"
 
@@ -80,6 +81,56 @@ TEST_F(RealEngineTest, LocatesByPrefixIgnoringCaseAndByCompleteValues) {
             "'2' is not a valid date and time");
   EXPECT_EQ(key->Text(), "zed");
 }
+
+// A truth-value key is a whole literal as the grid shows it, letter case
+// ignored; any other text is refused with the record table's error.
+struct TruthKey {
+  const char* name;
+  const char* text;
+  const char* found;  // the key of the record made current, or the message
+};
+
+void PrintTo(const TruthKey& c, std::ostream* os) { *os << c.name; }
+
+class TruthKeys : public RealEngineTest, public ::testing::WithParamInterface<TruthKey> {};
+
+TEST_P(TruthKeys, AreCompleteLiteralsOnly) {
+  const TruthKey& c = GetParam();
+  engine::PacketContents contents = tools::ImportCsv("KEYINTIME:string(19),B:boolean\nk1,FALSE\nk2,TRUE\nk3,FALSE\n");
+  Load(engine::WriteBinaryPacket(contents));
+  ClientDataSet1->Last();
+  std::string found;
+  const std::string message = MessageOf([&] {
+    if (ClientDataSet1->Locate("B", c.text, {loCaseInsensitive, loPartialKey}))
+      found = ClientDataSet1->FieldByName("KEYINTIME")->Text();
+  });
+  EXPECT_EQ(message == "no error" ? found : message, c.found);
+  if (message != "no error") {
+    EXPECT_EQ(ClientDataSet1->RecNo(), 3) << "nothing moved";
+  }
+}
+
+const TruthKey TruthKeyTable[] = {
+    {"True as shown", "True", "k2"},
+    {"False as shown", "False", "k1"},
+    {"lower case", "true", "k2"},
+    {"upper case", "FALSE", "k1"},
+    {"mixed case", "tRuE", "k2"},
+    {"the first letter", "t", "'t' is not a valid boolean value"},
+    {"a longer prefix", "Fals", "'Fals' is not a valid boolean value"},
+    {"one", "1", "'1' is not a valid boolean value"},
+    {"zero", "0", "'0' is not a valid boolean value"},
+    {"minus one", "-1", "'-1' is not a valid boolean value"},
+    {"two", "2", "'2' is not a valid boolean value"},
+    {"a trailing space", "True ", "'True ' is not a valid boolean value"},
+    {"a leading space", " False", "' False' is not a valid boolean value"},
+    {"yes", "yes", "'yes' is not a valid boolean value"},
+    {"no", "n", "'n' is not a valid boolean value"},
+    {"a longer word", "Trueish", "'Trueish' is not a valid boolean value"},
+    {"empty", "", "'' is not a valid boolean value"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Locate, TruthKeys, ::testing::ValuesIn(TruthKeyTable), RowName());
 
 TEST_F(RealEngineTest, OrdersByFieldListAndByADescendingDefinitionKeepingTheCurrentRecord) {
   LoadCsv(false);

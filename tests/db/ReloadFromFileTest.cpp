@@ -176,21 +176,82 @@ const ReloadFailure ReloadFailureCases[] = {
        t.Dir.File("stubroll.cds", "\x01\x02 not a packet");
        return std::string("Not a data packet");
      }},
-    {"without the field sorted by",
-     [](ReloadTest& t, std::unique_ptr<Holder>&) {
-       t.Edit.Link.SetFieldName("ID");
-       t.Dir.File("stubroll.cds", Packet("ID:i,NOTE:s", {"1|x"}));
-       return std::string("ClientDataSet1: Field 'NAME' not found");
-     }},
-    {"without the field a control is bound to",
-     [](ReloadTest& t, std::unique_ptr<Holder>&) {
-       t.Edit.Link.SetFieldName("ID");
-       t.Dir.File("stubroll.cds", Packet("NAME:s", {"x"}));
-       return std::string("SearchEdit1: Field 'ID' not found");
-     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, ReloadFailures, ::testing::ValuesIn(ReloadFailureCases),
                          RowName());
+
+// A file read again with other fields shows what a start would show: the
+// order, the binding and the record kept where their fields are still there.
+struct FieldChange {
+  const char* name;
+  const char* editField;  // bound before the read, with the names sorted descending, C current
+  std::string after;
+  const char* message;    // "no error" when the read succeeds
+  const char* windowField;
+  const char* window;
+  int recNo;
+  const char* indexName;
+  const char* boundTo;    // the edit's field afterwards, "-" for none
+};
+
+void PrintTo(const FieldChange& c, std::ostream* os) { *os << c.name; }
+
+class FieldChanges : public ReloadTest, public ::testing::WithParamInterface<FieldChange> {};
+
+TEST_P(FieldChanges, ShowWhatAStartWouldShow) {
+  const FieldChange& c = GetParam();
+  Load(Packet("ID:i,NAME:s", FiveNames));
+  SortNamesDescending();
+  ToC(*this);
+  Edit.Link.SetFieldName(c.editField);
+  Dir.File("stubroll.cds", c.after);
+  // As the form does: a field gone gives way to NAME where it can be bound.
+  const auto toName = [&](const TFieldDefs& fields, bool) {
+    if (fields.IndexOf(Edit.Link.FieldName()) >= 0) return;
+    if (ClientDataSet1->Active() && !ClientDataSet1->FindField("NAME")) return;
+    Edit.Link.SetFieldName("NAME");
+  };
+  EXPECT_EQ(MessageOf([&] { ClientDataSet1->ReloadFromFile(Path(), toName); }), c.message);
+  EXPECT_TRUE(ClientDataSet1->Active());
+  EXPECT_EQ(WindowText(Link, c.windowField), c.window);
+  EXPECT_EQ(ClientDataSet1->RecNo(), c.recNo);
+  EXPECT_EQ(ClientDataSet1->IndexName(), c.indexName);
+  EXPECT_EQ(ClientDataSet1->IndexFieldNames(), "");
+  const TField* bound = Edit.Link.Field();
+  EXPECT_EQ(bound ? bound->FieldName() : AnsiString("-"), c.boundTo);
+  EXPECT_FALSE(Held(Path()));
+}
+
+const FieldChange FieldChangeTable[] = {
+    {"a field added: the same record found by the fields both have", "NAME",
+     Packet("ID:i,NAME:s,QTY:i", {"6|F|0", "7|G|0", "1|A|0", "2|B|0", "3|C|0", "4|D|0", "5|E|0"}),
+     "no error", "NAME", "D|[C]|B", 5, "iNAME", "NAME"},
+    {"the field sorted by gone: the default order", "ID",
+     Packet("ID:i,NOTE:s", {"5|e", "3|c", "1|a"}), "no error", "NOTE", "e|[c]|a", 2, "", "ID"},
+    {"no field of the same name and kind: the record at the same position", "NAME",
+     Packet("NAME:i,NOTE:s", {"1|a", "2|b", "3|c", "4|d"}), "no error", "NOTE", "c|[b]|a", 3, "iNAME",
+     "NAME"},
+    {"the edit's field gone: bound to the one it falls back to", "ID",
+     Packet("NAME:s,QTY:i", {"A|1", "B|1", "C|1", "D|1", "E|1"}), "no error", "NAME", "D|[C]|B", 3,
+     "iNAME", "NAME"},
+    // As at a start without the field: the error, the table open, and the
+    // link that would have heard after the edit never told.
+    {"the edit's field and its fallback gone: opened anew with the binding error", "ID",
+     Packet("NOTE:s", {"x", "y"}), "SearchEdit1: Field 'NAME' not found", "NOTE", "", 1, "", "-"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reloads, FieldChanges, ::testing::ValuesIn(FieldChangeTable), RowName());
+
+TEST_F(ReloadTest, AfterAStartWhoseBindingFailedItOpensAsAStartWould) {
+  Dir.File("stubroll.cds", Packet("ID:i,NOTE:s", {"1|x"}));
+  EXPECT_EQ(MessageOf([&] { ClientDataSet1->LoadFromFile(Path()); }), "SearchEdit1: Field 'NAME' not found");
+  ASSERT_FALSE(Link.Active()) << "the link after the edit never heard of the opening";
+  Dir.File("stubroll.cds", Packet("ID:i,NAME:s", FiveNames));
+  ClientDataSet1->ReloadFromFile(Path());
+  EXPECT_TRUE(Link.Active());
+  EXPECT_EQ(WindowText(Link), "[A]|B|C");
+  EXPECT_EQ(Edit.Link.Field(), ClientDataSet1->FindField("NAME"));
+}
 
 }  // namespace

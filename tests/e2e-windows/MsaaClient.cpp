@@ -20,38 +20,9 @@
 #include <cwchar>
 #include <string>
 
-#include "JsonText.h"
+#include "AccessibleRead.h"
 
 namespace {
-
-// Spelled out: mingw-w64's liboleacc.a defines IID_IAccessible as an import
-// thunk, whose code bytes would go out as the interface ID.
-constexpr GUID AccessibleInterfaceId{0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-
-// A text property as JSON: null when the object has none.
-template <class Getter>
-std::string Text(Getter get) {
-  BSTR text = nullptr;
-  if (get(&text) != S_OK || !text) return "null";
-  std::string json = Json(text, SysStringLen(text));
-  SysFreeString(text);
-  return json;
-}
-
-VARIANT Child(LONG id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
-
-// A number-valued answer (role, state, child id) as JSON: null for
-// anything else, an error or an empty answer.
-std::string Number(HRESULT hr, const VARIANT& v) {
-  if (FAILED(hr) || v.vt != VT_I4) return "null";
-  return std::to_string(v.lVal);
-}
 
 std::string Describe(IAccessible* object, LONG id) {
   const VARIANT child = Child(id);

@@ -1,22 +1,32 @@
 // wintool: what the end-to-end tests need from inside Wine. Lists windows
-// with their class, text and rectangle; posts characters and close
-// requests; holds a file open with no sharing; tells the system's text for
-// an error code; reads the clipboard. Output is UTF-8, one JSON object a line.
+// with their class, text and rectangle, and a table as a screen reader
+// reads it; posts characters and close requests; holds a file open with no
+// sharing; tells the system's text for an error code; reads the clipboard;
+// lists a process's modules. Output is UTF-8, one JSON object a line.
 //
-//   wintool list                    every top-level window and its children
+//   wintool list                    every top-level window and its children;
+//                                   an edit's selection; for a window whose
+//                                   accessible object is a table: its column
+//                                   titles, its current cell (the focused
+//                                   child, else the selected one) and that
+//                                   cell's row
 //   wintool chars HWND HEX...       posts WM_CHAR for each UTF-16 unit given in hex
 //   wintool close HWND              posts WM_CLOSE
 //   wintool hold PATH               opens PATH with no sharing, prints "held", waits for stdin to close
 //   wintool errortext CODE          the system's text for a Win32 error code
 //   wintool clipboard               the clipboard's Unicode text, and its ANSI text's bytes in hex
+//   wintool modules PID             the path of each module the process has loaded
 #include <windows.h>
+#include <oleacc.h>
+#include <psapi.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
-#include "JsonText.h"
+#include "AccessibleRead.h"
 
 namespace {
 
@@ -34,6 +44,62 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
+// An edit's selection as [start, end], asked as another program would.
+std::string SelectionOf(HWND window, const std::wstring& className) {
+  if (_wcsicmp(className.c_str(), L"Edit") != 0) return {};
+  DWORD start = 0, end = 0;
+  if (!SendMessageTimeoutW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end),
+                           SMTO_ABORTIFHUNG, 2000, nullptr))
+    return {};
+  return ", \"selection\": [" + std::to_string(start) + ", " + std::to_string(end) + "]";
+}
+
+// The child that is the table's current cell: the focused one, else the
+// selected one; 0 for none.
+LONG CurrentChild(IAccessible* table) {
+  for (auto ask : {&IAccessible::get_accFocus, &IAccessible::get_accSelection}) {
+    VARIANT child;
+    VariantInit(&child);
+    const HRESULT hr = (table->*ask)(&child);
+    const LONG id = hr == S_OK && child.vt == VT_I4 ? child.lVal : CHILDID_SELF;
+    VariantClear(&child);
+    if (id != CHILDID_SELF) return id;
+  }
+  return 0;
+}
+
+// A table as a screen reader reads it: the column titles are its first
+// children, then the cells row by row; the current cell and its row.
+std::string TableOf(HWND window, const std::wstring& className) {
+  if (className != L"QuillmarkPaintBox") return {};
+  IAccessible* table = ClientObject(window);
+  if (!table) return {};
+  std::string out;
+  if (RoleOf(table, CHILDID_SELF) == ROLE_SYSTEM_TABLE) {
+    LONG count = 0;
+    table->get_accChildCount(&count);
+    LONG columns = 0;
+    std::string titles;
+    while (columns < count && RoleOf(table, columns + 1) == ROLE_SYSTEM_COLUMNHEADER) {
+      titles += (columns ? ", " : "") + NameOf(table, columns + 1);
+      ++columns;
+    }
+    const LONG current = CurrentChild(table);
+    std::string row = "null", name = "null";
+    if (current > columns && columns > 0) {
+      name = NameOf(table, current);
+      const LONG first = current - (current - 1) % columns;
+      row = "[";
+      for (LONG id = first; id < first + columns; ++id) row += (id > first ? ", " : "") + NameOf(table, id);
+      row += "]";
+    }
+    out = ", \"table\": {\"titles\": [" + titles + "], \"current\": " + name + ", \"current_id\": " +
+          std::to_string(current) + ", \"row\": " + row + "}";
+  }
+  table->Release();
+  return out;
+}
+
 void Print(HWND window, HWND top) {
   wchar_t className[256] = L"";
   GetClassNameW(window, className, 256);
@@ -42,7 +108,7 @@ void Print(HWND window, HWND top) {
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
   std::printf("{\"hwnd\": %llu, \"top\": %llu, \"pid\": %lu, \"class\": %s, \"text\": %s, \"x\": %ld, \"y\": %ld, "
-              "\"width\": %ld, \"height\": %ld, \"visible\": %s, \"enabled\": %s, \"focused\": %s}\n",
+              "\"width\": %ld, \"height\": %ld, \"visible\": %s, \"enabled\": %s, \"focused\": %s%s%s}\n",
               static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)),
               static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(top)), pid, Json(className).c_str(),
               Json(TextOf(window)).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -51,7 +117,8 @@ void Print(HWND window, HWND top) {
                 GUITHREADINFO info{};
                 info.cbSize = sizeof info;
                 return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus == window;
-              }() ? "true" : "false");
+              }() ? "true" : "false",
+              SelectionOf(window, className).c_str(), TableOf(window, className).c_str());
 }
 
 BOOL CALLBACK PrintChild(HWND window, LPARAM top) {
@@ -121,6 +188,21 @@ int Clipboard() {
   return 0;
 }
 
+int Modules(DWORD pid) {
+  const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (!process) return 1;
+  std::vector<HMODULE> modules(512);
+  DWORD needed = 0;
+  const bool listed = EnumProcessModules(process, modules.data(), modules.size() * sizeof(HMODULE), &needed);
+  for (size_t i = 0; listed && i < needed / sizeof(HMODULE) && i < modules.size(); ++i) {
+    wchar_t path[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameExW(process, modules[i], path, MAX_PATH * 4);
+    if (n) std::printf("%s\n", Json(path, n).c_str());
+  }
+  CloseHandle(process);
+  return listed ? 0 : 1;
+}
+
 }  // namespace
 
 int main() {
@@ -136,7 +218,9 @@ int main() {
     // from a window that does not answer.
     std::printf("started\n");
     std::fflush(stdout);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     EnumWindows(PrintTop, 0);
+    CoUninitialize();
     return 0;
   }
   if (command == L"chars" && argc >= 3) {
@@ -148,5 +232,6 @@ int main() {
   if (command == L"hold" && argc == 3) return Hold(argv[2]);
   if (command == L"errortext" && argc == 3) return ErrorText(std::wcstoul(argv[2], nullptr, 10));
   if (command == L"clipboard") return Clipboard();
+  if (command == L"modules" && argc == 3) return Modules(std::wcstoul(argv[2], nullptr, 10));
   return 2;
 }

@@ -4,7 +4,8 @@ its own with its own copy of the program, on one virtual X screen for the
 run. Windows are read and characters posted by our helper inside Wine
 (wintool); ASCII keys and clicks go through xdotool; what a screen reader
 reads and hears comes from our other helper (msaaclient), in a process of
-its own.
+its own. The cases both harnesses run come from tests/support/shared_cases.py
+through this harness's Driver; the others are this file's.
 Usage: e2e_windows.py --build BUILD_WINDOWS --cdstool HOST_CDSTOOL [CASE...]
 The Wine prefix, its locale and its server are set up by scripts/test-windows."""
 
@@ -24,9 +25,10 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from e2e_common import (ASCENDING, CLOSED_TABLE, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION,  # noqa: E402
-                        SAME_TEXT_KINDS, STORED_TEXT, WINDOW, CdsTool, Waiting, check, check_error_box_says,
-                        geometry, message_form)
+from e2e_common import (ASCENDING, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION, SAME_TEXT_KINDS,  # noqa: E402
+                        WINDOW, CdsTool, Waiting, check, geometry, message_form)
+from virtual_display import VirtualDisplay  # noqa: E402
+import shared_cases  # noqa: E402
 
 ERROR_SHARING_VIOLATION = 32
 ERROR_FILE_NOT_FOUND = 2
@@ -85,9 +87,8 @@ class Run:
         self.root = build / "e2e"
         shutil.rmtree(self.root, ignore_errors=True)
         self.root.mkdir(parents=True)
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.display = ":" + self.xvfb.stdout.readline().decode().strip()
+        self.xvfb = VirtualDisplay()
+        self.display = self.xvfb.name
         self.env = dict(os.environ, DISPLAY=self.display)
         self.programs = []
         # Wine's server and the processes it keeps (devices, the desktop of
@@ -103,8 +104,7 @@ class Run:
             if p.poll() is None:
                 p.kill()
                 p.wait()
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        self.xvfb.stop()
 
     # ---- Wine --------------------------------------------------------------
     @staticmethod
@@ -119,6 +119,11 @@ class Run:
     def windows(self):
         out = run_started(["wine", str(self.bin / "wintool.exe"), "list"], self.env, "window list stalled")
         return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+
+    def modules(self, pid):
+        """The paths of the modules a process of Wine has loaded."""
+        return [json.loads(line) for line in self.wintool("modules", pid).stdout.decode("utf-8").splitlines()
+                if line.startswith('"')]
 
     def system_text(self, code):
         return message_form(json.loads(self.wintool("errortext", code).stdout.decode("utf-8")))
@@ -160,11 +165,11 @@ class Run:
     def keyintimes(self, packet):
         return self.cdstool.keyintimes(packet)
 
-    def start(self, exe, windows_path=None):
+    def start(self, exe, windows_path=None, args=()):
         """Starts the program from another folder, so that only its own
         path can lead it to its data file."""
         elsewhere = exe.parent.parent
-        p = subprocess.Popen(["wine", windows_path or str(exe)], cwd=elsewhere, env=self.env,
+        p = subprocess.Popen(["wine", windows_path or str(exe)] + list(args), cwd=elsewhere, env=self.env,
                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.programs.append(p)
         return p
@@ -198,7 +203,7 @@ class Screen:
             return None
         children = [w for w in all_ if w["top"] == main["hwnd"] and w["hwnd"] != main["hwnd"]]
         main["edit"] = next((w for w in children if w["class"].lower() == "edit"), None)
-        main["grid"] = next((w for w in children if w["class"] == "QuillmarkPaintBox" and "\r\n" in w["text"]), None)
+        main["grid"] = next((w for w in children if "table" in w), None)
         return main
 
     def error_box(self):
@@ -213,10 +218,11 @@ class Screen:
 
 
 def grid_parts(grid):
-    """The grid's text: its current cell, then its titles and the current
-    row's cells, each cell after a tab."""
-    current, titles, row = (grid["text"].split("\r\n") + ["", ""])[:3]
-    return current, titles.split("\t")[1:], row.split("\t")[1:]
+    """The grid as a screen reader reads it: the current cell's text (""
+    while it has none: the grid does not have the keyboard), the column
+    titles and the current row's cells."""
+    table = grid["table"]
+    return table["current"] or "", table["titles"], table["row"] or []
 
 
 # ---- what a screen reader reads -------------------------------------------
@@ -286,21 +292,6 @@ class EventWatch:
 
 # ---- what every road shows ----------------------------------------------
 
-def expect_error_box(screen, p, text):
-    box = wait_for("an error box", screen.error_box, p,
-                   describe=lambda: f"windows {[(w['class'], w['text']) for w in screen.run.windows()]}")
-    check_error_box_says(box["text"], box["texts"], text)
-    check(len(box["buttons"]) == 1, f"error box buttons {[b['text'] for b in box['buttons']]}")
-    check(screen.main() is None, "the main window is shown beside the error box")
-    return box
-
-
-def dismiss(screen, p, box):
-    button = box["buttons"][0]
-    screen.run.click(button["x"] + button["width"] // 2, button["y"] + button["height"] // 2)
-    wait_for("the error box gone", lambda: screen.error_box() is None, p)
-
-
 def expect_main(screen, p):
     def shown():
         box = screen.error_box()
@@ -326,6 +317,8 @@ def expect_loaded(run, screen, p, packet):
     row = grid_parts(screen.main()["grid"])[2]
     check([row[i] for i in comparable] == [records[0][i] for i in comparable],
           f"the current row shows {row}, the record is {records[0]}")
+    # Undecorated, the X window is exactly the window's outer frame.
+    check(x_window_geometry(run) == WINDOW, f"X window at {x_window_geometry(run)}, expected {WINDOW}")
     return screen.main()
 
 
@@ -347,36 +340,6 @@ def finish(run, screen, p, main, folder, before):
     check(state(folder) == before, "the program's folder changed")
 
 
-def expect_closed_table(run, screen, p, typing_error):
-    """After a failed load: the window in its place, the edit with its
-    stored text, and typing into it searching a table that cannot search:
-    the error box again, the typed text kept."""
-    main = expect_main(screen, p)
-    wait_equal("the search edit of a table that never opened", lambda: screen.main()["edit"]["text"], STORED_TEXT, p)
-    # A screen reader finds the grid a table with one blank title and no
-    # data cells.
-    grid = read_accessible(run, main["grid"]["hwnd"])
-    titles, rows = accessible_table(grid)
-    check(grid["role"] == ROLE_TABLE, f"the grid's role {grid['role']}, expected a table")
-    check([t["name"] for t in titles] == [""] and rows == [] and grid["count"] == 1,
-          f"the closed table reads as {grid['children']}")
-    edit = main["edit"]
-    run.click(edit["x"] + edit["width"] // 2, edit["y"] + edit["height"] // 2)
-    wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
-    run.xdotool("key", "End")
-    run.xdotool("type", "2")
-    box = expect_error_box_beside_main(screen, p, typing_error)
-    dismiss(screen, p, box)
-    wait_equal("the edit after the search error", lambda: screen.main()["edit"]["text"], STORED_TEXT + "2", p)
-    return screen.main()
-
-
-def expect_error_box_beside_main(screen, p, text):
-    box = wait_for("an error box", screen.error_box, p)
-    check_error_box_says(box["text"], box["texts"], text)
-    return box
-
-
 # ---- cases ------------------------------------------------------------------
 
 CASES = {}
@@ -387,29 +350,6 @@ def case(name):
         CASES[name] = fn
         return fn
     return register
-
-
-def no_data(run, name, make):
-    folder = run.sandbox(name)
-    make(folder)
-    before = state(folder)
-    p = run.start(folder / "Quillmark.exe")
-    try:
-        rc = p.wait(timeout=PATIENCE)
-    except subprocess.TimeoutExpired:
-        raise AssertionError(f"the program did not end on its own; windows: {Screen(run).tops()[0]}")
-    check(rc == 0, f"exit code {rc}")
-    check(state(folder) == before, "the program's folder changed")
-
-
-@case("no_data_file")
-def no_data_file(run):
-    no_data(run, "no_data_file", lambda folder: None)
-
-
-@case("data_file_is_directory")
-def data_file_is_directory(run):
-    no_data(run, "data_file_is_directory", lambda folder: (folder / DATA_FILE_NAME).mkdir())
 
 
 class Held:
@@ -442,91 +382,164 @@ class Held:
         self.process.wait(timeout=PATIENCE)
 
 
-LOAD_FAILURES = {
-    "empty_file": (lambda run, f: (f / DATA_FILE_NAME).write_bytes(b""),
-                   lambda run, f: "ClientDataSet1: Missing data provider or data packet."),
-    "held_file": (lambda run, f: (run.make_packet(f / DATA_FILE_NAME, records=40), Held(run, f / DATA_FILE_NAME))[1],
-                  lambda run, f: f'Cannot open file "{run.winpath(f / DATA_FILE_NAME)}". '
-                                 f'{run.system_text(ERROR_SHARING_VIOLATION)}.'),
-    "garbage_packet": (lambda run, f: (f / DATA_FILE_NAME).write_bytes(b"\x01\x02 this is no packet"),
-                       lambda run, f: "Invalid data packet: neither a binary packet (96 19 E0 BD) "
-                                      "nor an XML packet ('<')"),
-    "missing_engine": (lambda run, f: run.make_packet(f / DATA_FILE_NAME, records=40),
-                       lambda run, f: "Error loading MIDAS.DLL."),
-}
+class Box:
+    """A case's program folder: the copy of the program, its data file's
+    place, and the folder above it, which the program is started from."""
+
+    def __init__(self, folder, exe_name):
+        self.dir = folder
+        self.exe = folder / (exe_name + ".exe")
+        self.data = folder / DATA_FILE_NAME
+        self.elsewhere = folder.parent
+
+    def state(self):
+        return state(self.dir)
+
+    def assert_unchanged(self, before):
+        check(self.state() == before, "the program's folder changed")
 
 
-def load_failure(name):
-    prepare, text = LOAD_FAILURES[name]
+class Driver:
+    """What the cases both harnesses run ask of this one
+    (tests/support/shared_cases.py): the program under Wine, its windows
+    read by the helpers inside Wine, its grid as a screen reader reads it."""
 
-    def run_case(run):
-        folder = run.sandbox("load_error_" + name, engine=name != "missing_engine")
-        held = prepare(run, folder)
+    wait = WAITING
+
+    def __init__(self, run, name):
+        self.run = run
+        self.name = name
+        self.screen = Screen(run)
+        self.sample = run.bin / DATA_FILE_NAME
+        self.make_packet = run.make_packet
+        self.dump = run.dump
+        self.keyintimes = run.keyintimes
+        self.path_text = run.winpath
+        self.hold = lambda path: Held(run, path)
+
+    def sandbox(self, folder="app", exe_name="Quillmark", engine=True):
+        return Box(self.run.sandbox(self.name, folder=folder, exe_name=exe_name, engine=engine), exe_name)
+
+    def system_text(self, kind):
+        return self.run.system_text({"held": ERROR_SHARING_VIOLATION, "missing": ERROR_FILE_NOT_FOUND}[kind])
+
+    def start(self, box, args=()):
+        return self.run.start(box.exe, args=args)
+
+    def run_to_its_end(self, box):
+        p = self.start(box)
         try:
-            before = state(folder)
-            screen = Screen(run)
-            p = run.start(folder / "Quillmark.exe")
-            box = expect_error_box(screen, p, text(run, folder))
-            dismiss(screen, p, box)
-            main = expect_closed_table(run, screen, p, CLOSED_TABLE)
-            finish(run, screen, p, main, folder, before)
-        finally:
-            if isinstance(held, Held):
-                held.release()
-    return run_case
+            return p.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program did not end on its own; windows: {self.screen.tops()[0]}") from None
+
+    def error_box(self, p):
+        screen = self.screen
+        box = wait_for("an error box", screen.error_box, p,
+                       describe=lambda: f"windows {[(w['class'], w['text']) for w in screen.run.windows()]}")
+        check(len(box["buttons"]) == 1, f"error box buttons {[b['text'] for b in box['buttons']]}")
+        return dict(caption=box["text"], texts=box["texts"], buttons=box["buttons"])
+
+    def main_shown(self, p):
+        return self.screen.main() is not None
+
+    def dismiss(self, p, box):
+        button = box["buttons"][0]
+        self.run.click(button["x"] + button["width"] // 2, button["y"] + button["height"] // 2)
+        wait_for("the error box gone", lambda: self.screen.error_box() is None, p)
+
+    def expect_loaded(self, p, box):
+        return expect_loaded(self.run, self.screen, p, box.data)
+
+    def main_window(self, p):
+        return expect_main(self.screen, p)
+
+    def check_engine_loaded(self, p, box, expected):
+        engine = self.run.winpath(box.dir / "quillmark_engine.dll").lower()
+        modules = self.run.modules(self.screen.main()["pid"])
+        loaded = engine in (m.lower() for m in modules)
+        check(loaded == expected, f"engine loaded: {loaded}, expected {expected}; modules {modules}")
+
+    def expect_blank_grid(self, p, w):
+        """A screen reader finds the grid a table with one blank title and
+        no data cells."""
+        grid = read_accessible(self.run, self.screen.main()["grid"]["hwnd"])
+        titles, rows = accessible_table(grid)
+        check(grid["role"] == ROLE_TABLE, f"the grid's role {grid['role']}, expected a table")
+        check([t["name"] for t in titles] == [""] and rows == [] and grid["count"] == 1,
+              f"the closed table reads as {grid['children']}")
+
+    def edit(self, p):
+        edit = self.screen.main()["edit"]
+        start, end = edit.get("selection", (0, 0))
+        return edit["text"], edit["focused"], (start, end) if start != end else None
+
+    def titles(self, p):
+        return grid_parts(self.screen.main()["grid"])[1]
+
+    def rows_in_view(self, p):
+        return None
+
+    def expect_current(self, p, value, row=None):
+        """A screen reader hears the current cell from the grid only, while
+        it has the keyboard: with the focus in the edit, the grid is looked
+        at after Tab, and a click puts the focus back in the edit."""
+        def current():
+            table = self.screen.main()["grid"]["table"]
+            columns = len(table["titles"])
+            first_column = columns and table["current_id"] > columns and (table["current_id"] - 1) % columns == 0
+            return table["current"] if first_column else None
+
+        in_edit = self.screen.main()["edit"]["focused"]
+        if in_edit:
+            self.keys("Tab")
+            wait_for("the focus in the grid", lambda: not self.screen.main()["edit"]["focused"], p)
+        wait_equal("the current cell in the first column", current, value, p)
+        if in_edit:
+            self.click_edit(p, None)
+        return None
+
+    def expect_shown_sorted(self, p, values, descending):
+        _, rows = accessible_table(read_accessible(self.run, self.screen.main()["grid"]["hwnd"]))
+        shared_cases.check_run_of_sorted([row[0]["name"] for row in rows], values, descending)
+
+    def click_title(self, p, w, left=40):
+        grid = self.screen.main()["grid"]
+        self.run.click(grid["x"] + 2 + 12 + left, grid["y"] + 2 + 8)
+
+    def click_cell(self, p, w, row):
+        grid = read_accessible(self.run, self.screen.main()["grid"]["hwnd"])
+        titles, _ = accessible_table(grid)
+        x, y, width, height = grid["children"][child_id(len(titles), row, 0) - 1]["location"]
+        self.run.click(x + width // 2, y + height // 2)
+
+    def click_edit(self, p, w):
+        edit = self.screen.main()["edit"]
+        self.run.click(edit["x"] + edit["width"] // 2, edit["y"] + edit["height"] // 2)
+        wait_for("the focus in the edit", lambda: self.screen.main()["edit"]["focused"], p)
+
+    def window_keys(self, p, w, *keys):
+        self.run.xdotool("search", "--name", f"^{MAIN_CAPTION}$", "windowfocus", "--sync")
+        self.keys(*keys)
+
+    def keys(self, *keys):
+        self.run.xdotool("key", *keys)
+
+    def type(self, text):
+        self.run.xdotool("type", "--delay", "30", text)
+
+    def selection_pixels(self, p, w):
+        return selection_pixels(self.run, self.screen.main()["edit"])
+
+    def screenshot(self, p, label, w):
+        pass  # the Windows run keeps no pictures
+
+    def finish(self, p, w, box, before):
+        finish(self.run, self.screen, p, self.screen.main(), box.dir, before)
 
 
-for _name in LOAD_FAILURES:
-    CASES["load_error_" + _name] = load_failure(_name)
-
-
-@case("no_keyintime")
-def no_keyintime(run):
-    folder = run.sandbox("no_keyintime")
-    run.make_packet(folder / DATA_FILE_NAME, csv="NAME:string(10),QTY:i4\nabc,1\nxyz,2\n")
-    before = state(folder)
-    screen = Screen(run)
-    p = run.start(folder / "Quillmark.exe")
-    box = expect_error_box(screen, p, "SearchEdit1: Field 'KEYINTIME' not found.")
-    dismiss(screen, p, box)
-    main = expect_closed_table(run, screen, p, "ClientDataSet1: Field 'KEYINTIME' not found.")
-    finish(run, screen, p, main, folder, before)
-
-
-@case("normal_start")
-def normal_start(run):
-    folder = run.sandbox("normal_start")
-    shutil.copy2(run.bin / DATA_FILE_NAME, folder / DATA_FILE_NAME)  # the sample that comes with the program
-    values = run.keyintimes(folder / DATA_FILE_NAME)
-    before = state(folder)
-    screen = Screen(run)
-    p = run.start(folder / "Quillmark.exe")
-    main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
-    # Undecorated, the X window is exactly the window's outer frame.
-    check(x_window_geometry(run) == WINDOW, f"X window at {x_window_geometry(run)}, expected {WINDOW}")
-
-    # A click on the first data column's title sorts by it and puts the
-    # focus in the edit; a second click sorts the other way.
-    names = grid_parts(main["grid"])[1]
-    grid = main["grid"]
-    for marker in (ASCENDING, DESCENDING):
-        run.click(grid["x"] + 2 + 12 + 40, grid["y"] + 2 + 8)
-        wait_equal(f"the titles after a click on the first ({marker})", lambda: grid_parts(screen.main()["grid"])[1],
-                   [marker + names[0]] + names[1:], p)
-        wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
-    in_order = sorted(values, reverse=True)
-    wait_equal("the current cell after sorting", lambda: grid_parts(screen.main()["grid"])[0],
-               screen.main()["edit"]["text"], p)
-
-    # Typing a prefix (its whole text selected, typing replaces it) makes the
-    # first record of the order in force with it current.
-    prefix = values[len(values) // 2][:16]
-    found = next(v for v in in_order if v.lower().startswith(prefix.lower()))
-    run.xdotool("key", "ctrl+a")
-    run.xdotool("type", "--delay", "30", prefix)
-    wait_equal("the edit while typing", lambda: screen.main()["edit"]["text"], prefix, p)
-    wait_equal("the current cell after typing", lambda: grid_parts(screen.main()["grid"])[0], found, p)
-    finish(run, screen, p, screen.main(), folder, before)
+for _name, _run in shared_cases.CASES.items():
+    CASES[_name] = lambda run, name=_name, case_run=_run: case_run(Driver(run, name))
 
 
 @case("chinese_typing")
@@ -547,26 +560,12 @@ def chinese_typing(run):
     run.xdotool("key", "End", "shift+Home")
     run.wintool("chars", edit["hwnd"], *[f"{ord(c):x}" for c in "許功"])
     wait_equal("the edit after Chinese input", lambda: screen.main()["edit"]["text"], "許功", p)
+    # The grid tells its current cell while it has the keyboard.
+    run.xdotool("key", "Tab")
+    wait_for("the focus in the grid", lambda: not screen.main()["edit"]["focused"], p)
     wait_equal("the current cell after Chinese input", lambda: grid_parts(screen.main()["grid"])[0], "許功蓋", p)
     wait_equal("the current row", lambda: grid_parts(screen.main()["grid"])[2], ["許功蓋", "乙"], p)
     finish(run, screen, p, screen.main(), folder, before)
-
-
-def big5_folder(name, folder_name, exe_name):
-    def run_case(run):
-        folder = run.sandbox(name, folder=folder_name, exe_name=exe_name)
-        run.make_packet(folder / DATA_FILE_NAME, records=40)
-        before = state(folder)
-        screen = Screen(run)
-        p = run.start(folder / (exe_name + ".exe"))
-        main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
-        finish(run, screen, p, main, folder, before)
-    return run_case
-
-
-# "許" is A5 5C in code page 950: its second byte is a backslash.
-CASES["big5_folder"] = big5_folder("big5_folder", "許", "Quillmark")
-CASES["big5_folder_and_name"] = big5_folder("big5_folder_and_name", "許功", "功Quillmark")
 
 
 def program_on_drive(run, name, letter):
@@ -651,36 +650,6 @@ def selection_pixels(run, w):
     return sum(1 for i in range(0, len(data) - 2, 3) if data[i + 2] >= 100 and data[i + 2] - data[i] >= 80)
 
 
-@case("edit_selection_drawn_only_with_the_focus")
-def edit_selection_drawn_only_with_the_focus(run):
-    """The edit keeps its whole text selected while it follows the grid, and
-    draws the selection only while it has the focus."""
-    folder = run.sandbox("edit_selection_drawn_only_with_the_focus")
-    run.make_packet(folder / DATA_FILE_NAME, records=40)
-    values = run.keyintimes(folder / DATA_FILE_NAME)
-    before = state(folder)
-    screen = Screen(run)
-    p = run.start(folder / "Quillmark.exe")
-    main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
-    grid = main["grid"]
-
-    def expect(what, focused, drawn):
-        wait_for(f"the focus {'in' if focused else 'not in'} the edit {what}",
-                 lambda: screen.main()["edit"]["focused"] == focused, p)
-        wait_for(f"the selection {'drawn' if drawn else 'not drawn'} {what}",
-                 lambda: (selection_pixels(run, screen.main()["edit"]) > 50) == drawn, p,
-                 describe=lambda: f"{selection_pixels(run, screen.main()['edit'])} pixels in the selection's blue")
-
-    run.click(grid["x"] + 2 + 12 + 40, grid["y"] + grid["height"] // 2)
-    wait_for("the edit following a click in the grid", lambda: screen.main()["edit"]["text"] != values[0], p)
-    expect("after a click in the grid", False, False)
-    run.click(grid["x"] + 2 + 12 + 40, grid["y"] + 2 + 8)
-    expect("after a title click", True, True)
-    run.xdotool("key", "Tab")
-    expect("after Tab back to the grid", False, False)
-    finish(run, screen, p, screen.main(), folder, before)
-
-
 # ---- F5: the data file read again; the record copied whole ------------------
 
 def clipboard(run):
@@ -689,44 +658,18 @@ def clipboard(run):
     return said["unicode"], bytes.fromhex(said["ansi"]).decode("cp950")
 
 
-def sorted_descending_at(run, screen, p, target):
-    """Sorts by the first column (KEYINTIME) descending and types a value
-    into the edit, where the focus now is: that record becomes current.
-    Returns the titles."""
-    main = screen.main()
-    names = grid_parts(main["grid"])[1]
-    grid = main["grid"]
-    for marker in (ASCENDING, DESCENDING):
-        run.click(grid["x"] + 2 + 12 + 40, grid["y"] + 2 + 8)
-        wait_equal(f"the titles after a click on the first ({marker})", lambda: grid_parts(screen.main()["grid"])[1],
-                   [marker + names[0]] + names[1:], p)
-        wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
-    run.xdotool("key", "ctrl+a")
-    run.xdotool("type", "--delay", "30", target)
-    wait_equal("the current cell after typing", lambda: grid_parts(screen.main()["grid"])[0], target, p)
-    return [DESCENDING + names[0]] + names[1:]
-
-
-def search(run, screen, p, value):
-    edit = screen.main()["edit"]
-    run.click(edit["x"] + edit["width"] // 2, edit["y"] + edit["height"] // 2)
-    wait_for("the focus in the edit", lambda: screen.main()["edit"]["focused"], p)
-    run.xdotool("key", "End", "shift+Home")
-    run.xdotool("type", "--delay", "30", value)
-    wait_equal(f"the current cell after typing {value}", lambda: grid_parts(screen.main()["grid"])[0], value, p)
-
-
 @case("refresh_keeps_place_and_copies_the_record")
 def refresh_keeps_place_and_copies_the_record(run):
-    folder = run.sandbox("refresh_keeps_place")
-    data = folder / DATA_FILE_NAME
+    d = Driver(run, "refresh_keeps_place")
+    box = d.sandbox()
+    folder, data = box.dir, box.data
     run.make_packet(data, records=40)
     values = run.keyintimes(data)
-    screen = Screen(run)
-    p = run.start(folder / "Quillmark.exe")
-    expect_loaded(run, screen, p, data)
+    screen = d.screen
+    p = d.start(box)
+    w = d.expect_loaded(p, box)
     target = sorted(values, reverse=True)[20]
-    titles = sorted_descending_at(run, screen, p, target)
+    _, titles = shared_cases.sorted_descending_at(d, p, w, values, target)
     # Tab takes the focus to the grid, where Ctrl+C copies the current cell.
     run.xdotool("key", "Tab")
     wait_for("the focus in the grid", lambda: not screen.main()["edit"]["focused"], p)
@@ -751,56 +694,10 @@ def refresh_keeps_place_and_copies_the_record(run):
     check(grid_parts(main["grid"])[1] == titles, f"the titles after F5: {grid_parts(main['grid'])[1]}")
     check(main["edit"]["text"] == target, f"the edit after F5: {main['edit']['text']!r}")
     # The newer records are there, and searched as the others.
-    search(run, screen, p, new_values[50])
-    finish(run, screen, p, screen.main(), folder, before)
-
-
-@case("refresh_failures")
-def refresh_failures(run):
-    folder = run.sandbox("refresh_failures")
-    data = folder / DATA_FILE_NAME
-    run.make_packet(data, records=40)
-    values = run.keyintimes(data)
-    screen = Screen(run)
-    p = run.start(folder / "Quillmark.exe")
-    expect_loaded(run, screen, p, data)
-    target = sorted(values, reverse=True)[20]
-    titles = sorted_descending_at(run, screen, p, target)
-    cannot_open = f'Cannot open file "{run.winpath(data)}". '
-
-    def garbage():
-        data.write_bytes(b"\x01\x02 this is no packet")
-        return "Invalid data packet: neither a binary packet (96 19 E0 BD) nor an XML packet ('<')", None
-
-    def held():
-        run.make_packet(data, records=40)
-        return cannot_open + run.system_text(ERROR_SHARING_VIOLATION) + ".", Held(run, data)
-
-    def removed():
-        data.unlink()
-        return cannot_open + run.system_text(ERROR_FILE_NOT_FOUND) + ".", None
-
-    for prepare in (garbage, held, removed):
-        text, holding = prepare()
-        try:
-            before = state(folder)
-            run.xdotool("key", "F5")
-            box = expect_error_box_beside_main(screen, p, text)
-            dismiss(screen, p, box)
-            check(state(folder) == before, "the program's folder changed")
-        finally:
-            if holding is not None:
-                holding.release()
-        main = screen.main()
-        check(grid_parts(main["grid"])[0] == target, f"the current cell after a failed F5: {grid_parts(main['grid'])[0]!r}")
-        check(grid_parts(main["grid"])[1] == titles, f"the titles after a failed F5: {grid_parts(main['grid'])[1]}")
-    # The records shown are still usable: they sort and they are searched.
-    before = state(folder)
-    grid = screen.main()["grid"]
-    run.click(grid["x"] + 2 + 12 + 40, grid["y"] + 2 + 8)
-    wait_equal("the titles after sorting again", lambda: grid_parts(screen.main()["grid"])[1],
-               [ASCENDING + titles[0][1:]] + titles[1:], p)
-    search(run, screen, p, values[5])
+    d.click_edit(p, w)
+    d.keys(*shared_cases.select_edit_text())
+    d.type(new_values[50])
+    d.expect_current(p, new_values[50])
     finish(run, screen, p, screen.main(), folder, before)
 
 

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """End-to-end cases of the built program, each in a session of its own: a
 private folder with its own copy of the program, X server and session bus.
+The cases both harnesses run come from tests/support/shared_cases.py through
+this harness's Driver; the others are this file's.
 Usage: e2e_cases.py CASE --program PATH --cdstool PATH --artifacts DIR [--packets DIR]
        e2e_cases.py --list"""
 
@@ -16,10 +18,11 @@ import traceback
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
-from quillmark_e2e import (ENGINE_LIBRARY, RTL_LIBRARY, WOULD_BLOCK, EventLog, MapLog, Session, hold_exclusively,
-                           system_text, wait_equal, wait_for)
-from e2e_common import (APPLICATION_TITLE, ASCENDING, CLOSED_TABLE, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION,
-                        SAME_TEXT_KINDS, STORED_TEXT, WINDOW, check, check_error_box_says, geometry)
+from quillmark_e2e import (ENGINE_LIBRARY, RTL_LIBRARY, WAITING, WOULD_BLOCK, EventLog, MapLog, Session,
+                           hold_exclusively, system_text, wait_equal, wait_for)
+from e2e_common import (APPLICATION_TITLE, ASCENDING, DATA_FILE_NAME, DESCENDING, EDIT_WITHOUT_KEYINTIME, EMPTY_PACKET,
+                        MAIN_CAPTION, SAME_TEXT_KINDS, STORED_TEXT, WINDOW, check, check_error_box_says, geometry)
+import shared_cases
 from screen_reader import ScreenReader
 
 PANEL_RIGHT = (140, 454, 540, 22)  # the bottom panel right of the edit: never anything drawn on it
@@ -99,54 +102,6 @@ def expect_current(s, p, grid, row, value):
                     describe=lambda: f"selected (row, column, text): {grid.current()}")[0]
 
 
-def expect_error_box(s, p, text):
-    box = s.error_box(p)
-    check_error_box_says(box["caption"], box["texts"], text)
-    check(box["buttons"] == ["OK"], f"error box buttons {box['buttons']!r}")
-    return box
-
-
-def click_into_edit(s, p, edit):
-    x, y, w, h = edit.extents()
-    s.click(x + w // 2, y + h // 2)
-    wait_for("the focus in the edit", lambda: edit.state()[1], p)
-
-
-def expect_closed_table(s, p, window, edit, typing_error):
-    """The window after a failed load: the edit keeps the text it was
-    stored with, and typing into it searches a table that cannot search:
-    the error box again, the typed text kept."""
-    check(geometry(window) == WINDOW, f"main window at {geometry(window)}, expected {WINDOW}")
-    wait_equal("the search edit of a table that never opened", edit.text, STORED_TEXT, p)
-    # The grid of a table it never saw open: one blank title over one blank
-    # row.
-    wait_painted(s, p, window)
-    grid = s.grid(p)
-    wait_equal("the grid's titles", grid.headers, [""], p)
-    wait_equal("the grid's cells", grid.cells, [[""]], p)
-    check(str(p.sandbox.data) not in p.open_files(), "the data file is still open after the failed load")
-    click_into_edit(s, p, edit)
-    s.xdotool("key", "End")
-    s.type("2")
-    box = expect_error_box(s, p, typing_error)
-    s.dismiss(p, box)
-    wait_equal("the edit after the search error", edit.text, STORED_TEXT + "2", p)
-
-
-def expect_closed_after_blank_title(s, p, window, edit):
-    """A click on the blank title empties the edit's field name and gives it
-    the focus; the table is closed all the same, and typing says so."""
-    s.xdotool("key", "Tab")
-    wait_for("the focus back in the grid", lambda: not edit.state()[1], p)
-    s.click(window["x"] + 12 + 30, window["y"] + 8)
-    wait_for("the focus in the edit after the click on the blank title", lambda: edit.state()[1], p)
-    s.xdotool("key", "ctrl+a")
-    s.type("b")
-    box = expect_error_box(s, p, CLOSED_TABLE)
-    s.dismiss(p, box)
-    wait_equal("the edit after the search error", edit.text, "b", p)
-
-
 def finish(s, p, window, before):
     s.screenshot("end", window)
     rc = s.close_and_wait(p, window)
@@ -154,205 +109,165 @@ def finish(s, p, window, before):
     p.sandbox.assert_unchanged(before)
 
 
-# ---- cases ----------------------------------------------------------------
-
-@case("normal_start")
-def normal_start(s):
-    box = s.sandbox()
-    shutil.copy2(s.program.parent / DATA_FILE_NAME, box.data)  # the sample that comes with the program
-    values = s.keyintimes(box.data)
-    # Where a program reading its working folder or its command line would
-    # look, another file; the arguments would also move Qt off the screen.
-    decoy = s.make_packet(s.elsewhere / DATA_FILE_NAME, csv="KEYINTIME:string(19)\nDECOY\n")
-    before = box.state()
-    p = s.start(box, args=["-platform", "offscreen", str(decoy), DATA_FILE_NAME])
-    window, edit, grid = expect_loaded(s, p, box.data)
-    maps = p.mapped_files()
-    check(str(box.dir / RTL_LIBRARY) in maps, "the runtime library beside the program is not the one loaded")
-    s.screenshot("start", window)
-
-    # The focus is in the grid: its keys move the current record, which the
-    # edit follows.
-    s.keys(window, "Down")
-    wait_equal("the edit after Down in the grid", edit.text, values[1], p)
-    expect_current(s, p, grid, 1, values[1])
-    s.keys(window, "Up")
-    wait_equal("the edit after Up in the grid", edit.text, values[0], p)
-    expect_current(s, p, grid, 0, values[0])
-
-    # Typing a prefix makes the first record with it current, in the middle
-    # row of the grid; back in the grid (Tab) the next keys move from that
-    # record.
-    prefix = values[len(values) // 2][:16]
-    found = next(i for i, v in enumerate(values) if v.lower().startswith(prefix.lower()))
-    rows = grid.rows()
-    middle = (rows - 1) // 2
-    check(middle < found < len(values) - rows, f"the prefix should find a record with {rows} rows around it")
-    click_into_edit(s, p, edit)
-    s.xdotool("key", "ctrl+a")
-    s.type(prefix)
-    wait_equal("the edit while typing", edit.text, prefix, p)
-    expect_current(s, p, grid, middle, values[found])
-    s.screenshot("typed", window)
-    s.xdotool("key", "Tab")
-    wait_for("the focus back in the grid", lambda: not edit.state()[1], p)
-    check(edit.text() == prefix, f"the edit changed when it lost the focus: {edit.text()!r}")
-    s.keys(window, "Down")
-    wait_equal("the edit after Down from the found record", edit.text, values[found + 1], p)
-    expect_current(s, p, grid, middle + 1, values[found + 1])
-    s.keys(window, "Up")
-    wait_equal("the edit after Up", edit.text, values[found], p)
-    expect_current(s, p, grid, middle, values[found])
-
-    # A click on the first column's title (KEYINTIME) sorts by it, keeps the
-    # current record and puts the focus in the edit with its whole text
-    # selected; a second click sorts the other way.
-    names = wait_for("the grid's titles", grid.headers, p)
-    for marker, descending in ((ASCENDING, False), (DESCENDING, True)):
-        s.click(window["x"] + 12 + 40, window["y"] + 8)
-        wait_equal(f"the titles after a click on the first ({marker})", grid.headers,
-                   [marker + names[0]] + names[1:], p)
-        wait_equal("the edit after the title click (text, focused, selection)", edit.state,
-                   (values[found], True, (0, len(values[found]))), p)
-        expect_current(s, p, grid, None, values[found])
-        expect_shown_sorted(p, grid, values, descending)
-    finish(s, p, window, before)
-
-
 def expect_shown_sorted(p, grid, values, descending):
-    """The first column's texts in view are a run of the sorted values
-    (KEYINTIME is ASCII, so the order of Python's strings is that of bytes)."""
-    in_order = sorted(values, reverse=descending)
-    shown = wait_for("the first column", lambda: grid.column(0), p)
-    check(shown == sorted(shown, reverse=descending), f"rows shown out of order: {shown}")
-    check(any(in_order[i:i + len(shown)] == shown for i in range(len(in_order) - len(shown) + 1)),
-          f"the rows shown are no run of the sorted records: {shown}")
-
-
-def no_data(s, make):
-    box = s.sandbox()
-    make(box)
-    before = box.state()
-    log = MapLog(s)
-    started = time.monotonic()
-    p = s.start(box)
-    # Ending on its own is the proof that no box waits for a click.
-    rc = p.wait_exit()
-    took = time.monotonic() - started
-    mapped = log.stop()
-    check(rc == 0, f"exit code {rc}\n{p.output()}")
-    check(s.windows() == [], f"windows left on the screen: {s.windows()}")
-    check(not any(name == APPLICATION_TITLE for _, name in mapped), f"an error box was shown: {mapped}")
-    box.assert_unchanged(before)
-    print(f"ended after {took:.2f} s; windows mapped meanwhile: {mapped}")
-
-
-@case("no_data_file")
-def no_data_file(s):
-    no_data(s, lambda box: None)
-
-
-@case("data_file_is_directory")
-def data_file_is_directory(s):
-    no_data(s, lambda box: box.data.mkdir())
+    shared_cases.check_run_of_sorted(wait_for("the first column", lambda: grid.column(0), p), values, descending)
 
 
 def packet(s, box, records=40):
     s.make_packet(box.data, records=records)
 
 
-def held_packet(s, box):
-    packet(s, box)
-    return hold_exclusively(box.data)
+class Held:
+    def __init__(self, path):
+        self.fd = hold_exclusively(path)
+
+    def release(self):
+        os.close(self.fd)
 
 
-def write_bytes(data):
-    def prepare(s, box):
-        box.data.write_bytes(data)
-    return prepare
+class Driver:
+    """What the cases both harnesses run ask of this one
+    (tests/support/shared_cases.py): the session's programs read through X
+    and the accessibility bus."""
 
+    wait = WAITING
 
-# Loads that fail: how the sandbox is prepared (what it returns is a
-# descriptor held until the end), the text of the error box, and whether the
-# engine gets loaded. The texts show the full-stop rule: a message ending in a
-# letter gets one, one ending in ")" none.
-LOAD_FAILURES = {
-    "empty_file": (write_bytes(b""), lambda box: "ClientDataSet1: Missing data provider or data packet.", False),
-    "held_file": (held_packet, lambda box: f'Cannot open file "{box.data}". {system_text(WOULD_BLOCK)}.', False),
-    "garbage_packet": (write_bytes(b"\x01\x02 this is no packet"),
-                       lambda box: "Invalid data packet: neither a binary packet (96 19 E0 BD) "
-                                   "nor an XML packet ('<')", True),
-    "too_short_packet": (write_bytes(b"ab"), lambda box: "Invalid data packet: too short to be a data packet.", True),
-    "missing_engine": (packet, lambda box: "Error loading MIDAS.DLL.", False),
-}
+    def __init__(self, s):
+        self.s = s
+        self.sample = s.program.parent / DATA_FILE_NAME
+        self.make_packet = s.make_packet
+        self.dump = s.dump
+        self.keyintimes = s.keyintimes
+        self.keys = lambda *keys: s.xdotool("key", *keys)
+        self.type = s.type
+        self.dismiss = s.dismiss
+        self.main_window = s.main_window
+        self.hold = Held
 
+    def sandbox(self, **kw):
+        box = self.s.sandbox(**kw)
+        box.elsewhere = self.s.elsewhere
+        return box
 
-def load_failure(name):
-    prepare, text, engine_loaded = LOAD_FAILURES[name]
+    def path_text(self, path):
+        return str(path)
 
-    def run(s):
-        box = s.sandbox(engine=name != "missing_engine")
-        held = prepare(s, box)
-        try:
-            before = box.state()
-            p = s.start(box)
-            error = expect_error_box(s, p, text(box))
-            check(not any(w["name"] == MAIN_CAPTION for w in s.windows(p)),
-                  "the main window is shown before the error box is dismissed")
-            s.screenshot("error-box", error["window"])
-            s.dismiss(p, error)
-            window = s.main_window(p)
-            edit = s.search_edit(p)
-            loaded = str(box.dir / ENGINE_LIBRARY) in p.mapped_files()
-            check(loaded == engine_loaded, f"engine loaded: {loaded}, expected {engine_loaded}")
-            expect_closed_table(s, p, window, edit, CLOSED_TABLE)
-            expect_closed_after_blank_title(s, p, window, edit)
-            finish(s, p, window, before)
-        finally:
-            if held is not None:
-                os.close(held)
-    return run
+    def system_text(self, kind):
+        return system_text({"held": WOULD_BLOCK, "missing": errno.ENOENT}[kind])
 
+    def start(self, box, args=()):
+        return self.s.start(box, args=args)
 
-for _name in LOAD_FAILURES:
-    CASES["load_error_" + _name] = load_failure(_name)
-
-
-@case("no_keyintime")
-def no_keyintime(s):
-    box = s.sandbox()
-    s.make_packet(box.data, csv="NAME:string(10),QTY:i4\nabc,1\nxyz,2\n")
-    before = box.state()
-    p = s.start(box)
-    error = expect_error_box(s, p, "SearchEdit1: Field 'KEYINTIME' not found.")
-    s.screenshot("error-box", error["window"])
-    s.dismiss(p, error)
-    window = s.main_window(p)
-    edit = s.search_edit(p)
-    check(str(box.dir / ENGINE_LIBRARY) in p.mapped_files(), "the engine is not loaded")
-    # The table is open this time, but the edit is bound to no field.
-    expect_closed_table(s, p, window, edit, "ClientDataSet1: Field 'KEYINTIME' not found.")
-    finish(s, p, window, before)
-
-
-def big5_folder(folder, exe_name):
-    def run(s):
-        box = s.sandbox(folder=folder, exe_name=exe_name)
-        packet(s, box)
-        before = box.state()
+    def run_to_its_end(self, box):
+        """Ending on its own is the proof that no box waits for a click; no
+        window may have been mapped meanwhile."""
+        s = self.s
+        log = MapLog(s)
+        started = time.monotonic()
         p = s.start(box)
-        window, edit, _ = expect_loaded(s, p, box.data)
-        finish(s, p, window, before)
-    return run
+        rc = p.wait_exit()
+        took = time.monotonic() - started
+        mapped = log.stop()
+        check(rc == 0, f"exit code {rc}\n{p.output()}")
+        check(s.windows() == [], f"windows left on the screen: {s.windows()}")
+        check(not any(name == APPLICATION_TITLE for _, name in mapped), f"an error box was shown: {mapped}")
+        print(f"ended after {took:.2f} s; windows mapped meanwhile: {mapped}")
+        return rc
+
+    def error_box(self, p):
+        box = self.s.error_box(p)
+        check(box["buttons"] == ["OK"], f"error box buttons {box['buttons']!r}")
+        return box
+
+    def main_shown(self, p):
+        return any(w["name"] == MAIN_CAPTION for w in self.s.windows(p))
+
+    def expect_loaded(self, p, box):
+        window, p.edit, p.grid = expect_loaded(self.s, p, box.data)
+        check(str(box.dir / RTL_LIBRARY) in p.mapped_files(),
+              "the runtime library beside the program is not the one loaded")
+        return window
+
+    def _edit(self, p):
+        if getattr(p, "edit", None) is None:
+            p.edit = self.s.search_edit(p)
+        return p.edit
+
+    def _grid(self, p):
+        if getattr(p, "grid", None) is None:
+            p.grid = self.s.grid(p)
+        return p.grid
+
+    def check_engine_loaded(self, p, box, expected):
+        loaded = str(box.dir / ENGINE_LIBRARY) in p.mapped_files()
+        check(loaded == expected, f"engine loaded: {loaded}, expected {expected}")
+
+    def expect_blank_grid(self, p, window):
+        """One blank title over one blank row; the data file closed again."""
+        wait_painted(self.s, p, window)
+        grid = self._grid(p)
+        wait_equal("the grid's titles", grid.headers, [""], p)
+        wait_equal("the grid's cells", grid.cells, [[""]], p)
+        check(str(p.sandbox.data) not in p.open_files(), "the data file is still open after the failed load")
+
+    def edit(self, p):
+        return self._edit(p).state()
+
+    def titles(self, p):
+        return self._grid(p).headers()
+
+    def rows_in_view(self, p):
+        return self._grid(p).rows()
+
+    def expect_current(self, p, value, row=None):
+        return expect_current(self.s, p, self._grid(p), row, value)
+
+    def expect_shown_sorted(self, p, values, descending):
+        expect_shown_sorted(p, self._grid(p), values, descending)
+
+    def click_title(self, p, window, left=40):
+        self.s.click(window["x"] + 12 + left, window["y"] + 8)
+
+    def click_cell(self, p, window, row):
+        e = self._grid(p).node.get_accessible_at(row, 0).get_extents(self.s.atspi.Atspi.CoordType.SCREEN)
+        self.s.click(e.x + e.width // 2, e.y + e.height // 2)
+
+    def click_edit(self, p, window):
+        edit = self._edit(p)
+        x, y, w, h = edit.extents()
+        self.s.click(x + w // 2, y + h // 2)
+        wait_for("the focus in the edit", lambda: edit.state()[1], p)
+
+    def window_keys(self, p, window, *keys):
+        self.s.keys(window, *keys)
+
+    def selection_pixels(self, p, window):
+        x, y, w, h = self._edit(p).extents()
+        return self.s.selection_pixels(window, x - window["x"] + 2, y - window["y"] + 2, w - 4, h - 4)
+
+    def screenshot(self, p, label, window):
+        self.s.screenshot(label, window)
+
+    def finish(self, p, window, box, before):
+        finish(self.s, p, window, before)
 
 
-# "功" is A5 5C in code page 950: its second byte is a backslash.
-CASES["big5_folder"] = big5_folder("功", "Quillmark")
-CASES["big5_folder_and_name"] = big5_folder("許功", "功Quillmark")
+for _name, _run in shared_cases.CASES.items():
+    CASES[_name] = lambda s, run=_run: run(Driver(s))
+
+
+# ---- cases ----------------------------------------------------------------
+
 # A folder copied from an old Big5 system: its name is the raw bytes B3 5C
 # ("許" in code page 950), no UTF-8; as text here, bytes that are no UTF-8
 # stand for themselves.
 RAW_BIG5_FOLDER = os.fsdecode(b"\xb3\x5c")
+
+def big5_folder(folder, exe_name):
+    run = shared_cases.big5_folder(folder, exe_name)
+    return lambda s: run(Driver(s))
+
+
 CASES["big5_raw_folder"] = big5_folder(RAW_BIG5_FOLDER, "Quillmark")
 CASES["big5_raw_folders"] = big5_folder(os.fsdecode(b"\xb3\x5c\xa5\x5c/\xa5\x5c"), "Quillmark")
 
@@ -393,7 +308,7 @@ def second_copy(s):
 # logs, broken UTF-8, malformed XML, entity tricks, deep nesting and values
 # not of their field's kind.
 # The dataset stops an empty file before the engine sees it.
-DATASET_MESSAGES = {"Empty": "ClientDataSet1: Missing data provider or data packet."}
+DATASET_MESSAGES = {"Empty": EMPTY_PACKET}
 
 
 def malformed_packets(folder):
@@ -680,41 +595,6 @@ for _dpi in (120, 144):
 
 # ---- the search edit's selection -------------------------------------------
 
-@case("edit_selection_drawn_only_with_the_focus")
-def edit_selection_drawn_only_with_the_focus(s):
-    """The edit keeps its whole text selected while it follows the grid, but
-    draws the selection only while it has the focus."""
-    box = s.sandbox()
-    packet(s, box)
-    values = s.keyintimes(box.data)
-    before = box.state()
-    p = s.start(box)
-    window, edit, grid = expect_loaded(s, p, box.data)
-    x, y, w, h = edit.extents()
-    inside = (x - window["x"] + 2, y - window["y"] + 2, w - 4, h - 4)
-
-    def drawn():
-        return s.selection_pixels(window, *inside)
-
-    def expect(what, text, focused, selected):
-        wait_equal(f"the edit {what} (text, focused, selection)", edit.state,
-                   (text, focused, (0, len(text))), p)
-        wait_for(f"the selection {'drawn' if selected else 'not drawn'} {what}",
-                 lambda: (drawn() > 50) == selected, p, describe=lambda: f"{drawn()} pixels in the selection's blue")
-
-    wait_equal("the edit at start", edit.text, values[0], p)
-    check(drawn() == 0, f"a selection drawn at start, the focus in the grid: {drawn()} pixels")
-    s.keys(window, "Down")
-    expect("after Down in the grid", values[1], False, False)
-    s.screenshot("grid-focused", window)
-    s.click(window["x"] + 12 + 40, window["y"] + 8)
-    expect("after a title click", values[1], True, True)
-    s.screenshot("edit-focused", window)
-    s.xdotool("key", "Tab")
-    expect("after Tab back to the grid", values[1], False, False)
-    finish(s, p, window, before)
-
-
 # ---- F5: the data file read again ----------------------------------------
 
 def title_widths(grid):
@@ -722,23 +602,6 @@ def title_widths(grid):
     screen = grid.reader.Atspi.CoordType.SCREEN
     return grid._read(lambda t: [grid._fresh(t.get_column_header(c)).get_extents(screen).width
                                  for c in range(t.get_n_columns())])
-
-
-def sorted_descending_at(s, p, window, edit, grid, values, target):
-    """Sorts by the first column (KEYINTIME) descending, then types a value
-    into the edit (where the focus now is): that record becomes current.
-    Returns its row and the titles."""
-    names = wait_for("the grid's titles", grid.headers, p)
-    for marker in (ASCENDING, DESCENDING):
-        s.click(window["x"] + 12 + 40, window["y"] + 8)
-        wait_equal(f"the titles after a click on the first ({marker})", grid.headers,
-                   [marker + names[0]] + names[1:], p)
-    wait_for("the focus in the edit after the title click", lambda: edit.state()[1], p)
-    s.type(target)
-    wait_equal("the edit while typing", edit.text, target, p)
-    row = expect_current(s, p, grid, None, target)
-    expect_shown_sorted(p, grid, values, True)
-    return row, [DESCENDING + names[0]] + names[1:]
 
 
 def write_atomically(s, box, records):
@@ -755,7 +618,7 @@ def refresh_keeps_place(s):
     values = s.keyintimes(box.data)
     window, edit, grid = expect_loaded(s, p, box.data)
     target = sorted(values, reverse=True)[20]
-    row, titles = sorted_descending_at(s, p, window, edit, grid, values, target)
+    row, titles = shared_cases.sorted_descending_at(Driver(s), p, window, values, target)
     widths = wait_for("the titles' widths", lambda: title_widths(grid), p)
     # The generator makes the same first 40 records again, and 25 later ones.
     write_atomically(s, box, 65)
@@ -776,55 +639,6 @@ def refresh_keeps_place(s):
     s.xdotool("key", "ctrl+a")
     s.type(new_values[50])
     expect_current(s, p, grid, None, new_values[50])
-    finish(s, p, window, before)
-
-
-@case("refresh_failures")
-def refresh_failures(s):
-    box = s.sandbox()
-    packet(s, box, records=40)
-    p = s.start(box)
-    values = s.keyintimes(box.data)
-    window, edit, grid = expect_loaded(s, p, box.data)
-    target = sorted(values, reverse=True)[20]
-    row, titles = sorted_descending_at(s, p, window, edit, grid, values, target)
-    cannot_open = f'Cannot open file "{box.data}". '
-
-    def garbage():
-        box.data.write_bytes(b"\x01\x02 this is no packet")
-        return "Invalid data packet: neither a binary packet (96 19 E0 BD) nor an XML packet ('<')", None
-
-    def held():
-        packet(s, box)
-        return cannot_open + system_text(WOULD_BLOCK) + ".", hold_exclusively(box.data)
-
-    def removed():
-        box.data.unlink()
-        return cannot_open + system_text(errno.ENOENT) + ".", None
-
-    for name, prepare in (("garbage", garbage), ("held", held), ("removed", removed)):
-        text, holding = prepare()
-        try:
-            before = box.state()
-            s.keys(window, "F5")
-            error = expect_error_box(s, p, text)
-            s.screenshot(f"error-box-{name}", error["window"])
-            s.dismiss(p, error)
-            box.assert_unchanged(before)
-        finally:
-            if holding is not None:
-                os.close(holding)
-        wait_equal(f"the titles after the failed re-read ({name})", grid.headers, titles, p)
-        expect_current(s, p, grid, row, target)
-        check(edit.text() == target, f"the edit after the failed re-read ({name}): {edit.text()!r}")
-    # The records shown are still usable: they sort and they are searched.
-    before = box.state()
-    s.click(window["x"] + 12 + 40, window["y"] + 8)
-    wait_equal("the titles after sorting again", grid.headers, [ASCENDING + titles[0][1:]] + titles[1:], p)
-    expect_shown_sorted(p, grid, values, False)
-    s.xdotool("key", "ctrl+a")
-    s.type(values[5])
-    expect_current(s, p, grid, None, values[5])
     finish(s, p, window, before)
 
 
@@ -970,6 +784,88 @@ def screen_reader(s):
         finish(s, p, window, box.state())
     finally:
         reader.stop()
+
+
+# ---- the user's language -------------------------------------------------
+
+TAIWAN = "zh_TW.UTF-8"
+# The grid's menu in Traditional Chinese, in its order.
+CHINESE_MENU = ["依此欄排序", "尋找", "複製", "複製整筆紀錄", "自動調整欄寬", "重新整理"]
+
+
+class MenuEntriesFocused:
+    """The names of the menu entries that take the focus, in turn, each once,
+    read as the events come: an entry is gone with its menu."""
+
+    def __init__(self, s):
+        self.log = EventLog(s, "object:state-changed:focused")
+        self.names = []
+        self._read = 0
+
+    def __call__(self):
+        self.log.reader._pump()
+        Role = self.log.reader.Atspi.Role
+        for event in self.log.events[self._read:]:
+            try:
+                if event.detail1 == 1 and event.source.get_role() == Role.MENU_ITEM:
+                    name = event.source.get_name()
+                    if name not in self.names:
+                        self.names.append(name)
+            except Exception:
+                pass  # an entry already gone
+        self._read = len(self.log.events)
+        return self.names
+
+
+def menu_heard(s, p, window, count):
+    """The grid's menu opened by its key and walked down entry by entry, as
+    the accessibility bus names each entry it focuses; closed again."""
+    focused = MenuEntriesFocused(s)
+    s.keys(window, "Menu")
+    for n in range(1, count + 1):
+        if n > 1:
+            s.xdotool("key", "Down")
+        wait_for(f"menu entry {n} focused", lambda: len(focused()) >= n, p,
+                 describe=lambda: f"entries focused: {focused()}")
+    s.xdotool("key", "Escape")
+    return focused.names
+
+
+@case("traditional_chinese")
+def traditional_chinese(s):
+    """A user whose locale is Taiwan's hears the program's own texts in
+    Traditional Chinese, and Qt's own (the error box's button) too; the
+    captions, the titles, the sort markers and the messages stay as they are."""
+    box = s.sandbox()
+    s.make_packet(box.data, csv="NAME:string(10),QTY:i4\nabc,1\nxyz,2\n")
+    p = s.start(box, locale=TAIWAN)
+    error = s.error_box(p)
+    check_error_box_says(error["caption"], error["texts"], EDIT_WITHOUT_KEYINTIME)
+    check(error["buttons"] == ["確定"], f"error box buttons {error['buttons']!r}")
+    s.screenshot("error-box", error["window"])
+    s.dismiss(p, error)
+    rc = s.close_and_wait(p, s.main_window(p))
+    check(rc == 0, f"exit code {rc}\n{p.output()}")
+
+    box = s.sandbox(folder="records")
+    s.make_packet(box.data, records=40)
+    fields, records = s.dump(box.data)
+    names = [name for name, _ in fields]
+    before = box.state()
+    p = s.start(box, locale=TAIWAN)
+    window, edit, grid = expect_loaded(s, p, box.data)
+    wait_equal("the titles", grid.headers, names, p)
+    heard = menu_heard(s, p, window, len(CHINESE_MENU))
+    check(heard == CHINESE_MENU, f"the menu's entries heard: {heard}")
+
+    # The first entry sorts by the current column: the title keeps its
+    # name behind the marker, and says its sort in Chinese.
+    s.keys(window, "Menu")
+    s.xdotool("key", "Return")
+    wait_equal("the titles after sorting", grid.headers, [ASCENDING + names[0]] + names[1:], p)
+    wait_equal("the sorted title's description", lambda: grid.header_description(0), "遞增排序", p)
+    s.screenshot("sorted", window)
+    finish(s, p, window, before)
 
 
 def expect_current_text(p, grid, value):

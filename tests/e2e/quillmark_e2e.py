@@ -25,6 +25,7 @@ from Xlib import X, Xatom, display as xdisplay, error as xerror
 TESTS_DIR = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(TESTS_DIR / "support"))
 from e2e_common import DATA_FILE_NAME, MAIN_CAPTION, CdsTool, Waiting, message_form  # noqa: E402
+from virtual_display import VirtualDisplay  # noqa: E402
 
 ENGINE_LIBRARY = "libquillmark_engine.so"
 RTL_LIBRARY = "libquillmark_rtl.so"
@@ -144,15 +145,8 @@ class Session:
                    GSETTINGS_BACKEND="memory")
         self.private_dirs = [self.root / d for d in ("home", "runtime", "cache", "config")]
 
-        r, w = os.pipe()
-        resolution = ["-dpi", str(self.dpi)] if self.dpi else []
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"]
-            + resolution,
-            pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            env=env)
-        os.close(w)
-        env["DISPLAY"] = ":" + _read_fd_line(r, "Xvfb")
+        self.xvfb = VirtualDisplay(dpi=self.dpi, env=env)
+        env["DISPLAY"] = self.xvfb.name
 
         r, w = os.pipe()
         self.bus = subprocess.Popen(
@@ -191,14 +185,14 @@ class Session:
             _stop(self.bus)
             self._reap_orphans()
         if self.xvfb is not None:
-            _stop(self.xvfb)
+            self.xvfb.stop()
         if not os.environ.get("QUILLMARK_E2E_KEEP"):
             shutil.rmtree(self.root, ignore_errors=True)
 
     def _reap_orphans(self):
         """Reaps what the session bus started (the accessibility bus and its
         registry), which end on their own once the session bus is gone."""
-        known = {p.pid for p in (self.xvfb, self.bus) if p is not None and p.returncode is None}
+        known = {p.pid for p in (self.xvfb and self.xvfb.process, self.bus) if p is not None and p.returncode is None}
         deadline = time.monotonic() + 10
         signalled = set()
         while True:
@@ -233,8 +227,10 @@ class Session:
     def sandbox(self, folder="app", exe_name="Quillmark", engine=True):
         return Sandbox(self, folder, exe_name, engine)
 
-    def start(self, sandbox, args=(), prefix=()):
-        p = Program(self, sandbox, list(args), list(prefix))
+    def start(self, sandbox, args=(), prefix=(), locale=None):
+        """locale: the user's locale (LANG) the program starts in, none of
+        the other locale variables set; the session's own otherwise."""
+        p = Program(self, sandbox, list(args), list(prefix), locale)
         self.programs.append(p)
         return p
 
@@ -414,12 +410,15 @@ class Program:
 
     count = 0
 
-    def __init__(self, session, sandbox, args, prefix):
+    def __init__(self, session, sandbox, args, prefix, locale=None):
         Program.count += 1
         self.session = session
         self.sandbox = sandbox
         self.log = session.logs / f"program-{Program.count}.log"
         env = dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if locale:
+            env = {k: v for k, v in env.items() if not k.startswith("LC_") and k != "LANGUAGE"}
+            env["LANG"] = locale
         with open(self.log, "wb") as log:
             self.popen = subprocess.Popen(prefix + [str(sandbox.exe)] + args, cwd=session.elsewhere, env=env,
                                           stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)

@@ -93,7 +93,9 @@ TEST_P(CompactedColumn, TakesItsSmallestShapeAndReadsBackAsRead) {
     engine::CompactColumns(compacted, threads);
     const engine::Column& column = compacted.At(0);
     EXPECT_EQ(column.Shape(), c.Shape);
-    if (c.Shape == ValueShape::Coded) EXPECT_EQ(column.CodeWidth(), c.CodeWidth);
+    if (c.Shape == ValueShape::Coded) {
+      EXPECT_EQ(column.CodeWidth(), c.CodeWidth);
+    }
     EXPECT_LE(column.ValueBytes(), read.At(0).ValueBytes());
     EXPECT_EQ(column.NullCount(), read.At(0).NullCount());
     uint32_t differ = 0;

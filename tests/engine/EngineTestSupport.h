@@ -20,15 +20,7 @@ namespace enginetest {
 
 using engine::FieldDesc;
 using engine::FieldType;
-
-inline FieldDesc MakeField(const std::string& name, FieldType type, uint32_t size = 0, const std::string& subType = "") {
-  FieldDesc f;
-  f.Name = name;
-  f.Type = type;
-  f.Size = size;
-  f.SubType = subType;
-  return f;
-}
+using engine::MakeField;
 
 inline engine::PacketContents MakeContents(std::vector<FieldDesc> fields) {
   engine::PacketContents c;

@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-#include "rtl/WidePath_win32.h"
+#include "rtl/WideText_win32.h"
 
 namespace enginetest {
 
-void* OpenLibrary(const std::string& path) { return LoadLibraryW(WidePath(path).c_str()); }
+void* OpenLibrary(const std::string& path) { return LoadLibraryW(ToWide(path).c_str()); }
 void* Function(void* library, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }

@@ -12,12 +12,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "controls/Application.h"
 #include "controls/QtTestSupport.h"
 #include "controls/Screen.h"
 #include "db/Field.h"
 #include "forms/FrmQuillmark/FrmQuillmark.h"
+#include "support/CaseNames.h"
 #include "support/PacketFixture.h"
 #include "forms/FormReadings.h"
 
@@ -33,6 +35,16 @@ class FormTest : public ::testing::Test {
   }
   ~FormTest() override {
     Application->DestroyForms();
+    ProcessEvents();
+  }
+
+  // A window just made, as at the start of a test.
+  void Remake() {
+    Application->DestroyForms();
+    ProcessEvents();
+    Application->CreateForm(FormQuillmark);
+    Form = FormQuillmark;
+    Form->Show();
     ProcessEvents();
   }
 
@@ -94,31 +106,36 @@ TEST_F(FormTest, TheDescriptionBuildsTheWindowAsStored) {
   EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
 }
 
-TEST_F(FormTest, RepeatedClicksAlternateAndTheDirectionFollowsTheOrderInForce) {
-  Load(Records);
-  struct Step {
-    int column;
+// Each row starts from a window just made, loads the records (KEYINTIME
+// b, c, a; CODE x2, x1, x3; QTY 20, 10, 30) and clicks the titles of the
+// columns given, in turn.
+TEST_F(FormTest, TitleClicksAlternateAndTheDirectionFollowsTheOrderInForce) {
+  struct Row {
+    const char* name;
+    std::vector<int> clicks;
     const char* order;
-    const char* captions;
+    std::string captions;
     const char* keys;  // KEYINTIME in the rows shown
   };
-  const std::string a = Asc, d = Desc;
-  const Step steps[] = {
-      {0, "fields KEYINTIME", "", "a|b|c"},
-      {0, "index iKEYINTIME", "", "c|b|a"},
-      {0, "fields KEYINTIME", "", "a|b|c"},
-      // After an ascending sort another column sorts descending...
-      {1, "index iCODE", "", "a|b|c"},
-      // ...and after a descending one, ascending.
-      {2, "fields QTY", "", "c|b|a"},
+  const Row rows[] = {
+      {"a first click sorts ascending", {0}, "fields KEYINTIME", Asc + "KEYINTIME|CODE|QTY", "a|b|c"},
+      {"a second click on it sorts descending", {0, 0}, "index iKEYINTIME", Desc + "KEYINTIME|CODE|QTY", "c|b|a"},
+      {"a third sorts ascending again", {0, 0, 0}, "fields KEYINTIME", Asc + "KEYINTIME|CODE|QTY", "a|b|c"},
+      {"after an ascending sort another column sorts descending", {0, 1}, "index iCODE",
+       "KEYINTIME|" + Desc + "CODE|QTY", "a|b|c"},
+      {"after a descending sort another column sorts ascending", {0, 0, 2}, "fields QTY",
+       "KEYINTIME|CODE|" + Asc + "QTY", "c|b|a"},
+      {"A, A, then B sorts B ascending", {0, 0, 1}, "fields CODE", "KEYINTIME|" + Asc + "CODE|QTY", "c|b|a"},
+      {"the rule holds along a run of clicks", {0, 0, 0, 1, 2}, "fields QTY", "KEYINTIME|CODE|" + Asc + "QTY",
+       "c|b|a"},
   };
-  const std::string captions[] = {a + "KEYINTIME|CODE|QTY", d + "KEYINTIME|CODE|QTY", a + "KEYINTIME|CODE|QTY",
-                                  "KEYINTIME|" + d + "CODE|QTY", "KEYINTIME|CODE|" + a + "QTY"};
-  for (size_t i = 0; i < std::size(steps); ++i) {
-    ClickTitle(steps[i].column);
-    EXPECT_EQ(Order(), steps[i].order) << i;
-    EXPECT_EQ(Captions(), captions[i]) << i;
-    EXPECT_EQ(Column(0), steps[i].keys) << i;
+  for (const Row& row : rows) {
+    Remake();
+    Load(Records);
+    for (int column : row.clicks) ClickTitle(column);
+    EXPECT_EQ(Order(), row.order) << row.name;
+    EXPECT_EQ(Captions(), row.captions) << row.name;
+    EXPECT_EQ(Column(0), row.keys) << row.name;
   }
 }
 
@@ -144,15 +161,6 @@ TEST_F(FormTest, TheSearchEditDescribesItsFieldAndItsSortToAssistiveTechnology) 
     if (step.column >= 0) ClickTitle(step.column);
     EXPECT_EQ(edit->text(QAccessible::Description).toStdString(), step.description) << step.column;
   }
-}
-
-TEST_F(FormTest, ClickingAThenAThenBSortsBAscending) {
-  Load(Records);
-  ClickTitle(0);
-  ClickTitle(0);
-  ClickTitle(1);
-  EXPECT_EQ(Order(), "fields CODE");
-  EXPECT_EQ(Captions(), std::string("KEYINTIME|") + Asc + "CODE|QTY");
 }
 
 TEST_F(FormTest, EachFieldGetsOneDescendingDefinitionHoweverOftenItIsSorted) {
@@ -236,6 +244,20 @@ class RefreshTest : public FormTest {
     QTest::keyClicks(QApplication::focusWidget(), text);
     ProcessEvents();
   }
+  // The title's right edge dragged `by` pixels to the right.
+  void WidenByDrag(int column, int by) {
+    const TRect title = Form->DBGrid1->Geometry().TitleRect(column);
+    QWidget* view = InputWidgetOf(Form->DBGrid1);
+    const QPointF edge(title.Right, (title.Top + title.Bottom) / 2);
+    const QPointF wider(title.Right + by, edge.y());
+    for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, edge}, {QEvent::MouseMove, wider},
+                            {QEvent::MouseButtonRelease, wider}}) {
+      QMouseEvent e(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+    }
+    ProcessEvents();
+  }
   std::vector<int> Widths() {
     std::vector<int> widths;
     for (int i = 0; i < Form->DBGrid1->Columns()->Count(); ++i)
@@ -271,12 +293,50 @@ TEST_F(RefreshTest, TheReReadKeepsTheOrderTheMarkerTheRecordAndTheEditsText) {
   EXPECT_EQ(Key(), "d");
 }
 
-TEST_F(RefreshTest, WithTheFocusInTheGridTheEditKeepsItsTextAndSelection) {
+// With the focus in the grid, the edit hears of F5's new current record as
+// of any move: it shows its value, selected whole.
+struct CurrentAfterRefresh {
+  const char* name;
+  const char* after;  // the file read again; c (the second of b, c, a) was current
+  int recNo;
+  const char* editText;
+};
+
+void PrintTo(const CurrentAfterRefresh& c, std::ostream* os) { *os << c.name; }
+
+class CurrentAfterRefreshes : public RefreshTest, public ::testing::WithParamInterface<CurrentAfterRefresh> {};
+
+TEST_P(CurrentAfterRefreshes, TheEditOutOfTheFocusShowsTheNewCurrentRecord) {
+  const CurrentAfterRefresh& c = GetParam();
   Load(Records);
-  ClickTitle(1);  // CODE ascending: x1 x2 x3
-  Type("x");      // the first: c
   Form->DBGrid1->SetFocus();
+  Form->ClientDataSet1->SetRecNo(2);
   ProcessEvents();
+  ASSERT_EQ(Form->SearchEdit1->Text(), "c");
+  Replace(CsvPacket(c.after));
+  Form->ReloadDataFile(Path());
+  ProcessEvents();
+  EXPECT_EQ(Form->ClientDataSet1->RecNo(), c.recNo);
+  EXPECT_EQ(Form->SearchEdit1->Text(), c.editText);
+  EXPECT_EQ(Form->SearchEdit1->SelStart(), 0);
+  EXPECT_EQ(Form->SearchEdit1->SelLength(), static_cast<int>(std::string(c.editText).size()));
+  EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
+}
+
+const CurrentAfterRefresh CurrentAfterRefreshTable[] = {
+    {"the record gone: the one now at its place", "KEYINTIME:string(8),CODE:string(5),QTY:i4\nb,x2,20\na,x3,30\nd,x4,40\n", 2, "a"},
+    {"the record moved in the order: found again by its values", "KEYINTIME:string(8),CODE:string(5),QTY:i4\na,x3,30\nb,x2,20\nd,x4,40\nc,x1,10\n", 4, "c"},
+    {"fewer records than its position: the last", "KEYINTIME:string(8),CODE:string(5),QTY:i4\nb,x2,20\n", 1, "b"},
+    {"no records", "KEYINTIME:string(8),CODE:string(5),QTY:i4\n", 0, ""},
+    {"other fields: the one now at its place", "KEYINTIME:string(8),QTY:i4\nb,20\nz,1\n", 2, "z"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Refresh, CurrentAfterRefreshes, ::testing::ValuesIn(CurrentAfterRefreshTable), RowName());
+
+TEST_F(RefreshTest, WithTheFocusInTheEditItKeepsItsTextAndSelection) {
+  Load(Records);
+  ClickTitle(1);  // CODE ascending: x1 x2 x3, the focus in the edit
+  Type("x");      // the first: c
   Form->SearchEdit1->SetSelStart(1);
   Replace(CsvPacket(MoreRecords));
   Form->ReloadDataFile(Path());
@@ -285,7 +345,51 @@ TEST_F(RefreshTest, WithTheFocusInTheGridTheEditKeepsItsTextAndSelection) {
   EXPECT_EQ(Form->SearchEdit1->SelStart(), 1);
   EXPECT_EQ(Form->SearchEdit1->SelLength(), 0);
   EXPECT_EQ(Key(), "c");
-  EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1);
+  EXPECT_EQ(Screen->ActiveControl(), Form->SearchEdit1);
+}
+
+TEST_F(RefreshTest, AFileWithoutTheSortedFieldShowsWhatAStartWould) {
+  Load(Records);
+  ClickTitle(2);  // QTY ascending, to be widened
+  ClickTitle(1);  // CODE descending, the search field
+  WidenByDrag(0, 40);
+  Form->DBGrid1->SetFocus();
+  ProcessEvents();
+  const std::vector<int> widths = Widths();
+  Replace(CsvPacket("KEYINTIME:string(8),QTY:i4\nb,20\nz,1\n"));
+  Form->ReloadDataFile(Path());
+  ProcessEvents();
+  EXPECT_EQ(Order(), "default");
+  EXPECT_EQ(Captions(), "KEYINTIME|QTY");
+  EXPECT_EQ(Column(0), "b|z");
+  EXPECT_EQ(Form->SearchEdit1->DataField(), "KEYINTIME");
+  EXPECT_EQ(Form->SearchEdit1->Text(), Key());
+  EXPECT_EQ(Widths()[0], widths[0]) << "the width the user gave KEYINTIME";
+}
+
+TEST_F(RefreshTest, AFileWithoutKEYINTIMEGivesTheStartsErrorAndGrid) {
+  Load(Records);
+  ClickTitle(1);  // CODE ascending, the search field
+  const std::string expected = "SearchEdit1: Field 'KEYINTIME' not found";
+  Replace(CsvPacket("NOTE:string(8)\nx\ny\n"));
+  std::string got;
+  try {
+    Form->ReloadDataFile(Path());
+  } catch (const std::exception& e) {
+    got = e.what();
+  }
+  ProcessEvents();
+  EXPECT_EQ(got, expected);
+  EXPECT_TRUE(Form->ClientDataSet1->Active());
+  EXPECT_EQ(Captions(), "") << "the grid never heard of the opening";
+  EXPECT_EQ(Column(0), "");
+  EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1) << "as at start";
+  // A file with the field again: what a start shows.
+  Replace(CsvPacket(Records));
+  Form->ReloadDataFile(Path());
+  ProcessEvents();
+  EXPECT_EQ(Column(0), "b|c|a");
+  EXPECT_EQ(Form->SearchEdit1->Text(), "b");
 }
 
 TEST_F(RefreshTest, AFailedReReadKeepsTheRecordsUsable) {

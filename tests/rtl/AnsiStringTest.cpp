@@ -121,6 +121,20 @@ TEST(CodePage, OffsetsOutsideTheTextOrInsideACharacter) {
   for (const ToBytes& c : toBytes) EXPECT_EQ(ByteIndexOf(c.utf16, c.utf16Index), c.byteIndex) << c.name;
 }
 
+TEST(CodePage, AStartCutToABoundSplitsNoCharacter) {
+  struct Case { const char* name; AnsiString text; size_t most; AnsiString start; };
+  const Case cases[] = {
+      {"shorter than the bound", "ab", 5, "ab"},
+      {"single bytes", "abcdef", 4, "abcd"},
+      {"a character ending on the bound", "a\xA4\xA4" "b", 3, "a\xA4\xA4"},
+      {"a character across the bound", "ab\xA4\xA4", 3, "ab"},
+      // 0x5C is a trail byte here, not a character of its own.
+      {"a trail byte that looks like a backslash", "\xA5\x5C\xA5\x5C", 3, "\xA5\x5C"},
+      {"a bound of nothing", "abc", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AnsiLeft(c.text, c.most), c.start) << c.name;
+}
+
 TEST(CodePage, LetterCaseTouchesOnlyAsciiLetters) {
   // 0xA4 0x61 is a double-byte character whose trail byte is 'a'.
   EXPECT_EQ(AnsiUpperCase("ab\xA4\x61z"), "AB\xA4\x61Z");

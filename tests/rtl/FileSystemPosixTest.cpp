@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "rtl/FileNames.h"
@@ -112,6 +113,30 @@ TEST(PathNames, ElsewhereNamesAreUtf8AndBrokenUtf8IsKept) {
   EXPECT_EQ(names.ToOs("/srv/\xB3\x5C/x"), "/srv/\xE8\xA8\xB1/x");
   EXPECT_EQ(names.ToAnsi("/srv/\xB3\x5C/\xE8\xA8"), "/srv/\xB3\x5C/\xE8\xA8") << "a cut UTF-8 sequence";
   EXPECT_EQ(names.ToAnsi("/srv/\xC0\xAF"), "/srv/\xC0\xAF") << "an overlong '/'";
+}
+
+// Names made absolute against the working directory, which the test moves
+// into its temporary folder for the while.
+TEST_F(TempDir, ExpandFileNamePutsTheWorkingDirectoryBeforeARelativeName) {
+  char* was = getcwd(nullptr, 0);
+  ASSERT_NE(was, nullptr);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  const AnsiString here = OsPathToAnsi(dir_) + "/";
+  struct Case {
+    const char* name;
+    AnsiString fileName;
+    AnsiString expanded;
+  };
+  const Case cases[] = {
+      {"relative name", "stubroll.cds", here + "stubroll.cds"},
+      {"relative folders", "sub/stubroll.cds", here + "sub/stubroll.cds"},
+      {"Big5 name ending in a backslash byte", "\xB3\x5C", here + "\xB3\x5C"},
+      {"absolute name", "/srv/data/stubroll.cds", "/srv/data/stubroll.cds"},
+      {"empty name", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandFileName(c.fileName), c.expanded) << c.name;
+  EXPECT_EQ(chdir(was), 0);
+  std::free(was);
 }
 
 TEST(ExecutablePath, IsTheRunningTestBinary) {

@@ -59,6 +59,32 @@ TEST_F(TempDir, Big5NamesReachTheFileSystemAsTheirCharacters) {
   EXPECT_FALSE(FileExists(Dir() + "\xB3\x5C" "stubroll.cds"));
 }
 
+// Names made absolute against the working directory, which the test moves
+// into its temporary folder for the while: "." and ".." resolved, the
+// drive put in front of a name from the root.
+TEST_F(TempDir, ExpandFileNameResolvesANameAgainstTheWorkingDirectory) {
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::create_directory(dir_ / "sub");
+  std::filesystem::current_path(dir_ / "sub");
+  const AnsiString here = Dir() + "sub\\";
+  struct Case {
+    const char* name;
+    AnsiString fileName;
+    AnsiString expanded;
+  };
+  const Case cases[] = {
+      {"relative name", "stubroll.cds", here + "stubroll.cds"},
+      {"dot folders", ".\\..\\sub\\stubroll.cds", here + "stubroll.cds"},
+      {"the folder above", "..\\stubroll.cds", Dir() + "stubroll.cds"},
+      {"Big5 name ending in a backslash byte", "\xB3\x5C", here + "\xB3\x5C"},
+      {"absolute name", "C:\\data\\stubroll.cds", "C:\\data\\stubroll.cds"},
+      {"from the root of the drive", "\\data\\stubroll.cds", Dir().substr(0, 2) + "\\data\\stubroll.cds"},
+      {"empty name", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandFileName(c.fileName), c.expanded) << c.name;
+  std::filesystem::current_path(was);
+}
+
 TEST(ExecutablePath, IsTheRunningTestProgramWithItsDrive) {
   const AnsiString exe = GetExecutablePath();
   ASSERT_GE(exe.size(), 3u);

@@ -23,7 +23,9 @@ TEST(Integers, ReadWholeLiteralsOnly) {
   for (const Case& c : cases) {
     int64_t v = 0;
     EXPECT_EQ(TryStrToInt64(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
   EXPECT_THROW(StrToInt("3000000000"), EConvertError);
   try {
@@ -80,14 +82,24 @@ TEST(Currency, ExactDecimalReadingAndShortestWriting) {
   EXPECT_EQ(CurrFromDouble(19.99).Scaled, 199900);
 }
 
-TEST(Booleans, ReadNamesAndNumbers) {
-  bool b;
-  EXPECT_TRUE(TryStrToBool("true", b) && b);
-  EXPECT_TRUE(TryStrToBool("F", b) && !b);
-  EXPECT_TRUE(TryStrToBool("0", b) && !b);
-  EXPECT_TRUE(TryStrToBool("-1", b) && b);
-  EXPECT_FALSE(TryStrToBool("maybe", b));
+TEST(Booleans, ReadOnlyTheWholeWordsTheyAreWrittenAs) {
+  struct Row {
+    const char* text;
+    const char* read;  // "True", "False" or "-" for refused
+  };
+  const Row rows[] = {
+      {"True", "True"}, {"false", "False"}, {"TRUE", "True"}, {"fAlSe", "False"},
+      {"T", "-"},       {"F", "-"},         {"Tru", "-"},     {"Yes", "-"},
+      {"0", "-"},       {"-1", "-"},        {"True ", "-"},   {" False", "-"},
+      {"", "-"},        {"Truest", "-"},
+  };
+  for (const Row& row : rows) {
+    bool b = false;
+    const std::string read = TryStrToBool(row.text, b) ? std::string(BoolToStr(b)) : "-";
+    EXPECT_EQ(read, row.read) << '"' << row.text << '"';
+  }
   EXPECT_EQ(BoolToStr(true), "True");
+  EXPECT_EQ(BoolToStr(false), "False");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 shows whatever the system, waiting for a condition with a deadline, checks,
 and the build machine's cdstool, which writes the cases' packets and reads
 them back. Each harness adds its own way of starting the program and of
-reading its windows (tests/e2e for X, tests/e2e-windows for Wine)."""
+reading its windows (tests/e2e for X, tests/e2e-windows for Wine); the cases
+both run are written once, in shared_cases.py."""
 
 import os
 import subprocess
@@ -14,7 +15,15 @@ MAIN_CAPTION = "FormQuillmark"
 STORED_TEXT = "SearchEdit1"  # the edit's text until its first binding
 APPLICATION_TITLE = "Quillmark"  # the executable's name: the caption of every error box
 WINDOW = dict(x=192, y=110, width=696, height=480)
+# The program's messages, as its error box shows them.
 CLOSED_TABLE = "ClientDataSet1: Cannot perform this operation on a closed dataset."
+CANNOT_OPEN = 'Cannot open file "{path}". {reason}.'
+EMPTY_PACKET = "ClientDataSet1: Missing data provider or data packet."
+NOT_A_PACKET = "Invalid data packet: neither a binary packet (96 19 E0 BD) nor an XML packet ('<')"
+TOO_SHORT = "Invalid data packet: too short to be a data packet."
+NO_ENGINE = "Error loading MIDAS.DLL."
+EDIT_WITHOUT_KEYINTIME = "SearchEdit1: Field 'KEYINTIME' not found."
+TABLE_WITHOUT_KEYINTIME = "ClientDataSet1: Field 'KEYINTIME' not found."
 ASCENDING, DESCENDING = "\u25b2", "\u25bc"
 # Kinds of field the grid shows as the dump does; dates and money it shows
 # in the system's formats.

@@ -196,6 +196,29 @@ TEST_F(CdsTool, ReadsCsvWrittenAsAUserWritesIt) {
             "2026-01-05 08:00:15,2026-01-05,08:00:15,\r\n");
 }
 
+struct Asked {
+  const char* Name;
+  std::string Arguments;
+  std::string Says;  // a line of what it prints
+};
+
+class CdsToolAsked : public CdsTool, public testing::WithParamInterface<Asked> {};
+
+TEST_P(CdsToolAsked, AnswersAndExitsWithZero) {
+  ToolResult r = Run(GetParam().Arguments);
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_NE(r.Output.find(GetParam().Says), std::string::npos) << r.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CdsToolAsked,
+    testing::Values(Asked{"Help", "--help", "usage: cdstool dump FILE\n"},
+                    Asked{"HelpAfterACommand", "gen 5 --help", "usage: cdstool dump FILE\n"},
+                    Asked{"HelpNamesTheExitStatus", "--help", "\nExit status: 0 when"},
+                    Asked{"Version", "--version", "cdstool (Quillmark) " QUILLMARK_VERSION "\n"},
+                    Asked{"VersionBeforeAnUnknownOption", "--version --fast", "cdstool (Quillmark) " QUILLMARK_VERSION}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 struct BadInput {
   const char* Name;
   std::string Csv;        // written to in.csv and packet.xml when not empty

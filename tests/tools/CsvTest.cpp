@@ -16,12 +16,7 @@ namespace {
 using engine::FieldType;
 
 engine::FieldDesc Field(FieldType type, uint32_t size, const char* subType = "") {
-  engine::FieldDesc f;
-  f.Name = "F";
-  f.Type = type;
-  f.Size = size;
-  f.SubType = subType;
-  return f;
+  return engine::MakeField("F", type, size, subType);
 }
 
 const engine::FieldDesc Date = Field(FieldType::Date, 4), Time = Field(FieldType::Time, 4),

@@ -9,13 +9,7 @@ namespace {
 
 using engine::FieldType;
 
-engine::FieldDesc FieldOf(FieldType type, uint32_t size = 0) {
-  engine::FieldDesc f;
-  f.Name = "F";
-  f.Type = type;
-  f.Size = size;
-  return f;
-}
+engine::FieldDesc FieldOf(FieldType type, uint32_t size = 0) { return engine::MakeField("F", type, size); }
 
 engine::Value IntValue(int64_t v) {
   engine::Value value;

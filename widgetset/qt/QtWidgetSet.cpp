@@ -21,6 +21,7 @@
 #include "widgetset/qt/QtFont.h"
 #include "widgetset/qt/QtPaintBox.h"
 #include "widgetset/qt/QtText.h"
+#include "widgetset/qt/QtTranslations.h"
 #include "widgetset/qt/QtWindow.h"
 
 // Receives the posted quit request, so that it is taken in its turn among
@@ -59,6 +60,11 @@ TQtWidgetSet::TQtWidgetSet(int& argc, char** argv) {
   // application itself.
   QApplication::setQuitOnLastWindowClosed(false);
   QuitReceiver_ = std::make_unique<TQtQuitReceiver>(*this);
+  Translator_ = InstallQtTranslations();
+  ClipboardWork_ = std::make_unique<TClipboardWork>(*this, [](bool busy) {
+    if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else QGuiApplication::restoreOverrideCursor();
+  });
   // After the application: factories installed later are asked first.
   [[maybe_unused]] static const bool accessibilityInstalled = [] {
     QAccessible::installFactory(&TQtAccessibleTable::Factory);
@@ -199,8 +205,16 @@ int TQtWidgetSet::PopupMenu(TNativeControl& control, TPoint at, const std::vecto
   return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
 }
 
-void TQtWidgetSet::SetClipboardText(const AnsiString& text) {
-  QGuiApplication::clipboard()->setText(ToQString(text));
+void TQtWidgetSet::SetClipboardText(AnsiString text) {
+  if (text.size() < TClipboardWork::LongTextBytes) {
+    ClipboardWork_->Forget();
+    QGuiApplication::clipboard()->setText(ToQString(text));
+    return;
+  }
+  ClipboardWork_->Start([text = std::move(text)]() -> std::function<void()> {
+    auto converted = std::make_shared<QString>(ToQString(text));
+    return [converted] { QGuiApplication::clipboard()->setText(*converted); };
+  });
 }
 
 void TQtWidgetSet::SetApplicationTitle(const AnsiString& title) {

@@ -4,12 +4,14 @@
 #include <map>
 #include <memory>
 
+#include "controls/ClipboardWork.h"
 #include "controls/WidgetSet.h"
 #include "controls/WidgetSetInstallation.h"
 
 class QApplication;
 class QEventLoop;
 class QTimer;
+class QTranslator;
 class TQtQuitReceiver;
 
 class TQtWidgetSet final : public TWidgetSet {
@@ -36,7 +38,7 @@ class TQtWidgetSet final : public TWidgetSet {
   void KillTimer(int id) override;
   int PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
                 bool byKeyboard) override;
-  void SetClipboardText(const AnsiString& text) override;
+  void SetClipboardText(AnsiString text) override;
   void SetApplicationTitle(const AnsiString& title) override;
 
   // The screen's resolution as the controls see it; 0 goes back to the
@@ -53,12 +55,15 @@ class TQtWidgetSet final : public TWidgetSet {
   void QuitRequestTaken();
 
   std::unique_ptr<QApplication> OwnApplication_;
+  std::unique_ptr<QTranslator> Translator_;  // Qt's own texts in the program's language
   std::unique_ptr<TQtQuitReceiver> QuitReceiver_;
   QEventLoop* Loop_ = nullptr;     // the loop RunLoop is in, if any
   bool QuitPending_ = false;       // a quit request was taken outside RunLoop
   int PixelsPerInch_ = 0;
   std::map<int, std::unique_ptr<QTimer>> Timers_;
   int LastTimerId_ = 0;
+  // Last, so that it goes first: its threads are joined before the timers go.
+  std::unique_ptr<TClipboardWork> ClipboardWork_;
 };
 
 // Installs the Qt widget set for the program's lifetime; Qt keeps

@@ -55,6 +55,10 @@ LRESULT TWin32Handle::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
       }
       break;
     case WM_SETCURSOR:
+      if (WaitCursorShown() && LOWORD(l) == HTCLIENT) {
+        ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
       if (reinterpret_cast<HWND>(w) == Handle_ && LOWORD(l) == HTCLIENT && Cursor_ != crDefault) {
         ::SetCursor(ToSystemCursor(Cursor_));
         return TRUE;

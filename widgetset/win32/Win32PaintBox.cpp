@@ -109,20 +109,6 @@ void TWin32PaintBox::Paint() {
   EndPaint(Handle(), &ps);
 }
 
-std::wstring TWin32PaintBox::ShownText() const {
-  if (!Table_) return {};
-  AnsiString text;
-  int row = -1, column = -1;
-  const bool current = Table_->AccessibleCurrentCell(row, column);
-  if (current) text += Table_->AccessibleCellText(row, column);
-  text += "\r\n";
-  for (int c = 0; c < Table_->AccessibleColumnCount(); ++c) text += "\t" + Table_->AccessibleColumnHeader(c);
-  text += "\r\n";
-  if (current)
-    for (int c = 0; c < Table_->AccessibleColumnCount(); ++c) text += "\t" + Table_->AccessibleCellText(row, c);
-  return ToWide(text);
-}
-
 // ---- The accessible table ------------------------------------------------
 
 void TWin32PaintBox::SetAccessibleName(const AnsiString& name) {
@@ -183,20 +169,6 @@ LRESULT TWin32PaintBox::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
     case WM_GETOBJECT:
       // The id comes as a DWORD, whatever the width of LPARAM.
       if (Table_ && static_cast<LONG>(static_cast<DWORD>(l)) == OBJID_CLIENT) return AccessibleObject(w);
-      break;
-    case WM_GETTEXTLENGTH:
-      if (Table_) return static_cast<LRESULT>(ShownText().size());
-      break;
-    case WM_GETTEXT:
-      if (Table_) {
-        if (w == 0) return 0;
-        const std::wstring text = ShownText();
-        const size_t n = std::min(text.size(), static_cast<size_t>(w) - 1);
-        auto* out = reinterpret_cast<wchar_t*>(l);
-        std::copy_n(text.data(), n, out);
-        out[n] = L'\0';
-        return static_cast<LRESULT>(n);
-      }
       break;
     default:
       break;

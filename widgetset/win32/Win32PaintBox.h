@@ -1,8 +1,8 @@
 // A painted native control: a window our code paints through a canvas,
 // with the system's scroll bars, passing every key and mouse action to our
-// code. One that shows a table answers WM_GETTEXT with what it shows, and
-// screen readers with an accessible table of its own and its WinEvents;
-// one that shows none keeps the system's accessible object.
+// code. One that shows a table answers screen readers with an accessible
+// table of its own and its WinEvents; one that shows none keeps the
+// system's accessible object.
 #pragma once
 
 #include "widgetset/win32/Win32AccessibleEvents.h"
@@ -29,10 +29,6 @@ class TWin32PaintBox final : public TWin32Native<TNativePaintBox> {
  private:
   void Paint();
   void Scrolled(TScrollBarKind kind, WORD request);
-  // What the control shows, as text: for a table, the current cell's text,
-  // then a line of the column titles and a line of the current row's
-  // cells, each cell after a tab.
-  std::wstring ShownText() const;
   // The answer to WM_GETOBJECT for the client area.
   LRESULT AccessibleObject(WPARAM w);
 

@@ -1,12 +1,5 @@
-// Conversions between our text and cursors and the system's.
+// Our pointer shapes as the system's.
 #include "widgetset/win32/Win32Text.h"
-
-std::wstring ToWide(std::string_view ansi) {
-  const std::u16string utf16 = AnsiToUtf16(ansi);
-  return std::wstring(utf16.begin(), utf16.end());
-}
-
-AnsiString FromWide(std::wstring_view wide) { return Utf16ToAnsi(ToUtf16(wide)); }
 
 HCURSOR ToSystemCursor(TCursor cursor) {
   const wchar_t* id = nullptr;

@@ -32,6 +32,8 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC proc, UINT style) {
 }
 
 HWND HandleOf(TNativeControl& control) { return dynamic_cast<TWin32Handle&>(control).Handle(); }
+
+bool WaitCursorOn = false;  // a long copy is under way
 }  // namespace
 
 TWin32WidgetSet::TWin32WidgetSet()
@@ -45,6 +47,10 @@ TWin32WidgetSet::TWin32WidgetSet()
   RegisterWindowClass(WindowClass, &TWin32Handle::WindowProc, CS_DBLCLKS);
   RegisterWindowClass(PaintBoxClass, &TWin32Handle::WindowProc, CS_DBLCLKS);
   RegisterWindowClass(PosterClass, &TWin32WidgetSet::PosterProc, 0);
+  ClipboardWork_ = std::make_unique<TClipboardWork>(*this, [](bool busy) {
+    WaitCursorOn = busy;
+    ::SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+  });
   Poster_ = CreateWindowExW(0, PosterClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
                             nullptr);
   SetWindowLongPtrW(Poster_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -194,22 +200,44 @@ void PutOnClipboard(UINT format, const void* data, size_t bytes) {
   GlobalUnlock(memory);
   if (!SetClipboardData(format, memory)) GlobalFree(memory);
 }
-}  // namespace
 
-// Both as Unicode and as text in the ANSI code page, which programs that
-// read only the latter take as it is; lines end as the system's do.
-void TWin32WidgetSet::SetClipboardText(const AnsiString& text) {
+// Lines end as the system's do.
+AnsiString WithSystemLineEnds(const AnsiString& text) {
   AnsiString lines;
+  lines.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
     lines += text[i];
   }
-  const std::wstring wide = ToWide(lines);
-  if (!OpenClipboard(Poster_)) return;
+  return lines;
+}
+
+// Both as Unicode and as text in the ANSI code page, which programs that
+// read only the latter take as it is.
+void PutTextOnClipboard(HWND owner, const AnsiString& lines, const std::wstring& wide) {
+  if (!OpenClipboard(owner)) return;
   EmptyClipboard();
   PutOnClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
   PutOnClipboard(CF_TEXT, lines.c_str(), lines.size() + 1);
   CloseClipboard();
+}
+
+}  // namespace
+
+bool WaitCursorShown() { return WaitCursorOn; }
+
+void TWin32WidgetSet::SetClipboardText(AnsiString text) {
+  if (text.size() < TClipboardWork::LongTextBytes) {
+    ClipboardWork_->Forget();
+    const AnsiString lines = WithSystemLineEnds(text);
+    PutTextOnClipboard(Poster_, lines, ToWide(lines));
+    return;
+  }
+  ClipboardWork_->Start([owner = Poster_, text = std::move(text)]() -> std::function<void()> {
+    auto lines = std::make_shared<AnsiString>(WithSystemLineEnds(text));
+    auto wide = std::make_shared<std::wstring>(ToWide(*lines));
+    return [owner, lines, wide] { PutTextOnClipboard(owner, *lines, *wide); };
+  });
 }
 
 // The desktop shows each window by its own caption; the title names the

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/ClipboardWork.h"
 #include "controls/KeptFonts.h"
 #include "controls/WidgetSetInstallation.h"
 #include "widgetset/win32/Win32Api.h"
@@ -37,7 +38,7 @@ class TWin32WidgetSet final : public TWidgetSet {
   void KillTimer(int id) override;
   int PopupMenu(TNativeControl& control, TPoint at, const std::vector<TMenuEntry>& entries,
                 bool byKeyboard) override;
-  void SetClipboardText(const AnsiString& text) override;
+  void SetClipboardText(AnsiString text) override;
   void SetApplicationTitle(const AnsiString& title) override;
 
   // The font made for a description, made once and shared while it is in use.
@@ -66,7 +67,13 @@ class TWin32WidgetSet final : public TWidgetSet {
   bool QuitPending_ = false; // a quit request was taken outside RunLoop
   // Fonts lately asked for.
   TKeptFonts Fonts_;
+  // Last, so that it goes first: its threads are joined before the rest goes.
+  std::unique_ptr<TClipboardWork> ClipboardWork_;
 };
+
+// While a long copy is under way, the application's windows show the wait
+// cursor.
+bool WaitCursorShown();
 
 // Installs the Win32 widget set for the program's lifetime.
 std::unique_ptr<TWidgetSetInstallation> InstallWin32WidgetSet();
