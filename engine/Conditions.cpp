@@ -3,13 +3,17 @@
 #include "engine/Conditions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/AnsiConversion.h"
 #include "engine/Locator.h"
 #include "engine/ShownText.h"
 #include "rtl/Consts.h"
@@ -19,19 +23,48 @@ namespace engine {
 
 namespace {
 
-// Sets the bits of the records `test` accepts, a word of 64 records at a
-// time; narrowing tests only the records whose bit is set already.
+// Sets the bits of the non-null records `test` accepts, a word of 64
+// records at a time; narrowing tests only the records whose bit is set
+// already. Without narrowing every record is tested, without a branch.
 template <typename Test>
-void MarkRows(uint32_t rows, bool narrow, uint64_t* marks, Test test) {
+void MarkRows(const Column& c, bool narrow, uint64_t* marks, Test test) {
+  const uint32_t rows = c.Count();
   const uint32_t words = (rows + 63) / 64;
   for (uint32_t w = 0; w < words; ++w) {
-    uint64_t candidates = narrow ? marks[w] : ~uint64_t(0);
-    if (candidates == 0) continue;
     const uint32_t first = w * 64, end = std::min(rows, first + 64);
     uint64_t bits = 0;
-    for (uint32_t r = first; r < end; ++r)
-      if (((candidates >> (r - first)) & 1) && test(r)) bits |= uint64_t(1) << (r - first);
+    if (narrow) {
+      for (uint64_t candidates = marks[w] & ~c.NullWord(w); candidates; candidates &= candidates - 1) {
+        const unsigned i = unsigned(std::countr_zero(candidates));
+        if (test(first + i)) bits |= uint64_t(1) << i;
+      }
+    } else {
+      for (uint32_t r = first; r < end; ++r) bits |= uint64_t(test(r) ? 1 : 0) << (r - first);
+      bits &= ~c.NullWord(w);
+    }
     marks[w] = bits;
+  }
+}
+
+// Calls `read` with a reader of the column's whole numbers as stored, so
+// that a loop over the records asks the width once.
+template <typename Value, typename Read>
+void WithNumbers(const Column& c, Read read) {
+  const char* fixed = c.FixedData();
+  auto at = [fixed](auto width) {
+    using Stored = decltype(width);
+    return [fixed](uint32_t r) {
+      Stored v;
+      std::memcpy(&v, fixed + size_t(r) * sizeof(Stored), sizeof(Stored));
+      return Value(v);
+    };
+  };
+  constexpr bool isSigned = std::is_signed_v<Value>;
+  switch (c.Width()) {
+    case 1: return isSigned ? read(at(int8_t())) : read(at(uint8_t()));
+    case 2: return isSigned ? read(at(int16_t())) : read(at(uint16_t()));
+    case 4: return isSigned ? read(at(int32_t())) : read(at(uint32_t()));
+    default: return isSigned ? read(at(int64_t())) : read(at(uint64_t()));
   }
 }
 
@@ -75,11 +108,47 @@ void MarkText(const Column& c, std::string_view text, bool narrow, uint64_t* mar
     // Code 0 is the null record's.
     std::vector<uint8_t> hit(c.CodeCount(), 0);
     for (uint32_t code = 1; code < c.CodeCount(); ++code) hit[code] = ShownTextBegins(c.CodedValue(code), text);
-    MarkRows(c.Count(), narrow, marks, [&](uint32_t r) { return hit[c.Code(r)] != 0; });
+    if (c.CodeWidth() == 1) {
+      const char* codes = c.FixedData();
+      MarkRows(c, narrow, marks, [&](uint32_t r) { return hit[uint8_t(codes[r])] != 0; });
+    } else {
+      MarkRows(c, narrow, marks, [&](uint32_t r) { return hit[c.Code(r)] != 0; });
+    }
+    return;
+  }
+  const size_t k = text.size();
+  if (IsAsciiText(text)) {
+    // ASCII bytes in place match only ASCII bytes, never half of a
+    // double-byte character: bytes compared, letters folded.
+    std::string folded(text);
+    bool letters = false;
+    for (char& ch : folded) {
+      if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
+      letters |= ch >= 'A' && ch <= 'Z';
+    }
+    c.WithValues([&](auto values) {
+      if (!letters) {
+        MarkRows(c, narrow, marks, [&](uint32_t r) {
+          std::string_view v = values(r);
+          return v.size() >= k && std::memcmp(v.data(), folded.data(), k) == 0;
+        });
+        return;
+      }
+      MarkRows(c, narrow, marks, [&](uint32_t r) {
+        std::string_view v = values(r);
+        if (v.size() < k) return false;
+        for (size_t i = 0; i < k; ++i) {
+          char ch = v[i];
+          if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
+          if (ch != folded[i]) return false;
+        }
+        return true;
+      });
+    });
     return;
   }
   c.WithValues([&](auto values) {
-    MarkRows(c.Count(), narrow, marks, [&](uint32_t r) { return !c.IsNull(r) && ShownTextBegins(values(r), text); });
+    MarkRows(c, narrow, marks, [&](uint32_t r) { return ShownTextBegins(values(r), text); });
   });
 }
 
@@ -158,23 +227,46 @@ bool MagnitudeBegins(uint64_t m, const DigitsCondition& d) {
   return digits >= d.Digits && m / Pow10[digits - d.Digits] == d.Prefix;
 }
 
+template <typename Value>
+bool NumberBegins(Value v, const DigitsCondition& d) {
+  if constexpr (std::is_signed_v<Value>) {
+    if ((v < 0) != d.Negative) return false;
+    return MagnitudeBegins(v < 0 ? 0 - uint64_t(v) : uint64_t(v), d);
+  } else {
+    return !d.Negative && MagnitudeBegins(uint64_t(v), d);
+  }
+}
+
+template <typename Value>
+void MarkNumbers(const Column& c, const DigitsCondition& d, bool narrow, uint64_t* marks) {
+  WithNumbers<Value>(c, [&](auto number) {
+    // Counts, codes and quantities lie in a narrow range: each value of it
+    // is told once, and the records look their value up.
+    constexpr uint64_t MostValues = uint64_t(1) << 16;
+    Value low = std::numeric_limits<Value>::max(), high = std::numeric_limits<Value>::min();
+    for (uint32_t r = 0; r < c.Count(); ++r) {
+      const Value v = number(r);
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+    if (low <= high && uint64_t(high) - uint64_t(low) < MostValues) {
+      std::vector<uint8_t> hit(size_t(uint64_t(high) - uint64_t(low)) + 1);
+      for (size_t i = 0; i < hit.size(); ++i) hit[i] = NumberBegins(Value(uint64_t(low) + i), d);
+      MarkRows(c, narrow, marks, [&](uint32_t r) { return hit[size_t(uint64_t(number(r)) - uint64_t(low))] != 0; });
+      return;
+    }
+    MarkRows(c, narrow, marks, [&](uint32_t r) { return NumberBegins(number(r), d); });
+  });
+}
+
 void MarkInt(const Column& c, bool isUnsigned, std::string_view text, bool narrow, uint64_t* marks) {
   const DigitsCondition d = ReadDigitsCondition(text);
   if (d.None || (isUnsigned && d.Negative)) {
-    MarkRows(c.Count(), narrow, marks, [](uint32_t) { return false; });
+    MarkRows(c, narrow, marks, [](uint32_t) { return false; });
     return;
   }
-  if (isUnsigned) {
-    MarkRows(c.Count(), narrow, marks, [&](uint32_t r) { return !c.IsNull(r) && MagnitudeBegins(c.UInt(r), d); });
-    return;
-  }
-  MarkRows(c.Count(), narrow, marks, [&](uint32_t r) {
-    if (c.IsNull(r)) return false;
-    int64_t v = c.Int(r);
-    if ((v < 0) != d.Negative) return false;
-    uint64_t m = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
-    return MagnitudeBegins(m, d);
-  });
+  if (isUnsigned) MarkNumbers<uint64_t>(c, d, narrow, marks);
+  else MarkNumbers<int64_t>(c, d, narrow, marks);
 }
 
 // Letters of a format outside quoted literals, lower-cased.
@@ -236,8 +328,7 @@ void MarkTime(const Column& c, const FieldDesc& field, std::string_view text, co
   SecondsMemo seconds(text, fs);
   HitMemo values;
   const bool apart = DateAndTimeApart(fs);
-  MarkRows(c.Count(), narrow, marks, [&](uint32_t r) {
-    if (c.IsNull(r)) return false;
+  MarkRows(c, narrow, marks, [&](uint32_t r) {
     int64_t ms = c.Int(r);
     if (apart && ms >= 0 && ms < MSecsPerDay) return seconds.Get(int(ms / 1000));
     return values.Get(uint64_t(ms), [&] {
@@ -263,17 +354,38 @@ class DaysMemo {
     SecondsMemo* Seconds;  // ByTime: the time's condition
   };
 
+  // Days near the first one asked about (some ninety years either way) are
+  // kept in place, the others by their number.
   Day Get(int64_t day) {
+    // Records in storage order are mostly in key-in order: the day before
+    // is the likeliest.
     if (HasLast_ && day == LastDay_) return Last_;
-    auto it = Days_.find(day);
-    if (it == Days_.end()) it = Days_.emplace(day, Work(day)).first;
     HasLast_ = true;
     LastDay_ = day;
-    Last_ = it->second;
+    Last_ = Find(day);
     return Last_;
   }
 
  private:
+  Day Find(int64_t day) {
+    if (Near_.empty()) {
+      Near_.resize(NearDays);
+      Known_.resize(NearDays);
+      First_ = day - int64_t(NearDays / 2);
+    }
+    const uint64_t at = uint64_t(day - First_);
+    if (at < NearDays) {
+      if (!Known_[at]) {
+        Near_[at] = Work(day);
+        Known_[at] = 1;
+      }
+      return Near_[at];
+    }
+    auto it = Far_.find(day);
+    if (it == Far_.end()) it = Far_.emplace(day, Work(day)).first;
+    return it->second;
+  }
+
   Day Work(int64_t day) {
     AnsiString date = DateToStr(DateFromDays(double(day)), Fs_);
     std::string_view text = Text_;
@@ -288,7 +400,11 @@ class DaysMemo {
 
   std::string Text_;
   const TFormatSettings& Fs_;
-  std::unordered_map<int64_t, Day> Days_;
+  static constexpr size_t NearDays = size_t(1) << 16;
+  std::vector<Day> Near_;
+  std::vector<uint8_t> Known_;
+  int64_t First_ = 0;
+  std::unordered_map<int64_t, Day> Far_;
   std::unordered_map<std::string, std::unique_ptr<SecondsMemo>> Rests_;  // by the text after the date
   bool HasLast_ = false;
   int64_t LastDay_ = 0;
@@ -308,13 +424,14 @@ void MarkDateTime(const Column& c, const FieldDesc& field, std::string_view text
   };
   // Whole milliseconds within the calendar's reach split exactly.
   constexpr double Reach = 1e15;
-  MarkRows(c.Count(), narrow, marks, [&](uint32_t r) {
-    if (c.IsNull(r)) return false;
+  MarkRows(c, narrow, marks, [&](uint32_t r) {
     double msecs = c.Float(r);
-    if (!apart || !(std::fabs(msecs) < Reach) || msecs != std::floor(msecs)) return formatted(msecs);
-    int64_t whole = int64_t(msecs);
-    int64_t day = whole >= 0 ? whole / MSecsPerDay : -((-whole + MSecsPerDay - 1) / MSecsPerDay);
-    int64_t ms = whole - day * MSecsPerDay;
+    if (!apart || !(std::fabs(msecs) < Reach)) return formatted(msecs);
+    const int64_t whole = int64_t(msecs);
+    if (double(whole) != msecs) return formatted(msecs);
+    // A division by a constant the compiler turns into a multiplication.
+    const int64_t day = whole >= 0 ? whole / MSecsPerDay : -((-whole + MSecsPerDay - 1) / MSecsPerDay);
+    const int64_t ms = whole - day * MSecsPerDay;
     DaysMemo::Day d = days.Get(day);
     if (d.Kind != DaysMemo::Verdict::ByTime) return d.Kind == DaysMemo::Verdict::All;
     // A date-time shows its time unless hours, minutes and seconds are all
@@ -331,7 +448,8 @@ void MarkFormatted(const RecordStore& store, const FieldDesc& field, size_t fiel
   const Column& c = store.At(fieldIndex);
   HitMemo memo;
   const bool byBits = c.Width() == 8;
-  MarkRows(c.Count(), narrow, marks, [&](uint32_t r) {
+  MarkRows(c, narrow, marks, [&](uint32_t r) {
+    // A null record reads as no value, which must not stand for its bits.
     if (c.IsNull(r)) return false;
     auto compute = [&] { return ShownTextBegins(ShownText(field, store.GetValue(r, fieldIndex), fs), text); };
     if (byBits) return memo.Get(BitsOf(c.Float(r)), compute);
@@ -365,7 +483,7 @@ void MarkSatisfying(const RecordStore& store, const FieldDesc& field, size_t fie
       return;
     case FieldType::Bool: {
       const bool onTrue = ShownTextBegins(BoolToStr(true), text), onFalse = ShownTextBegins(BoolToStr(false), text);
-      MarkRows(c.Count(), narrow, bits, [&](uint32_t r) { return !c.IsNull(r) && (c.Int(r) != 0 ? onTrue : onFalse); });
+      MarkRows(c, narrow, bits, [&](uint32_t r) { return c.Int(r) != 0 ? onTrue : onFalse; });
       return;
     }
     case FieldType::Time:

@@ -274,6 +274,42 @@ void SortRows(const RecordStore& store, const std::vector<FieldDesc>& fields, co
     if (descending) std::copy(nulls.begin(), nulls.end(), out);
     return;
   }
+  if (keys.size() == 1 && c.IsVariable() && c.Type() != FieldType::BCD) {
+    // One text key: its first eight bytes as a number decide most
+    // comparisons, the bytes after them the rest.
+    struct TextEntry {
+      uint64_t Head;
+      std::string_view Value;
+      uint32_t Row;
+    };
+    std::vector<TextEntry> entries;
+    std::vector<uint32_t> nulls;
+    entries.reserve(rows.size());
+    c.WithValues([&](auto values) {
+      for (uint32_t r : rows) {
+        if (c.IsNull(r)) {
+          nulls.push_back(r);
+          continue;
+        }
+        std::string_view v = values(r);
+        uint64_t head = 0;
+        for (size_t i = 0; i < 8; ++i) head = head << 8 | (i < v.size() ? uint8_t(v[i]) : 0);
+        entries.push_back({head, v, r});
+      }
+    });
+    std::sort(entries.begin(), entries.end(), [&](const TextEntry& a, const TextEntry& b) {
+      if (a.Head != b.Head) return descending ? a.Head > b.Head : a.Head < b.Head;
+      const int cmp = a.Value.compare(b.Value);
+      if (cmp != 0) return descending ? cmp > 0 : cmp < 0;
+      return a.Row < b.Row;
+    });
+    std::sort(nulls.begin(), nulls.end());
+    uint32_t* out = rows.data();
+    if (!descending) out = std::copy(nulls.begin(), nulls.end(), out);
+    for (const TextEntry& e : entries) *out++ = e.Row;
+    if (descending) std::copy(nulls.begin(), nulls.end(), out);
+    return;
+  }
   std::sort(rows.begin(), rows.end(), [&](uint32_t a, uint32_t b) {
     for (const OrderKey& k : keys) {
       int cmp = CompareCells(store.At(size_t(k.Field)), a, b);

@@ -115,8 +115,8 @@ void Table::SetConditions(const std::vector<Condition>& conditions, const TForma
         if (kept(row)) *out++ = row;
       }
     } else {
-      for (uint32_t row = 0; row < rows; ++row)
-        if (kept(row)) *out++ = row;
+      for (size_t w = 0; w < Marks_.size(); ++w)
+        for (uint64_t bits = Marks_[w]; bits; bits &= bits - 1) *out++ = uint32_t(w * 64 + size_t(std::countr_zero(bits)));
       if (!ForceKeys_.empty()) SortRows(Contents_.Store, Contents_.Fields, ForceKeys_, next.Rows);
     }
     uint32_t position = 0;
