@@ -247,7 +247,8 @@ engine::PacketContents Prints(uint32_t rows) {
   engine::PacketContents c = MakeContents({MakeField("BARCODE", FieldType::String, 13),
                                            MakeField("PRODUCT", FieldType::String, 10),
                                            MakeField("QTY", FieldType::Int, 4),
-                                           MakeField("KEYINTIME", FieldType::DateTime, 8)});
+                                           MakeField("KEYINTIME", FieldType::DateTime, 8),
+                                           MakeField("LOT", FieldType::String, 20)});
   std::mt19937 random(11);
   for (uint32_t r = 0; r < rows; ++r) {
     c.Store.At(0).AppendBytes("47139" + std::to_string(random() % 7));
@@ -255,6 +256,11 @@ engine::PacketContents Prints(uint32_t rows) {
     else c.Store.At(1).AppendBytes(std::string(1, char('A' + random() % 5)) + "-" + std::to_string(random() % 4));
     c.Store.At(2).AppendInt(int64_t(random() % 300));
     c.Store.At(3).AppendFloat(double((int64_t(739621) + random() % 3) * 86400000 + int64_t(random() % 86400) * 1000));
+    // Lots of as many values as records, too many to be kept once each,
+    // all beginning alike and then alike for more than eight bytes.
+    if (random() % 17 == 0) c.Store.At(4).AppendNull();
+    else c.Store.At(4).AppendBytes("L2601-" + std::string(1, char('a' + random() % 3)) + "-batch-of-day-" +
+                                   std::to_string(r));
   }
   return c;
 }
@@ -287,7 +293,7 @@ struct OrderStep {
   std::function<void(engine::ITable&)> Apply;
 };
 
-const std::vector<int> BarcodeField{0}, ProductField{1}, QtyField{2}, KeyInTimeField{3};
+const std::vector<int> BarcodeField{0}, ProductField{1}, QtyField{2}, KeyInTimeField{3}, LotField{4};
 
 // Each step, applied to the kept records and to the whole table, leaves
 // the kept records in the order of a plain filter of the whole table.
@@ -313,6 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderStep{"DescendingIndex", [](engine::ITable& t) { t.SelectIndex("iQTY", QtyField, QtyField); }},
         OrderStep{"DescendingTextIndex", [](engine::ITable& t) { t.SelectIndex("iPRODUCT", ProductField, ProductField); }},
         OrderStep{"TwoFields", [](engine::ITable& t) { t.SetFieldOrder({1, 2}); }},
+        OrderStep{"AscendingManyTexts", [](engine::ITable& t) { t.SetFieldOrder(LotField); }},
+        OrderStep{"DescendingManyTexts", [](engine::ITable& t) { t.SelectIndex("iLOT", LotField, LotField); }},
         OrderStep{"SortedThenDefault",
                   [](engine::ITable& t) {
                     t.SetFieldOrder(QtyField);

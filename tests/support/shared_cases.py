@@ -437,6 +437,17 @@ def prints_csv(records):
     return "\n".join(lines) + "\n"
 
 
+def note_says(field, text, kept, total):
+    """The note of one condition, in English or, where the user's language
+    is Traditional Chinese (the Windows runs), in Chinese."""
+    return {f'{field} begins with "{text}" · {kept} of {total} records', f"{field} 開頭為「{text}」 · {kept} 筆，共 {total} 筆"}
+
+
+def expect_note(d, p, what, field, text, kept, total):
+    d.wait.until(what, lambda: d.note(p) in note_says(field, text, kept, total), p,
+                 describe=lambda: f"the note {d.note(p)!r}")
+
+
 def kept_prints(csv):
     """The KEYINTIME and PRODUCT of every print of the kept barcode."""
     rows = [line.split(",") for line in csv.splitlines()[1:]]
@@ -468,7 +479,7 @@ def keep_a_barcodes_prints(d):
     d.type(KEPT_BARCODE)
     d.wait.equal("the edit while typing", lambda: d.edit(p)[0], KEPT_BARCODE, p)
     d.keys("ctrl+shift+f")
-    d.wait.equal("the note", lambda: d.note(p), f'BARCODE begins with "{KEPT_BARCODE}" · 10 of 40 records', p)
+    expect_note(d, p, "the note", "BARCODE", KEPT_BARCODE, 10, 40)
     d.wait.equal("the kept records", lambda: d.first_column(p), [t for t, _ in kept], p)
     d.screenshot(p, "kept", w)
     back_in_the_first_column(d, p, w)
@@ -500,7 +511,7 @@ def keep_a_barcodes_prints(d):
     d.make_packet(box.data, csv=csv)
     before = box.state()
     d.window_keys(p, w, "F5")
-    d.wait.equal("the note after F5", lambda: d.note(p), f'BARCODE begins with "{KEPT_BARCODE}" · 11 of 44 records', p)
+    expect_note(d, p, "the note after F5", "BARCODE", KEPT_BARCODE, 11, 44)
     kept = kept_prints(csv)
     d.wait.equal("the kept records after F5", lambda: d.first_column(p),
                  [t for t, _ in sorted(kept, key=lambda k: k[1], reverse=True)], p)
