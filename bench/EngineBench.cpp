@@ -18,6 +18,8 @@
 //   ascending sort, first and later clicks / SQLite ORDER BY               <= 0.2
 //   descending, first    / SQLite ORDER BY DESC                            <= 0.2 (later: no sort)
 //   asc, desc, asc, desc / SQLite, the same four queries                   <= 0.2
+//   asc, desc, asc, desc / SQLite building an index and the same four
+//                          queries through it                              <= 0.1
 //   Locate               / SQLite LIKE 'key%' LIMIT 1                      <= 0.1
 //   keep the records beginning with a text (a text, a number, a date-time
 //   column; about 1 in 100 kept), in the order in force
@@ -196,6 +198,8 @@ void ReportSize(bench::FigureTable& table, const std::string& self, const Option
                 "no sort", later.Best() <= 0.02 * first.Best());
     table.Ratio("asc, desc, asc, desc: " + c.Label, Figure(orders, "four clicks/" + c.Label), "SQLite x4",
                 Figure(orders, "sqlite four/" + c.Label), 0.2);
+    table.Ratio("asc, desc, asc, desc: " + c.Label, Figure(orders, "four clicks/" + c.Label), "SQLite index+scans",
+                Figure(orders, "sqlite index/" + c.Label), 0.1);
   }
 
   table.Title("-- Locate on " + keys.Field + ", keys \"" + keys.NoMatch + "\" (no match) and \"" + keys.NearEnd +

@@ -4,6 +4,7 @@
 //   sqlite {mem,file} asc/COL           SELECT rowid FROM t ORDER BY COL
 //   sqlite mem desc/COL                 ... ORDER BY COL DESC
 //   sqlite four/COL                     the faster of each, asc + desc + asc + desc
+//   sqlite index/COL                    in memory: CREATE INDEX, then asc, desc, asc, desc through it
 // and for Locate, KEY being "none" or "end", ORDER "default" or "sorted":
 //   locate KEY/ORDER                    Locate with [loCaseInsensitive, loPartialKey]
 //   sqlite like KEY/{mem,file}          SELECT rowid ... WHERE f LIKE 'key%' LIMIT 1
@@ -122,6 +123,11 @@ Figures RunOrderRounds(const std::string& binary, const std::string& shuffled, c
               best[descending], c.Time(figure, [&] { db->OrderBy(sqlTable, column.Field, descending); }));
         }
       c.Add("sqlite four/" + column.Label, 2 * (best[0] + best[1]));
+    });
+    // In memory alone: an index is built there at least as fast as in the file.
+    r.Add([&, column, sqlTable](Rounds::Clock& c) {
+      c.Time("sqlite index/" + column.Label, [&] { memory.IndexAndScans(sqlTable, column.Field); });
+      memory.DropIndex(sqlTable, column.Field);
     });
   }
   const TFormatSettings formats;

@@ -163,6 +163,17 @@ size_t SqliteBaseline::OrderBy(const std::string& table, const std::string& fiel
   return rows;
 }
 
+size_t SqliteBaseline::IndexAndScans(const std::string& table, const std::string& field) {
+  Exec("CREATE INDEX i_" + table + "_" + field + " ON " + table + "(" + field + ")");
+  size_t rows = 0;
+  for (int i = 0; i < 4; ++i) rows += OrderBy(table, field, i % 2 == 1);
+  return rows;
+}
+
+void SqliteBaseline::DropIndex(const std::string& table, const std::string& field) {
+  Exec("DROP INDEX IF EXISTS i_" + table + "_" + field);
+}
+
 int64_t SqliteBaseline::FirstLike(const std::string& table, const std::string& field, const std::string& prefix) {
   sqlite3_stmt* statement = Prepare("SELECT rowid FROM " + table + " WHERE " + field + " LIKE ?1 LIMIT 1");
   std::string pattern = prefix + "%";

@@ -39,6 +39,13 @@ class SqliteBaseline {
 
   // SELECT rowid FROM table ORDER BY field [DESC], every row stepped through.
   size_t OrderBy(const std::string& table, const std::string& field, bool descending);
+  // CREATE INDEX on the field, then the two orders it serves switched
+  // twice (ascending, descending, ascending, descending, every row stepped
+  // through), as a database switches a view's order: what a click on a
+  // title costs where the order is kept as an index. The index is dropped
+  // again by DropIndex, untimed.
+  size_t IndexAndScans(const std::string& table, const std::string& field);
+  void DropIndex(const std::string& table, const std::string& field);
   // SELECT rowid FROM table WHERE field LIKE 'prefix%' LIMIT 1: the rowid or 0.
   int64_t FirstLike(const std::string& table, const std::string& field, const std::string& prefix);
 

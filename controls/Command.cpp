@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "controls/CommandKeys.h"
+#include "rtl/ScopeExit.h"
+
 namespace {
 
 constexpr TShiftState ModifierKeys = ssShift | ssCtrl | ssAlt;
@@ -55,7 +58,10 @@ bool TCommand::HasKey(uint16_t key, TShiftState shift) const {
 
 void TCommand::Run() const {
   const std::function<void()> execute = Execute;
-  if (execute) execute();
+  if (!execute) return;
+  const int64_t started = CommandClockNow();
+  const TScopeExit ran([&] { CommandKeys().Ran(started, CommandClockNow()); });
+  execute();
 }
 
 void TCommandList::Add(TCommand command) {
@@ -91,6 +97,7 @@ const TCommand* TCommandList::ForKey(uint16_t key, TShiftState shift, std::optio
 bool TCommandList::ExecuteKey(uint16_t key, TShiftState shift, std::optional<TCommandScope> scope) const {
   const TCommand* command = ForKey(key, shift, scope);
   if (!command) return false;
-  command->Run();
+  // A press the gate refuses is taken all the same: it does nothing else.
+  if (CurrentKeyPressMayRunCommand()) command->Run();
   return true;
 }

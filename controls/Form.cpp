@@ -4,6 +4,7 @@
 
 #include "classes/FormReader.h"
 #include "controls/Application.h"
+#include "controls/CommandKeys.h"
 #include "controls/Publish.h"
 #include "controls/Screen.h"
 #include "rtl/Consts.h"
@@ -97,7 +98,7 @@ const TCommand* WindowCommandForKey(const TWinControl& control, uint16_t key, TS
 bool TCustomForm::IsShortCut(uint16_t key, TShiftState shift) {
   const TCommand* command = WindowCommandForKey(*this, key, shift);
   if (!command) return false;
-  command->Run();
+  if (CurrentKeyPressMayRunCommand()) command->Run();
   return true;
 }
 

@@ -18,6 +18,14 @@ enum : TShiftState {
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
+// What a key press says besides its key: when it was made, in milliseconds
+// on the system's own event clock (0 where the system does not say), and
+// whether it is an auto-repeat of a key held down.
+struct TKeyPressInfo {
+  uint32_t Time = 0;
+  bool AutoRepeat = false;
+};
+
 // Mouse pointer shapes; the widget set shows the nearest it has.
 using TCursor = int16_t;
 inline constexpr TCursor crDefault = 0;

@@ -94,7 +94,7 @@ class TNativeEvents {
   virtual void NativeFocusIn(TFocusCause cause) {}
   virtual void NativeFocusOut() {}
   // True when our code took the key and the native must not act on it.
-  virtual bool NativeKeyDown(uint16_t key, TShiftState shift) { return false; }
+  virtual bool NativeKeyDown(uint16_t key, TShiftState shift, TKeyPressInfo press) { return false; }
   virtual bool NativeKeyPress(std::string_view chars) { return false; }
   virtual void NativeKeyUp(uint16_t key, TShiftState shift) {}
   virtual void NativeMouseDown(TMouseButton button, TShiftState shift, int x, int y) {}

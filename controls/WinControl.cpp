@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "classes/TypeInfo.h"
+#include "controls/CommandKeys.h"
 #include "controls/Form.h"
 #include "rtl/ScopeExit.h"
 
@@ -342,7 +343,9 @@ void TWinControl::NativeFocusIn(TFocusCause cause) {
   });
 }
 
-bool TWinControl::NativeKeyDown(uint16_t key, TShiftState shift) {
+bool TWinControl::NativeKeyDown(uint16_t key, TShiftState shift, TKeyPressInfo press) {
+  // The command the key finds asks whether this press may run it.
+  const TKeyPressScope pressed(press);
   bool handled = false;
   const bool completed = Guarded(this, [&] {
     TCustomForm* form = ParentForm();

@@ -121,7 +121,7 @@ class TWinControl : public TControl, protected TNativeEvents {
 
   // TNativeEvents: each entry hands errors to the application.
   void NativeFocusIn(TFocusCause cause) override;
-  bool NativeKeyDown(uint16_t key, TShiftState shift) override;
+  bool NativeKeyDown(uint16_t key, TShiftState shift, TKeyPressInfo press) override;
   bool NativeKeyPress(std::string_view chars) override;
   void NativeKeyUp(uint16_t key, TShiftState shift) override;
   void NativeMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

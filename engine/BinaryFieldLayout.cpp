@@ -269,7 +269,14 @@ void ReadField(FieldReader& r, int depth, std::string_view prefix, uint16_t inhe
     ReadObjectFields(r, depth, offset, packet::SizeOf(typeWord), field, cellsLeft, fields, layouts, std::move(layout));
     return;
   }
-  if (field.Type == FieldType::Nested) ReadNestedFields(r, depth, offset, packet::SizeOf(typeWord), field.Name, layout);
+  if (field.Type == FieldType::Nested) {
+    const uint8_t* start = in.At();
+    const uint32_t descriptorsBefore = r.DescriptorsLeft;
+    ReadNestedFields(r, depth, offset, packet::SizeOf(typeWord), field.Name, layout);
+    field.NestedMetadata.assign(reinterpret_cast<const char*>(start), size_t(in.At() - start));
+    field.NestedDescriptors = uint16_t(descriptorsBefore - r.DescriptorsLeft);
+    field.NestedCells = packet::SizeOf(typeWord);
+  }
   layouts.push_back(std::move(layout));
   if (fields) fields->push_back(std::move(field));
 }
@@ -314,7 +321,9 @@ void ReadNestedFields(FieldReader& r, int depth, size_t offset, uint32_t childre
   if (depth >= packet::MaxNestingDepth)
     ThrowBinaryPacketError(offset, Format("nested table %s lies deeper than %s levels",
                                           {Quoted(table), IntToStr(packet::MaxNestingDepth)}));
-  // A nested table's size word counts its own fields.
+  // A nested table's size word counts its own fields. A table of none is
+  // no writer's: its rows could not be read as any table's are.
+  if (children == 0) ThrowBinaryPacketError(offset, Format("nested table %s has no fields", {Quoted(table)}));
   if (children > r.DescriptorsLeft)
     ThrowBinaryPacketError(offset, Format("nested table %s has %s fields, more than the header counts",
                                           {Quoted(table), UIntToStr(children)}));

@@ -5,6 +5,7 @@
 
 #include "engine/BcdDecimal.h"
 #include "engine/DayNumbers.h"
+#include "engine/NestedTables.h"
 #include "engine/PacketFormat.h"
 #include "engine/PacketWriter.h"
 #include "rtl/Exceptions.h"
@@ -53,9 +54,12 @@ struct FieldPlan {
   uint32_t PrefixWidth = 0;
 };
 
-FieldPlan PlanField(const FieldDesc& f, const Column& column) {
+// `widest`: text takes 4-byte length prefixes whatever its values' lengths,
+// so that the layout follows from the fields alone.
+FieldPlan PlanField(const FieldDesc& f, const Column& column, bool widest) {
   FieldPlan plan;
   auto longest = [&](size_t scale) {
+    if (widest) return size_t(0xFFFFFFFF);
     size_t max = 0;
     for (uint32_t r = 0; r < column.Count(); ++r)
       if (!column.IsNull(r)) max = std::max(max, column.Bytes(r).size() * scale);
@@ -93,7 +97,8 @@ FieldPlan PlanField(const FieldDesc& f, const Column& column) {
       plan.TypeWord = packet::MakeTypeWord(packet::tcBytes, 4, packet::FlagVarLength);
       break;
     case FieldType::Nested:
-      throw EDBClient(Format("Field '%s' is a nested table, which the writer cannot write", {f.Name}));
+      plan.TypeWord = packet::FlagNested | packet::MakeTypeWord(packet::tcNestedTable, f.NestedCells);
+      break;
   }
   return plan;
 }
@@ -208,46 +213,45 @@ void WriteValue(ByteWriter& w, const FieldDesc& f, const FieldPlan& plan, const 
       w.Raw(wide.data(), wide.size() * 2);
       break;
     }
+    // Laid out already by the nested fields' descriptors, which are written as they came.
     case FieldType::Nested:
+      w.Raw(v.Bytes.data(), v.Bytes.size());
       break;
   }
 }
 
-}  // namespace
-
-std::string WriteBinaryPacket(const PacketContents& c) {
-  ByteWriter w;
+std::vector<FieldPlan> PlanFields(const PacketContents& c, bool widest) {
   std::vector<FieldPlan> plans;
-  bool version2 = false;
-  for (size_t f = 0; f < c.Fields.size(); ++f) {
-    plans.push_back(PlanField(c.Fields[f], c.Store.At(f)));
-    version2 |= packet::TypeCodeOf(plans.back().TypeWord) > packet::tcBytes;
-  }
-  uint32_t rows = c.Store.RowCount();
-  w.Raw(packet::Signature, 4);
-  w.U16(version2 ? 2 : 1);
-  w.U16(0);
-  w.U32(uint32_t(packet::HeaderSize));
-  w.U16(uint32_t(c.Fields.size()));
-  w.U32(rows);
-  w.U32(0);  // properties, patched below
-  w.U16(0);  // first row offset, patched below
+  for (size_t f = 0; f < c.Fields.size(); ++f) plans.push_back(PlanField(c.Fields[f], c.Store.At(f), widest));
+  return plans;
+}
+
+// The descriptors, a nested field's own followed by those of its level,
+// then the dataset's parameters.
+void WriteMetadata(ByteWriter& w, const PacketContents& c, const std::vector<FieldPlan>& plans) {
   for (size_t f = 0; f < c.Fields.size(); ++f) {
     const FieldDesc& field = c.Fields[f];
     w.ShortName(field.Name);
     w.U32(plans[f].TypeWord);
     w.U16(field.Attributes);
     FieldParams(w, field);
+    if (field.Type == FieldType::Nested) w.Raw(field.NestedMetadata.data(), field.NestedMetadata.size());
   }
   DatasetParams(w, c);
-  size_t rowOffset = w.Out().size();
-  bool offsetFits = rowOffset <= 0xFFFF;
-  w.Patch16(18, packet::PropMetadata | (offsetFits ? packet::PropRowOffset : 0));
-  w.Patch16(22, offsetFits ? uint32_t(rowOffset) : 0);
+}
 
+uint32_t DescriptorCount(const PacketContents& c) {
+  uint32_t count = 0;
+  for (const FieldDesc& f : c.Fields) count += 1 + (f.Type == FieldType::Nested ? f.NestedDescriptors : 0);
+  if (count > 0xFFFF) throw EDBClient("The packet has more fields than a binary packet can describe");
+  return count;
+}
+
+void WriteRows(ByteWriter& w, const PacketContents& c, const std::vector<FieldPlan>& plans, uint32_t from,
+               uint32_t to) {
   size_t n = c.Fields.size();
   std::vector<uint8_t> nulls((n + 3) / 4);
-  for (uint32_t r = 0; r < rows; ++r) {
+  for (uint32_t r = from; r < to; ++r) {
     w.U8(0);
     std::fill(nulls.begin(), nulls.end(), 0);
     for (size_t f = 0; f < n; ++f)
@@ -256,7 +260,50 @@ std::string WriteBinaryPacket(const PacketContents& c) {
     for (size_t f = 0; f < n; ++f)
       if (!c.Store.At(f).IsNull(r)) WriteValue(w, c.Fields[f], plans[f], c.Store.GetValue(r, f));
   }
+}
+
+}  // namespace
+
+std::string WriteBinaryPacket(const PacketContents& c) {
+  ByteWriter w;
+  const std::vector<FieldPlan> plans = PlanFields(c, false);
+  bool version2 = false;
+  for (const FieldPlan& plan : plans) version2 |= packet::TypeCodeOf(plan.TypeWord) > packet::tcBytes;
+  uint32_t rows = c.Store.RowCount();
+  w.Raw(packet::Signature, 4);
+  w.U16(version2 ? 2 : 1);
+  w.U16(0);
+  w.U32(uint32_t(packet::HeaderSize));
+  w.U16(DescriptorCount(c));
+  w.U32(rows);
+  w.U32(0);  // properties, patched below
+  w.U16(0);  // first row offset, patched below
+  WriteMetadata(w, c, plans);
+  size_t rowOffset = w.Out().size();
+  bool offsetFits = rowOffset <= 0xFFFF;
+  w.Patch16(18, packet::PropMetadata | (offsetFits ? packet::PropRowOffset : 0));
+  w.Patch16(22, offsetFits ? uint32_t(rowOffset) : 0);
+  WriteRows(w, c, plans, 0, rows);
   return std::move(w.Out());
+}
+
+BinaryNestedLayout WriteBinaryNestedLayout(const PacketContents& level) {
+  BinaryNestedLayout out;
+  ByteWriter metadata;
+  // The level's parameter count and parameters end a nested table's
+  // metadata as the dataset's end a packet's.
+  WriteMetadata(metadata, level, PlanFields(level, true));
+  out.Metadata = std::move(metadata.Out());
+  out.Descriptors = uint16_t(DescriptorCount(level));
+  out.Cells = uint32_t(level.Fields.size());
+  return out;
+}
+
+std::string WriteBinaryNestedValue(const PacketContents& rows) {
+  ByteWriter value;
+  value.U32(rows.Store.RowCount());
+  WriteRows(value, rows, PlanFields(rows, true), 0, rows.Store.RowCount());
+  return std::move(value.Out());
 }
 
 }  // namespace engine

@@ -151,8 +151,10 @@ class RowReader {
     column->AppendFloat(double(ms));
   }
 
+  // Kept as the packet lays it out, count and rows (FieldDesc::NestedMetadata).
   void Nested(const Layout& f, Column* column, int depth) {
     size_t at = In_.Pos();
+    const uint8_t* start = In_.At();
     uint32_t count = In_.U32(f.What);
     if (count & packet::BlobNotIncluded) {
       if (column) column->AppendNull();
@@ -166,7 +168,7 @@ class RowReader {
       In_.U8("status of a nested row");
       Cells(f.Children, nullptr, depth + 1, [](size_t) {});
     }
-    if (column) column->AppendInt(count);
+    if (column) column->AppendBytes(std::string_view(reinterpret_cast<const char*>(start), size_t(In_.At() - start)));
   }
 
   ByteReader& In_;

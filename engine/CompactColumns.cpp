@@ -74,14 +74,19 @@ void MeasurePiece(const Column& c, Piece& piece) {
   }
 }
 
+// A spread column's null records have no bytes: only an empty value asks
+// whether it is null.
 void NumberPiece(const Column& c, Piece& piece, uint16_t* numbers) {
   ValueTable table(MostValues);
+  const uint32_t* offsets = c.Offsets();
+  const char* arena = c.Arena();
   for (uint32_t r = piece.First; r < piece.End; ++r) {
-    if (c.IsNull(r)) {
+    uint32_t size = offsets[r + 1] - offsets[r];
+    if (size == 0 && c.IsNull(r)) {
       numbers[r] = 0;
       continue;
     }
-    uint32_t g = table.NumberOf(c.Bytes(r));
+    uint32_t g = table.NumberOf(std::string_view(arena + offsets[r], size));
     if (g == ValueTable::None) {
       piece.Many = true;
       return;
@@ -144,6 +149,8 @@ void CompactColumns(RecordStore& store, unsigned threads) {
     if (coding) {
       codings.push_back(std::make_unique<Coding>());
       codings.back()->Column = k;
+      // Its pages taken where the pieces write them, on their threads.
+      codings.back()->Numbers.reserve(c.Count(), 0);
       codings.back()->Numbers.resize_for_overwrite(c.Count());
     }
     for (uint32_t first = 0; first < c.Count(); first += PieceRows)
@@ -191,6 +198,7 @@ void CompactColumns(RecordStore& store, unsigned threads) {
     size_t coded = CodedBytes(coding, c.Count());
     std::optional<uint32_t> length = uniformLength(coding.Column);
     if (coded > c.ValueBytes() || (length && coded > size_t(c.Count()) * *length)) continue;
+    codes[i].reserve(size_t(c.Count()) * CodeWidthFor(coding), 0);
     codes[i].resize_for_overwrite(size_t(c.Count()) * CodeWidthFor(coding));
     chosen.push_back(i);
   }

@@ -112,7 +112,7 @@ std::string XmlFieldTypeOf(const FieldDesc& field) {
         if (t.Type == field.Type && t.Size == (field.Size ? field.Size : 4)) return std::string(t.Name);
       return {};
     case FieldType::Nested:
-      return {};
+      return "nested";
     default:
       for (const XmlType& t : XmlTypes)
         if (t.Type == field.Type) return std::string(t.Name);

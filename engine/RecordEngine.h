@@ -37,7 +37,8 @@ enum class FieldType : uint8_t {
   WideString,    // UTF-16 in the packet, converted to code page 950
   Memo,          // text blob (SUBTYPE Text / WideText), code page 950
   Blob,          // bytes
-  Nested,        // nested table: read past, shown as one opaque field
+  Nested,        // nested table, shown as one opaque field; Value::Bytes holds its
+                 // row count and rows as a binary packet lays them out
 };
 
 // Field attribute bits as packets store them.
@@ -56,6 +57,13 @@ struct FieldDesc {
   int Precision = 0;        // BCD digits
   int Decimals = 0;         // BCD scale / DECIMALS parameter
   AnsiString SubType;       // SUBTYPE parameter without its trailing NUL: "Money", "Text", ...
+  // A nested table's fields as a binary packet describes them: the
+  // descriptors that follow the table's own (NestedDescriptors of them, at
+  // every level, and NestedCells cells at the table's own level), then the
+  // level's parameter count and parameters. Its values are laid out by them.
+  std::string NestedMetadata;
+  uint16_t NestedDescriptors = 0;
+  uint32_t NestedCells = 0;
   bool Hidden() const { return Attributes & faHidden; }
   bool ReadOnly() const { return Attributes & faReadOnly; }
   bool Required() const { return Attributes & faRequired; }
@@ -118,7 +126,8 @@ class ITable {
   // (EDBClient, or EOutOfMemory while the order is built) leaves the order in
   // force and the current record as they were.
   virtual void SetDefaultOrder() = 0;
-  // Ascending on the fields, case significant; sorted anew at every call.
+  // Ascending on the fields, case significant. The last such order is kept:
+  // asked for again, it is put in force without a sort.
   virtual void SetFieldOrder(const std::vector<int>& fields) = 0;
   virtual bool HasIndex(std::string_view name) const = 0;  // name compared without case
   // Selects a named index, building it at its first use and keeping it.

@@ -17,7 +17,6 @@ uint8_t FixedWidthOf(const FieldDesc& field) {
       return 1;
     case FieldType::Date:
     case FieldType::Time:
-    case FieldType::Nested:
       return 4;
     case FieldType::Float:
     case FieldType::Currency:
@@ -29,6 +28,7 @@ uint8_t FixedWidthOf(const FieldDesc& field) {
     case FieldType::WideString:
     case FieldType::Memo:
     case FieldType::Blob:
+    case FieldType::Nested:
       return 0;
   }
   return 0;
@@ -183,7 +183,6 @@ Value RecordStore::GetValue(uint32_t row, size_t field) const {
     case FieldType::Bool:
     case FieldType::Date:
     case FieldType::Time:
-    case FieldType::Nested:
       v.Int = c.Int(row);
       break;
     case FieldType::Float:
@@ -197,6 +196,7 @@ Value RecordStore::GetValue(uint32_t row, size_t field) const {
     case FieldType::WideString:
     case FieldType::Memo:
     case FieldType::Blob:
+    case FieldType::Nested:
       v.Bytes = c.Bytes(row);
       break;
   }

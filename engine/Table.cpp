@@ -60,12 +60,13 @@ const Order* Table::BuiltOrderInForce() {
     return &Indexes_.emplace(ForceIndex_, std::move(order)).first->second;
   }
   if (ForceKeys_.empty()) return nullptr;
-  if (!FieldOrder_ || FieldOrderKeys_ != ForceKeys_) {
+  std::vector<int> fields;
+  for (const OrderKey& k : ForceKeys_) fields.push_back(k.Field);
+  if (!FieldOrder_ || FieldOrderFields_ != fields) {
     Order next;
-    std::vector<OrderKey> keys = ForceKeys_;
-    BuildOrder(Contents_.Store, Contents_.Fields, keys, Buffers_, next);
+    BuildOrder(Contents_.Store, Contents_.Fields, ForceKeys_, Buffers_, next);
     FieldOrder_ = std::move(next);
-    FieldOrderKeys_ = std::move(keys);
+    FieldOrderFields_ = std::move(fields);
   }
   return &*FieldOrder_;
 }
@@ -145,8 +146,17 @@ void Table::SetFieldOrder(const std::vector<int>& fields) {
       OrderKept(keys, {});
       return;
     }
+    // The records never change: the last field order, asked for again, is
+    // what a new sort would give.
+    if (FieldOrder_ && FieldOrderFields_ == fields) {
+      Switch(&*FieldOrder_);
+      ForceKeys_ = std::move(keys);
+      ForceIndex_.clear();
+      return;
+    }
     // Made before anything changes, so that running out of memory changes nothing.
-    std::vector<OrderKey> fieldOrderKeys = keys;
+    std::vector<int> orderFields = fields;
+    FieldOrderFields_.clear();
     if (FieldOrder_ && Current_ == &*FieldOrder_) {
       // The order in force is the one to be replaced: the new one is built
       // beside it, so that running out of memory leaves it in force.
@@ -164,8 +174,8 @@ void Table::SetFieldOrder(const std::vector<int>& fields) {
         throw;
       }
     }
+    FieldOrderFields_ = std::move(orderFields);
     Switch(&*FieldOrder_);
-    FieldOrderKeys_ = std::move(fieldOrderKeys);
     ForceKeys_ = std::move(keys);
     ForceIndex_.clear();
   });

@@ -59,6 +59,7 @@ class Table final : public ITable {
 
   PacketContents Contents_;
   std::optional<Order> FieldOrder_;           // the last ascending field-list order
+  std::vector<int> FieldOrderFields_;         // its fields; empty while it is being built
   SortBuffers Buffers_;                       // kept from one sort to the next
   LargeArray<uint64_t> Marks_;                // Locate's matches in a permutation order
   std::map<AnsiString, Order> Indexes_;       // built named indexes, by upper-case name
@@ -66,12 +67,10 @@ class Table final : public ITable {
   uint32_t Position_ = 0;                     // the current record's position in View()
   // While conditions are set: the kept rows in the order in force, which
   // ForceKeys_ and ForceIndex_ (a named index, by upper-case name) then
-  // describe while Current_ waits to be built. FieldOrderKeys_: what
-  // FieldOrder_ holds.
+  // describe while Current_ waits to be built.
   std::optional<Order> Kept_;
   std::vector<OrderKey> ForceKeys_;
   AnsiString ForceIndex_;
-  std::vector<OrderKey> FieldOrderKeys_;
   std::map<AnsiString, std::vector<OrderKey>> IndexKeys_;  // each named index's keys, by upper-case name
 };
 

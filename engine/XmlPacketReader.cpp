@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <unordered_map>
 
 #include "engine/AnsiConversion.h"
 #include "engine/BcdDecimal.h"
 #include "engine/ChangeLog.h"
+#include "engine/NestedTables.h"
 #include "engine/PacketError.h"
 #include "engine/PacketFormat.h"
 #include "engine/PacketValueText.h"
@@ -46,7 +48,10 @@ std::string_view TrimBlanks(std::string_view s) {
 
 class XmlPacket {
  public:
-  XmlPacket(const char* data, size_t size) : Data_(data), Size_(size) {
+  XmlPacket(const char* data, size_t size)
+      : Data_(data),
+        Size_(size),
+        NestedCellsLeft_(std::make_shared<size_t>(std::max(size * 8, size_t(1) << 20))) {
     Bom_ = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
   }
 
@@ -194,27 +199,77 @@ class XmlPacket {
   void ReadFields(pugi::xml_node fields) {
     for (pugi::xml_node f = fields.child("FIELD"); f; f = f.next_sibling("FIELD")) {
       FieldDesc field = ReadField(f);
-      if (field.Type == FieldType::Nested) CheckNestedFields(f, field.Name, 1);
+      std::unique_ptr<XmlPacket> level;
+      if (field.Type == FieldType::Nested) {
+        level = NestedLevel(f, field.Name);
+        const BinaryNestedLayout layout = WriteBinaryNestedLayout(level->Out_);
+        field.NestedMetadata = layout.Metadata;
+        field.NestedDescriptors = layout.Descriptors;
+        field.NestedCells = layout.Cells;
+      }
       const char* attrName = f.attribute("attrname").value();
       if (!AttrIndex_.emplace(attrName, Out_.Fields.size()).second)
         Fail(f, Format("two fields have the attrname \"%s\"", {attrName}));
       AttrNames_.push_back(attrName);
+      NestedLevels_.push_back(std::move(level));
       Out_.Fields.push_back(std::move(field));
     }
   }
 
-  // A nested table shows as one opaque field, but its fields are read as a
-  // binary packet's are: each of a known type (writers write no other; one
-  // we do not know could not be carried into a binary packet), no deeper
-  // than the binary reader goes (its levels are read recursively).
-  void CheckNestedFields(pugi::xml_node nested, const AnsiString& name, int depth) {
-    if (depth > packet::MaxNestingDepth)
-      Fail(nested, Format("nested table %s lies deeper than %s levels",
-                          {Quoted(name), IntToStr(packet::MaxNestingDepth)}));
-    for (pugi::xml_node f = nested.child("FIELDS").child("FIELD"); f; f = f.next_sibling("FIELD")) {
-      FieldDesc child = ReadField(f);
-      if (child.Type == FieldType::Nested) CheckNestedFields(f, child.Name, depth + 1);
+  // ------------------------------------------------------------ nested tables
+  // A nested table's level is read as a packet of its own: its fields and
+  // parameters, once, from inside its FIELD; each record's rows from the
+  // elements named "ROW" and its attribute name, inside an element named by
+  // the attribute name (or, as some writers put them, straight) in the
+  // record's element. It is carried as a binary packet would carry it
+  // (NestedTables.h), so its fields are of the kinds a binary packet holds,
+  // and it lies no deeper than the binary reader goes.
+  std::unique_ptr<XmlPacket> NestedLevel(pugi::xml_node field, const AnsiString& name) {
+    auto level = std::make_unique<XmlPacket>(Data_, Size_);
+    level->Utf8_ = Utf8_;
+    level->Depth_ = Depth_ + 1;
+    level->NestedCellsLeft_ = NestedCellsLeft_;
+    if (level->Depth_ > packet::MaxNestingDepth)
+      Fail(field, Format("nested table %s lies deeper than %s levels",
+                         {Quoted(name), IntToStr(packet::MaxNestingDepth)}));
+    level->ReadFields(field.child("FIELDS"));
+    if (level->Out_.Fields.empty()) Fail(field, Format("nested table %s has no fields", {Quoted(name)}));
+    if (pugi::xml_node params = field.child("PARAMS")) level->ReadParams(params);
+    level->Out_.Store = RecordStore(level->Out_.Fields);
+    return level;
+  }
+
+  // The binary value of the level's rows named `element` among the
+  // children of `rows`.
+  std::string LevelValue(pugi::xml_node rows, const std::string& element) {
+    const StoredRows kept = Stored_;
+    Out_.Store = RecordStore(Out_.Fields);
+    ReadRows(rows, element);
+    PacketContents read = Finish();
+    std::string value = WriteBinaryNestedValue(read);
+    Out_ = std::move(read);
+    Out_.Store = {};
+    Stored_ = kept;
+    return value;
+  }
+
+  // Record `row`'s value of nested field `f`: null where the record has
+  // neither the table's element nor its rows, as one without an attribute
+  // has no value; rows of the plain shape, read in place, hold no elements.
+  void AppendNestedValue(pugi::xml_node row, size_t f, Column& column) {
+    const std::string attrName(AttrNames_[f]);
+    const std::string element = "ROW" + attrName;
+    pugi::xml_node rows = row ? row.child(attrName.c_str()) : pugi::xml_node();
+    if (!rows && row && row.child(element.c_str())) rows = row;
+    if (!rows) {
+      column.AppendNull();
+      return;
     }
+    if (!rows.child(element.c_str())) {
+      column.AppendBytes(std::string_view("\0\0\0\0", 4));  // no rows
+      return;
+    }
+    column.AppendBytes(NestedLevels_[f]->LevelValue(rows, element));
   }
 
   std::vector<int64_t> Numbers(pugi::xml_attribute a) {
@@ -288,11 +343,26 @@ class XmlPacket {
     return Placed::Cell;
   }
 
-  void ReadRows(pugi::xml_node rowData) {
+  // The ROW elements of ROWDATA, every child an element of that name; or a
+  // nested level's rows among the children of a row of the level above,
+  // which may hold other nested tables' rows too.
+  void ReadRows(pugi::xml_node rowData, const std::string& nestedElement = {}) {
+    const bool nested = !nestedElement.empty();
+    auto isRow = [&](pugi::xml_node row) {
+      return row.type() == pugi::node_element && (!nested || nestedElement == row.name());
+    };
     size_t n = Out_.Fields.size();
     std::vector<const char*> cells(n);
     size_t rowCount = 0;
-    for (pugi::xml_node row = rowData.first_child(); row; row = row.next_sibling()) ++rowCount;
+    for (pugi::xml_node row = rowData.first_child(); row; row = row.next_sibling()) rowCount += !nested || isRow(row);
+    if (nested) {
+      // Each record's rows cost their fields once more.
+      const size_t cells = (rowCount + 1) * std::max<size_t>(n, 1);
+      if (cells > *NestedCellsLeft_)
+        Fail(rowData, Format("nested table rows of %s fields would take far more memory than the packet's %s bytes",
+                             {UIntToStr(n), UIntToStr(Size_)}));
+      *NestedCellsLeft_ -= cells;
+    }
     // An empty ROW is six bytes, its record up to eight bytes a field: a
     // million empty rows of thirty fields stay within the limit, which only
     // keeps a packet of thousands of fields and empty rows from taking
@@ -303,9 +373,9 @@ class XmlPacket {
     Out_.Store.Reserve(rowCount);
     Stored_.Status.reserve(rowCount);
     for (pugi::xml_node row = rowData.first_child(); row; row = row.next_sibling()) {
-      if (row.type() != pugi::node_element) continue;
+      if (!isRow(row)) continue;
       const char* element = row.name();
-      if (element[0] != 'R' || element[1] != 'O' || element[2] != 'W' || element[3] != '\0')
+      if (!nested && (element[0] != 'R' || element[1] != 'O' || element[2] != 'W' || element[3] != '\0'))
         Fail(row, Format("unexpected element %s in ROWDATA", {element}));
       std::fill(cells.begin(), cells.end(), nullptr);
       uint8_t status = 0;
@@ -348,7 +418,7 @@ class XmlPacket {
     Column& column = Out_.Store.At(f);
     const FieldDesc& field = Out_.Fields[f];
     if (field.Type == FieldType::Nested) {
-      column.AppendInt(0);
+      AppendNestedValue(row, f, column);
       return;
     }
     // A missing attribute is null whatever the row's status: the XML form
@@ -444,6 +514,15 @@ class XmlPacket {
   StoredRows Stored_;
   std::vector<std::string_view> AttrNames_;
   std::unordered_map<std::string_view, size_t> AttrIndex_;
+  // Each nested table field's level, null for the other fields.
+  std::vector<std::unique_ptr<XmlPacket>> NestedLevels_;
+  int Depth_ = 0;  // of nested tables
+  // The cells of nested rows the packet may still hold, shared by all its
+  // levels however its tables are nested: eight a byte of the packet (as
+  // many as its own records may take), or a million, which real tables stay
+  // far within and a packet of a few elements for each of thousands of
+  // fields' records does not.
+  std::shared_ptr<size_t> NestedCellsLeft_;
 };
 
 }  // namespace

@@ -280,9 +280,18 @@ void TCustomDBGrid::MoveBy(int distance) {
 
 void TCustomDBGrid::CellPressed(int column, int row) {
   const bool secondPress = PressFoundFocus_ && HasRecords() && row == DataLink_.ActiveRecord() && column == Col();
+  MakeCellCurrent(column, row);
+  if (secondPress) ShowInplaceEditor();
+}
+
+// Below the last record nothing is there for the menu to act on.
+void TCustomDBGrid::CellRightPressed(int column, int row) {
+  if (HasRecords() && row < DataLink_.RecordCount()) MakeCellCurrent(column, row);
+}
+
+void TCustomDBGrid::MakeCellCurrent(int column, int row) {
   if (HasRecords() && row < DataLink_.RecordCount()) MoveBy(row - DataLink_.ActiveRecord());
   SetCol(column);
-  if (secondPress) ShowInplaceEditor();
 }
 
 void TCustomDBGrid::IndicatorPressed(int row) {

@@ -126,6 +126,7 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   void RowCountChanged() override;
   void FontsChanged() override;
   void CellPressed(int column, int row) override;
+  void CellRightPressed(int column, int row) override;
   void IndicatorPressed(int row) override;
   void ColumnResized(int column, int width) override;
   void ColumnFitRequested(int column) override { FitColumn(column); }
@@ -144,6 +145,8 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   int DefaultColumnWidth(const TColumn& column) const;
   void UpdateVerticalScrollBar();
   void MoveBy(int distance);
+  // The record of the data row and the column, as a press makes them.
+  void MakeCellCurrent(int column, int row);
   void TellAccessibleTable(bool currentOnly);
   void AddOwnCommands();
   AnsiString CellTextUpTo(int column, int row, size_t most);

@@ -186,8 +186,11 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   PressFoundFocus_ = Focused();
   if (CanFocus() && !Focused()) SetFocus();
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != TMouseButton::mbLeft) return;
   const TGridHit hit = Geometry_.HitTest(x, y);
+  // The menu the release brings up acts on the current cell: the one under
+  // the pointer, as a desktop grid selects it before its menu opens.
+  if (button == TMouseButton::mbRight && hit.Area == TGridArea::Cell) CellRightPressed(hit.Column, hit.Row);
+  if (button != TMouseButton::mbLeft) return;
   switch (hit.Area) {
     case TGridArea::Cell:
       CellPressed(hit.Column, hit.Row);

@@ -52,6 +52,7 @@ class TCustomGrid : public TCustomControl {
   virtual void FontsChanged() { UpdateGeometry({}); }
   // Mouse gestures ended.
   virtual void CellPressed(int column, int row) {}
+  virtual void CellRightPressed(int column, int row) {}
   virtual void IndicatorPressed(int row) {}
   virtual void ColumnResized(int column, int width) {}
   // A double click on the resize zone of the column's title.

@@ -50,7 +50,8 @@ constexpr const char* Help =
     "IN and FILE are a CSV file when the name ends in .csv, else a binary or\n"
     "XML packet (told apart by their first bytes). OUT is written as CSV for\n"
     "a .csv name, as an XML packet for a .xml name or with --xml, and as a\n"
-    "binary packet otherwise.\n"
+    "binary packet otherwise. A CSV file holds no nested tables: they are left\n"
+    "out, and named on the error output.\n"
     "\n"
     "  --xml             write an XML packet whatever OUT's name\n"
     "  --utf8            write the XML packet's text in UTF-8 rather than Big5\n"
@@ -125,7 +126,10 @@ engine::PacketContents Read(const std::string& path) {
 void Write(const Options& o, const std::string& path, const engine::PacketContents& contents) {
   if (HasExtension(path, ".csv")) {
     if (o.Xml || o.Utf8) throw Exception("--xml and --utf8 apply to XML packets only, not to a CSV file");
-    WriteFile(path, tools::ExportCsv(contents));
+    std::vector<AnsiString> leftOut;
+    WriteFile(path, tools::ExportCsv(contents, &leftOut));
+    for (const AnsiString& name : leftOut)
+      std::cerr << "cdstool: nested table '" << AnsiToUtf8(name) << "' left out: a CSV file holds no nested tables\n";
     return;
   }
   bool xml = o.Xml || HasExtension(path, ".xml");

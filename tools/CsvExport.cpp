@@ -14,8 +14,6 @@ using engine::FieldType;
 
 // NAME:TYPE[(WIDTH[,DECIMALS])][:SUBTYPE][[FLAGS]]
 std::string HeaderCell(const engine::FieldDesc& f) {
-  if (f.Type == FieldType::Nested)
-    throw Exception(Format("field '%s' is a nested table, which a CSV file cannot hold", {f.Name}));
   if (f.Name.find(':') != AnsiString::npos)
     throw Exception(Format("field '%s' has a colon in its name, which a CSV header cannot hold", {f.Name}));
   std::string cell = f.Name + ":" + engine::XmlFieldTypeOf(f);
@@ -63,17 +61,24 @@ void AppendCell(std::string_view utf8, bool null, std::string& out) {
 
 }  // namespace
 
-std::string ExportCsv(const engine::PacketContents& c) {
-  std::string out = "\xEF\xBB\xBF";
+std::string ExportCsv(const engine::PacketContents& c, std::vector<AnsiString>* leftOut) {
+  std::vector<size_t> written;
   for (size_t f = 0; f < c.Fields.size(); ++f) {
-    if (f) out += ',';
+    if (c.Fields[f].Type != FieldType::Nested) written.push_back(f);
+    else if (leftOut) leftOut->push_back(c.Fields[f].Name);
+  }
+  if (written.empty() && !c.Fields.empty())
+    throw Exception("every field of the packet is a nested table, which a CSV file cannot hold");
+  std::string out = "\xEF\xBB\xBF";
+  for (size_t f : written) {
+    if (f != written.front()) out += ',';
     AppendCell(AnsiToUtf8(HeaderCell(c.Fields[f])), false, out);
   }
   out += "\r\n";
   std::string text;
   for (uint32_t r = 0; r < c.Store.RowCount(); ++r) {
-    for (size_t f = 0; f < c.Fields.size(); ++f) {
-      if (f) out += ',';
+    for (size_t f : written) {
+      if (f != written.front()) out += ',';
       engine::Value v = c.Store.GetValue(r, f);
       if (!v.IsNull && !CsvValueText(v, c.Fields[f], text))
         throw Exception(Format("record %s: the value of field '%s' has no text form",

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/PacketContents.h"
 
 namespace tools {
 
-// Throws Exception for what a CSV file cannot hold: a nested table, a field
-// name with a colon.
-std::string ExportCsv(const engine::PacketContents& contents);
+// A CSV file holds no nested tables: their fields are left out, and their
+// names added to `leftOut` when given. Throws Exception for what a CSV file
+// cannot hold otherwise: a field name with a colon, a packet of nothing but
+// nested tables.
+std::string ExportCsv(const engine::PacketContents& contents, std::vector<AnsiString>* leftOut = nullptr);
 
 }  // namespace tools

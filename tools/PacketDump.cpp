@@ -1,6 +1,7 @@
 // Dumping packets as text.
 #include "tools/PacketDump.h"
 
+#include "engine/NestedTables.h"
 #include "rtl/DateTime.h"
 #include "rtl/Numbers.h"
 
@@ -83,23 +84,50 @@ std::string Attributes(const engine::FieldDesc& f) {
 
 }  // namespace
 
-std::string DumpPacket(const engine::PacketContents& c) {
-  std::string out;
-  out += "fields " + std::to_string(c.Fields.size()) + "\n";
-  for (const engine::FieldDesc& f : c.Fields) {
-    AppendVisible(AnsiToUtf8(f.Name), out);
+namespace {
+
+void AppendFields(const std::vector<engine::FieldDesc>& fields, const std::string& path, std::string& out) {
+  for (const engine::FieldDesc& f : fields) {
+    AppendVisible(path + AnsiToUtf8(f.Name), out);
     out += '\t' + KindName(f.Type) + '\t' + std::to_string(f.Size) + '\t' + Attributes(f);
     if (f.Type == FieldType::BCD) out += "\tprecision " + std::to_string(f.Precision) + " decimals " + std::to_string(f.Decimals);
     if (!f.SubType.empty()) out += "\tsubtype " + f.SubType;
     out += '\n';
+    if (f.Type == FieldType::Nested) AppendFields(engine::ReadNestedTable(f, {}).Fields, path + AnsiToUtf8(f.Name) + "/", out);
   }
+}
+
+void AppendCell(const engine::Value& v, const engine::FieldDesc& field, std::string& out);
+
+// A nested table's rows follow its "(DATASET)", each in braces.
+void AppendRecord(const engine::PacketContents& c, uint32_t r, const char* separator, std::string& out) {
+  for (size_t f = 0; f < c.Fields.size(); ++f) {
+    if (f) out += separator;
+    AppendCell(c.Store.GetValue(r, f), c.Fields[f], out);
+  }
+}
+
+void AppendCell(const engine::Value& v, const engine::FieldDesc& field, std::string& out) {
+  AppendVisible(AnsiToUtf8(DisplayText(v, field)), out);
+  if (field.Type != FieldType::Nested || v.IsNull) return;
+  const engine::PacketContents rows = engine::ReadNestedTable(field, v.Bytes);
+  for (uint32_t r = 0; r < rows.Store.RowCount(); ++r) {
+    out += '{';
+    AppendRecord(rows, r, ",", out);
+    out += '}';
+  }
+}
+
+}  // namespace
+
+std::string DumpPacket(const engine::PacketContents& c) {
+  std::string out;
+  out += "fields " + std::to_string(c.Fields.size()) + "\n";
+  AppendFields(c.Fields, {}, out);
   uint32_t rows = c.Store.RowCount();
   out += "records " + std::to_string(rows) + "\n";
   for (uint32_t r = 0; r < rows; ++r) {
-    for (size_t f = 0; f < c.Fields.size(); ++f) {
-      if (f) out += '\t';
-      AppendVisible(AnsiToUtf8(DisplayText(c.Store.GetValue(r, f), c.Fields[f])), out);
-    }
+    AppendRecord(c, r, "\t", out);
     out += '\n';
   }
   return out;

@@ -26,7 +26,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from e2e_common import (ASCENDING, DATA_FILE_NAME, DESCENDING, MAIN_CAPTION, SAME_TEXT_KINDS,  # noqa: E402
-                        WINDOW, CdsTool, Waiting, check, geometry, message_form)
+                        WINDOW, CdsTool, Waiting, case_table, check, geometry, message_form)
 from virtual_display import VirtualDisplay  # noqa: E402
 import shared_cases  # noqa: E402
 
@@ -131,13 +131,13 @@ class Run:
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True, timeout=PATIENCE)
 
-    def click(self, x, y):
+    def click(self, x, y, button=1):
         # Not --sync: it waits for a move, and there is none when the pointer
         # is there already. The click follows once the server has the
         # pointer there, so the program sees the move before the button.
         self.xdotool("mousemove", x, y)
         wait_equal("the pointer at the click's place", self.pointer, (x, y))
-        self.xdotool("click", 1)
+        self.xdotool("click", button)
 
     def pointer(self):
         out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, capture_output=True,
@@ -343,14 +343,7 @@ def finish(run, screen, p, main, folder, before):
 
 # ---- cases ------------------------------------------------------------------
 
-CASES = {}
-
-
-def case(name):
-    def register(fn):
-        CASES[name] = fn
-        return fn
-    return register
+CASES, case = case_table()
 
 
 class Held:
@@ -516,11 +509,23 @@ class Driver:
         grid = self.screen.main()["grid"]
         self.run.click(grid["x"] + 2 + 12 + left, grid["y"] + 2 + 8)
 
-    def click_cell(self, p, w, row):
+    def click_cell(self, p, w, row, column=0, button=1):
         grid = read_accessible(self.run, self.screen.main()["grid"]["hwnd"])
         titles, _ = accessible_table(grid)
-        x, y, width, height = grid["children"][child_id(len(titles), row, 0) - 1]["location"]
-        self.run.click(x + width // 2, y + height // 2)
+        x, y, width, height = grid["children"][child_id(len(titles), row, column) - 1]["location"]
+        self.run.click(x + width // 2, y + height // 2, button)
+
+    def menu_shown(self, p):
+        return any(w["class"] == "#32768" for w in self.run.windows())
+
+    def clipboard(self, p):
+        return clipboard(self.run)[0]
+
+    def key_down(self, key):
+        self.run.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.run.xdotool("keyup", key)
 
     def click_edit(self, p, w):
         edit = self.screen.main()["edit"]

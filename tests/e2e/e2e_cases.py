@@ -12,6 +12,7 @@ import os
 import random
 import re
 import shutil
+import subprocess
 import sys
 import time
 import traceback
@@ -234,9 +235,24 @@ class Driver:
     def click_title(self, p, window, left=40):
         self.s.click(window["x"] + 12 + left, window["y"] + 8)
 
-    def click_cell(self, p, window, row):
-        e = self._grid(p).node.get_accessible_at(row, 0).get_extents(self.s.atspi.Atspi.CoordType.SCREEN)
-        self.s.click(e.x + e.width // 2, e.y + e.height // 2)
+    def click_cell(self, p, window, row, column=0, button=1):
+        table = self._grid(p).node
+        cell = table.get_column_header(column) if row < 0 else table.get_accessible_at(row, column)
+        e = cell.get_extents(self.s.atspi.Atspi.CoordType.SCREEN)
+        self.s.xdotool("mousemove", "--sync", e.x + e.width // 2, e.y + e.height // 2, "click", button)
+
+    def menu_shown(self, p):
+        return any(w["name"] != MAIN_CAPTION for w in self.s.windows(p))
+
+    def clipboard(self, p):
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.s.env, capture_output=True,
+                              stdin=subprocess.DEVNULL, timeout=10).stdout.decode("utf-8")
+
+    def key_down(self, key):
+        self.s.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.s.xdotool("keyup", key)
 
     def click_edit(self, p, window):
         edit = self._edit(p)
@@ -871,6 +887,61 @@ def traditional_chinese(s):
     wait_equal("the titles after sorting", grid.headers, [ASCENDING + names[0]] + names[1:], p)
     wait_equal("the sorted title's description", lambda: grid.header_description(0), "遞增排序", p)
     s.screenshot("sorted", window)
+    finish(s, p, window, before)
+
+
+# ---- values far longer than a cell shows ------------------------------------
+
+HUGE_VALUES = {1: 1 << 20, 2: 100 << 20}  # record: the length of its NOTE, a megabyte and a hundred
+SHOWN_TEXT_MOST_BYTES = 4096  # what the grid draws, measures and names of a value (controls/ShownText.h)
+
+
+def clipboard_length(s):
+    """The clipboard's text as another program reads it, in bytes of UTF-8
+    (the values here are ASCII: one a character); None while it has none."""
+    r = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=s.env, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=60)
+    return len(r.stdout) if r.returncode == 0 else None
+
+
+@case("huge_values")
+def huge_values(s):
+    """A packet made here with a value of a megabyte and one of a hundred: the
+    window paints and answers at once, names the cells by their start, Ctrl+C
+    puts each whole value on the clipboard, and fitting the column ends."""
+    box = s.sandbox()
+    rows = [f"A{r},{'W' * n if r == 1 else ('x' * 63 + ' ') * (n // 64)},{r}" for r, n in HUGE_VALUES.items()]
+    rows += [f"A{r},short {r},{r}" for r in range(3, 30)]
+    s.make_packet(box.data, csv="KEYINTIME:string(20),NOTE:string(20),QTY:i4\n" + "\n".join(rows) + "\n")
+    before = box.state()
+    p = s.start(box)
+    window = s.main_window(p)
+    wait_painted(s, p, window)
+    grid = s.grid(p)
+    wait_equal("the start the grid names the huge cells by", lambda: [len(t) for t in grid.column(1)[:3]],
+               [SHOWN_TEXT_MOST_BYTES, SHOWN_TEXT_MOST_BYTES, len("short 3")], p)
+    s.screenshot("loaded", window)
+    s.keys(window, "Right")
+    for record, length in HUGE_VALUES.items():
+        if record > 1:
+            s.keys(window, "Down")
+        wait_for(f"the current cell in record {record}'s NOTE",
+                 lambda: (seen := grid.current()) and seen[0][:2] == (record - 1, 1), p,
+                 describe=lambda: f"selected (row, column, text): {grid.current()}")
+        s.keys(window, "ctrl+c")
+        wait_equal(f"the clipboard's length after Ctrl+C on record {record}", lambda: clipboard_length(s), length, p)
+    # A double click on the right edge of NOTE's title fits the column to
+    # the widest start shown.
+    screen = s.atspi.Atspi.CoordType.SCREEN
+    title = grid.node.get_column_header(1).get_extents(screen)
+    s.xdotool("mousemove", "--sync", title.x + title.width - 1, title.y + title.height // 2, "click", "--repeat", 2,
+              "--delay", 80, 1)
+    wait_for("the fitted column far wider than it was",
+             lambda: grid.node.get_column_header(1).get_extents(screen).width > 20 * title.width, p,
+             describe=lambda: f"NOTE's title {grid.node.get_column_header(1).get_extents(screen).width} wide")
+    s.keys(window, "Down")
+    wait_for("the grid answering after the fit", lambda: (seen := grid.current()) and seen[0][:2] == (2, 1), p,
+             describe=lambda: f"selected (row, column, text): {grid.current()}")
     finish(s, p, window, before)
 
 

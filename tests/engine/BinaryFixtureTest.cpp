@@ -3,6 +3,8 @@
 // left out, and the values checked against real packets.
 #include "EngineTestSupport.h"
 #include "engine/DayNumbers.h"
+#include "engine/NestedTables.h"
+#include "tools/PacketDump.h"
 
 namespace enginetest {
 namespace {
@@ -135,7 +137,7 @@ TEST(BinaryFixture, SqlTimeStampsBecomeMillisecondsLikeDateTimes) {
             double(engine::DayNumberOf(2026, 12, 15) * engine::MSecsPerDay + 36672345));
 }
 
-TEST(BinaryFixture, NestedTablesAreReadPastAsOneOpaqueField) {
+TEST(BinaryFixture, NestedTablesAreOneOpaqueFieldHoldingTheirRows) {
   BinaryFixture p;
   uint32_t nestedWord = engine::packet::FlagNested | MakeTypeWord(14, 2);
   p.Descriptors = {Desc("ID", TwInt32), Desc("DETAILS", nestedWord) + Desc("QTY", TwInt16) + Desc("NOTE", TwString1) + Le16(0),
@@ -148,7 +150,8 @@ TEST(BinaryFixture, NestedTablesAreReadPastAsOneOpaqueField) {
   ASSERT_EQ(t->Fields().size(), 3u);
   EXPECT_EQ(t->Fields()[1].Type, FieldType::Nested);
   EXPECT_EQ(t->Fields()[1].Size, 0u);
-  EXPECT_EQ(t->GetValue(0, 1).Int, 2);
+  engine::PacketContents details0 = engine::ReadNestedTable(t->Fields()[1], t->GetValue(0, 1).Bytes);
+  EXPECT_EQ(tools::DumpPacket(details0), "fields 2\nQTY\tInt\t2\t-\nNOTE\tString\t0\t-\nrecords 2\n5\tfive\n\tx\n");
   EXPECT_EQ(t->GetValue(0, 2).Bytes, "after");
   EXPECT_TRUE(t->GetValue(1, 1).IsNull);
   EXPECT_EQ(t->GetValue(1, 2).Bytes, "second");

@@ -99,6 +99,8 @@ std::vector<MalformedPacket> BinaryPackets() {
   BinaryFixture hugeNested;
   hugeNested.Descriptors = {Desc("N", FlagNested | MakeTypeWord(14, 0xFFFE))};
   hugeNested.DescriptorCount = 0xFFFF;
+  BinaryFixture emptyNested;
+  emptyNested.Descriptors = {Desc("N", FlagNested | MakeTypeWord(14, 0)) + Le16(0)};
   BinaryFixture hugeNestedRows;
   hugeNestedRows.Descriptors = {Desc("N", FlagNested | MakeTypeWord(14, 1)) + Desc("I", TwInt32) + Le16(0)};
   hugeNestedRows.DescriptorCount = 2;
@@ -191,6 +193,7 @@ std::vector<MalformedPacket> BinaryPackets() {
        at + "47: parameter 'SUBTYPE' of field 'S' runs past the end of the packet (200 bytes needed, 6 left)"},
       {"ArrayCountPastTheEnd", hugeArray.Build(),
        at + "57: parameter 'DEFAULT_ORDER' of the packet counts 268435456 elements, more than the packet holds"},
+      {"NestedTableOfNoFields", emptyNested.Build(), at + "24: nested table 'N' has no fields"},
       {"NestedFieldsPastTheEnd", hugeNested.Build(), at + "24: nested table 'N' has 65534 fields, more than the packet holds"},
       {"NestedRowsPastTheEnd", hugeNestedRows.Build(),
        at + "50: nested table 'N' counts 268435456 rows, more than the packet holds"},
@@ -286,6 +289,17 @@ std::string ManyEmptyRowsOfManyFields() {
   for (int r = 0; r < 20000; ++r) rows += "<ROW/>";
   return "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields + "</FIELDS><PARAMS/></METADATA>\n<ROWDATA>" + rows +
          "</ROWDATA></DATAPACKET>";
+}
+
+// A nested table of many fields, and many records that each hold a row of
+// it: its rows' memory and time far beyond the packet.
+std::string ManyRecordsOfANestedTableOfManyFields() {
+  std::string fields;
+  for (int f = 0; f < 2000; ++f) fields += "<FIELD attrname=\"F" + std::to_string(f) + "\" fieldtype=\"i8\"/>";
+  std::string rows;
+  for (int r = 0; r < 5000; ++r) rows += "<ROW><D><ROWD/></D></ROW>";
+  return "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"nested\"><FIELDS>" + fields +
+         "</FIELDS><PARAMS/></FIELD></FIELDS><PARAMS/></METADATA>\n<ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
 }
 
 // Entities defined in a document type, each ten times the one before.
@@ -396,6 +410,17 @@ std::vector<MalformedPacket> XmlPackets() {
                  "</FIELDS><PARAMS/></FIELD>",
                  "<PARAMS/>", ""),
        at3 + "field 'Q' has an unknown fieldtype \"int\""},
+      {"NestedTablesOfManyFieldsInManyRecords", ManyRecordsOfANestedTableOfManyFields(),
+       "Invalid XML data packet at line 2: nested table rows of 2000 fields would take far more memory than the "
+       "packet's 204069 bytes"},
+      {"XmlNestedTableOfNoFields",
+       XmlPacket("<FIELD attrname=\"D\" fieldtype=\"nested\"><FIELDS/><PARAMS/></FIELD>", "<PARAMS/>", ""),
+       at3 + "nested table 'D' has no fields"},
+      {"NestedRowInAValueOfItsKind",
+       XmlPacket("<FIELD attrname=\"D\" fieldtype=\"nested\"><FIELDS><FIELD attrname=\"Q\" fieldtype=\"i2\"/>"
+                 "</FIELDS><PARAMS/></FIELD>",
+                 "<PARAMS/>", "<ROW><D><ROWD Q=\"q\"/></D></ROW>"),
+       at6 + "\"q\" is not a value of field 'Q' (i2)"},
 
       // Values not of their field's kind.
       {"ValueNotOfItsKind", XmlPacket(n, "<PARAMS/>", "<ROW N=\"1\"/>\n<ROW N=\"12x\"/>"),

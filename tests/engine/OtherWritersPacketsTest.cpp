@@ -287,7 +287,7 @@ TEST(ObjectField, AnObjectWithinAnObjectIsNamedByTheWholePath) {
 }
 
 // Inside a nested table the object's fields count among the level's.
-TEST(ObjectField, AnObjectInANestedTableIsReadPast) {
+TEST(ObjectField, AnObjectInANestedTableIsAFieldOfItsLevel) {
   BinaryFixture p;
   p.Descriptors = {Desc("LINES", FlagNested | MakeTypeWord(14, 3)) + Desc("Q", TwInt16) + Desc("O", TwObject1) +
                        Desc("X", TwString1) + Le16(0),
@@ -297,8 +297,9 @@ TEST(ObjectField, AnObjectInANestedTableIsReadPast) {
   p.Rows = {Row(0, {0, 0}, lines + Short("after"))};
   engine::PacketContents c = Read(p.Build());
   EXPECT_EQ(FieldNames(c), (std::vector<std::string>{"LINES", "AFTER"}));
-  EXPECT_EQ(c.Store.GetValue(0, 0).Int, 2);
+  EXPECT_EQ(Records(tools::DumpPacket(c)), "records 1\n(DATASET){1,x}{2,}\tafter\n");
   EXPECT_EQ(c.Store.GetValue(0, 1).Bytes, "after");
+  ExpectSameDumpAfterXmlAndBack(p.Build());
 }
 
 TEST(ObjectField, ConversionToXmlAndBackWritesItsFieldsAsFields) { ExpectSameDumpAfterXmlAndBack(People()); }

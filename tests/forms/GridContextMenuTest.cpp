@@ -180,6 +180,45 @@ TEST_F(GridContextMenuTest, FindMovesToTheSearchEditAndLeavesItsField) {
   }
 }
 
+// A right press makes the cell under it current, as a left press does
+// (the edit, out of the focus, follows), and the menu then acts on it.
+TEST_F(GridContextMenuTest, ARightPressMakesTheCellCurrentForTheMenu) {
+  FocusGrid();
+  Key(Qt::Key_Down);  // c / x1, in the first column
+  struct Choice {
+    const char* entry;
+    std::function<std::string()> result;
+    const char* expected;
+  };
+  const Choice choices[] = {
+      {"Copy", [] { return QGuiApplication::clipboard()->text().toStdString(); }, "x3"},
+      {"Sort by this column", [&] { return Order(); }, "fields CODE"},
+  };
+  for (const Choice& choice : choices) {
+    FocusGrid();
+    QGuiApplication::clipboard()->setText("before");
+    ChooseFromMenu([&] { RightClick(Form->DBGrid1->Geometry().CellRect(1, 2)); }, choice.entry);
+    EXPECT_EQ(choice.result(), choice.expected) << choice.entry;
+    EXPECT_EQ(Current(), "a") << choice.entry << ": the record right-pressed";
+    EXPECT_EQ(Form->DBGrid1->Col(), 1) << choice.entry;
+  }
+  EXPECT_EQ(Form->SearchEdit1->DataField(), "CODE") << "the sort bound the edit to the column pressed";
+}
+
+// On a title or below the records a right press moves nothing.
+TEST_F(GridContextMenuTest, ARightPressElsewhereMovesNothing) {
+  FocusGrid();
+  Key(Qt::Key_Down);
+  const TRect below = Bounds(Form->DBGrid1->Geometry().CellRect(1, 2).Left,
+                             Form->DBGrid1->Geometry().CellRect(1, 2).Bottom + 20, 10, 5);
+  for (const TRect& r : {Form->DBGrid1->Geometry().TitleRect(1), below}) {
+    ChooseFromMenu([&] { RightClick(r); });
+    EXPECT_EQ(Current(), "c");
+    EXPECT_EQ(Form->DBGrid1->Col(), 0);
+  }
+  EXPECT_EQ(Form->SearchEdit1->Text(), "c") << "the edit shows the current record";
+}
+
 TEST_F(GridContextMenuTest, CopyPutsTheCurrentCellOnTheClipboard) {
   FocusGrid();
   Key(Qt::Key_Down);

@@ -30,6 +30,18 @@ ASCENDING, DESCENDING = "\u25b2", "\u25bc"
 SAME_TEXT_KINDS = ("String", "Int")
 
 
+def case_table():
+    """A table of cases by name, and the decorator that puts a function in it."""
+    cases = {}
+
+    def case(name):
+        def register(fn):
+            cases[name] = fn
+            return fn
+        return register
+    return cases, case
+
+
 class ProgramEnded(AssertionError):
     """The program ended while something was still expected of it."""
 

@@ -42,7 +42,14 @@ which starts the program and reads its windows its own way:
   d.expect_shown_sorted(p, values, descending)
                               the first column in view is a run of the values
                               sorted
-  d.click_title(p, w, left=40), d.click_cell(p, w, row), d.click_edit(p, w)
+  d.click_title(p, w, left=40), d.click_edit(p, w)
+  d.click_cell(p, w, row, column=0, button=1)
+                              a click on a data cell (row -1: the column's
+                              title), with the left (1) or right (3) button
+  d.menu_shown(p)             whether a popup menu of the program is up
+  d.clipboard(p)              the clipboard's text
+  d.key_down(key), d.key_up(key)
+                              a key pressed and held, and let go
   d.window_keys(p, w, *keys)  keys to the window's focused control, after
                               giving the window the keyboard
   d.keys(*keys), d.type(text) keys and text to whatever has the keyboard
@@ -52,22 +59,16 @@ which starts the program and reads its windows its own way:
 """
 
 import shutil
+import time
 
 from e2e_common import (ASCENDING, CANNOT_OPEN, CLOSED_TABLE, DATA_FILE_NAME, DESCENDING, EDIT_WITHOUT_KEYINTIME,
                         EMPTY_PACKET, NO_ENGINE, NOT_A_PACKET, STORED_TEXT, TABLE_WITHOUT_KEYINTIME, TOO_SHORT, WINDOW,
-                        check, check_error_box_says, geometry)
+                        case_table, check, check_error_box_says, geometry)
 
 GARBAGE = b"\x01\x02 this is no packet"
 DECOY_CSV = "KEYINTIME:string(19)\nDECOY\n"
 
-CASES = {}
-
-
-def case(name):
-    def register(fn):
-        CASES[name] = fn
-        return fn
-    return register
+CASES, case = case_table()
 
 
 # ---- what every road shows ------------------------------------------------
@@ -521,4 +522,135 @@ def keep_a_barcodes_prints(d):
     d.window_keys(p, w, "ctrl+shift+l")
     d.wait.equal("the note after Show all records", lambda: d.note(p), None, p)
     d.expect_current(p, target)
+    d.finish(p, w, box, before)
+
+
+# ---- a right press, and F5 on a file that changed ------------------------
+
+# The grid's menu as it comes up, walked by keys from no entry highlighted.
+MENU_ENTRIES = ("Sort by this column", "Find", "Copy", "Copy record", "Fit column", "Refresh")
+
+
+def choose_from_menu(d, p, entry):
+    d.wait.until("the grid's menu", lambda: d.menu_shown(p), p)
+    d.keys(*["Down"] * (MENU_ENTRIES.index(entry) + 1), "Return")
+    d.wait.until("the menu gone", lambda: not d.menu_shown(p), p)
+
+
+def records_csv(rows, fields="KEYINTIME:string(19),CODE:string(8),QTY:i4"):
+    return fields + "\n" + "".join(",".join(str(v) for v in row) + "\n" for row in rows)
+
+
+def rewrite(d, box, csv):
+    """A new data file written beside the old one, then renamed over it."""
+    beside = box.dir / "stubroll.new"
+    d.make_packet(beside, csv=csv)
+    beside.replace(box.data)
+
+
+# KEYINTIME in stored order; CODE in another order (7 and 40 share no factor).
+ROWS = [(f"2026/01/05 08:{i:02d}:00", f"C{(i * 7) % 40:03d}", i) for i in range(40)]
+
+
+@case("right_press_then_copy_and_sort")
+def right_press_then_copy_and_sort(d):
+    """A right press makes the cell under it current, so the menu copies and
+    sorts what was pressed, not the cell current before."""
+    box = d.sandbox()
+    d.make_packet(box.data, csv=records_csv(ROWS))
+    before = box.state()
+    p = d.start(box)
+    w = d.expect_loaded(p, box)
+    d.click_cell(p, w, 1)
+    d.expect_current(p, ROWS[1][0], 1)
+    d.click_cell(p, w, 4, column=1, button=3)
+    choose_from_menu(d, p, "Copy")
+    d.wait.equal("the clipboard after Copy", lambda: d.clipboard(p), ROWS[4][1], p)
+    d.wait.equal("the edit after the right press", lambda: d.edit(p)[0], ROWS[4][0], p)
+    d.click_cell(p, w, 6, column=1, button=3)
+    choose_from_menu(d, p, "Sort by this column")
+    d.wait.equal("the titles after Sort by this column", lambda: d.titles(p),
+                 ["KEYINTIME", ASCENDING + "CODE", "QTY"], p)
+    code = ROWS[6][1]
+    d.wait.equal("the edit after the sort (text, focused, selection)", lambda: d.edit(p),
+                 (code, True, (0, len(code))), p)
+    d.screenshot(p, "sorted-by-the-column-pressed", w)
+    d.finish(p, w, box, before)
+
+
+@case("refresh_follows_the_file")
+def refresh_follows_the_file(d):
+    """F5 shows what a start would show with the new file: the record now in
+    the place of the current one that left it, in the edit too; a file
+    whose fields changed, with the search field and the order gone back to
+    those of a start."""
+    box = d.sandbox()
+    d.make_packet(box.data, csv=records_csv(ROWS))
+    p = d.start(box)
+    w = d.expect_loaded(p, box)
+    d.click_cell(p, w, 3)
+    d.expect_current(p, ROWS[3][0], 3)
+    rows = ROWS[:3] + ROWS[4:]
+    rewrite(d, box, records_csv(rows))
+    d.window_keys(p, w, "F5")
+    d.wait.equal("the edit after F5 on a file without the current record", lambda: d.edit(p)[0], rows[3][0], p)
+    d.expect_current(p, rows[3][0], 3)
+
+    # Sorted by CODE, the search field; then a file with only KEYINTIME and
+    # QTY, read with the focus in the grid.
+    d.click_cell(p, w, -1, column=1)
+    d.wait.equal("the titles after the click on CODE", lambda: d.titles(p),
+                 ["KEYINTIME", ASCENDING + "CODE", "QTY"], p)
+    d.wait.until("the focus in the edit after the title click", lambda: d.edit(p)[1], p)
+    d.keys("Tab")
+    d.wait.until("the focus back in the grid", lambda: not d.edit(p)[1], p)
+    position = sorted(code for _, code, _ in rows).index(rows[3][1])
+    fresh = [(f"2026/02/01 09:{i:02d}:00", 100 + i) for i in range(40)]
+    rewrite(d, box, records_csv(fresh, "KEYINTIME:string(19),QTY:i4"))
+    before = box.state()
+    d.window_keys(p, w, "F5")
+    d.wait.equal("the titles after F5 on a file without CODE", lambda: d.titles(p), ["KEYINTIME", "QTY"], p)
+    d.wait.equal("the edit after F5 on a file without CODE", lambda: d.edit(p)[0], fresh[position][0], p)
+    d.expect_current(p, fresh[position][0])
+    d.screenshot(p, "fields-changed", w)
+    # The edit searches KEYINTIME again.
+    d.click_edit(p, w)
+    d.keys(*select_edit_text())
+    d.type(fresh[30][0])
+    d.expect_current(p, fresh[30][0])
+    d.finish(p, w, box, before)
+
+
+LARGE = 1_000_000  # records, in an XML packet: a re-read takes several frames
+HELD_FOR = 3.0     # seconds F5 is held down: the key's auto-repeats come meanwhile
+
+
+@case("held_f5_on_a_large_file")
+def held_f5_on_a_large_file(d):
+    """Held down, F5 reads the file once: its auto-repeats, and the presses
+    that waited behind a read, read nothing, so the window answers within a
+    second of the key's release (without that, 6 s after a 3 s hold)."""
+    box = d.sandbox()
+    values = [f"K{i:018d}" for i in range(2)]
+    xml = box.dir / "large.xml"
+    d.make_packet(xml, csv=records_csv((f"K{i:018d}", f"C{i % 1000:03d}", i % 97) for i in range(LARGE)))
+    xml.replace(box.data)
+    before = box.state()
+    p = d.start(box)
+    w = d.main_window(p)
+    d.window_keys(p, w, "Home")  # the window has the keyboard; Home alone moves nothing
+    d.wait.equal("the edit after loading", lambda: d.edit(p)[0], values[0], p)
+    started = time.monotonic()
+    d.edit(p)
+    reading = time.monotonic() - started  # what one look at the edit costs the harness
+    d.key_down("F5")
+    time.sleep(HELD_FOR)
+    d.key_up("F5")
+    # A busy window answers no look at it, so the look itself may end past
+    # the deadline: the deadline is checked when it does.
+    deadline = time.monotonic() + 1.0 + reading
+    d.keys("Down")
+    d.wait.until("the window answering Down after F5's release", lambda: d.edit(p)[0] == values[1], p)
+    late = time.monotonic() - deadline
+    check(late <= 0, f"the window answered {late + 1.0 + reading:.1f} s after F5's release, more than a second")
     d.finish(p, w, box, before)

@@ -196,6 +196,36 @@ TEST_F(CdsTool, ReadsCsvWrittenAsAUserWritesIt) {
             "2026-01-05 08:00:15,2026-01-05,08:00:15,\r\n");
 }
 
+// The XML form of a packet with a nested table: ID, the table LINES of Q
+// (with rows in the first record), NAME.
+const char* const NestedPacket =
+    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\"/>"
+    "<FIELD attrname=\"LINES\" fieldtype=\"nested\"><FIELDS><FIELD attrname=\"Q\" fieldtype=\"i2\"/></FIELDS>"
+    "<PARAMS/></FIELD><FIELD attrname=\"NAME\" fieldtype=\"string\" WIDTH=\"8\"/></FIELDS><PARAMS/></METADATA>"
+    "<ROWDATA><ROW ID=\"1\" NAME=\"a\"><LINES><ROWLINES Q=\"5\"/><ROWLINES Q=\"6\"/></LINES></ROW>"
+    "<ROW ID=\"2\" NAME=\"b\"/></ROWDATA></DATAPACKET>";
+
+TEST_F(CdsTool, ConvertingToCsvLeavesNestedTablesOutAndSaysSo) {
+  Write("nested.xml", NestedPacket);
+  ToolResult r = Run("convert " + Path("nested.xml") + " " + Path("out.csv"));
+  EXPECT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_NE(r.Output.find("cdstool: nested table 'LINES' left out: a CSV file holds no nested tables"),
+            std::string::npos)
+      << r.Output;
+  EXPECT_EQ(Read("out.csv"), "\xEF\xBB\xBF" "ID:i4,NAME:string(8)\r\n1,a\r\n2,b\r\n");
+}
+
+TEST_F(CdsTool, NestedTablesComeThroughBinaryAndXmlWhole) {
+  Write("nested.xml", NestedPacket);
+  ASSERT_EQ(Run("convert " + Path("nested.xml") + " " + Path("nested.cds")).ExitCode, 0);
+  ASSERT_EQ(Run("convert " + Path("nested.cds") + " " + Path("again.xml")).ExitCode, 0);
+  ASSERT_EQ(Run("convert " + Path("again.xml") + " " + Path("again.cds")).ExitCode, 0);
+  const std::string dump = Dump(Path("nested.cds"));
+  EXPECT_NE(dump.find("records 2\n1\t(DATASET){5}{6}\ta\n2\t\tb\n"), std::string::npos) << dump;
+  EXPECT_EQ(Dump(Path("again.cds")), dump);
+  EXPECT_EQ(Dump(Path("again.xml")), dump);
+}
+
 struct Asked {
   const char* Name;
   std::string Arguments;
@@ -258,9 +288,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"XmlOptionForCsv", "N:i4\n1\n", "convert IN OUT.csv --xml",
                  "cdstool: --xml and --utf8 apply to XML packets only, not to a CSV file"},
         BadInput{"NestedTableToCsv",
-                 "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"nested\"/></FIELDS><PARAMS/>"
+                 "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"D\" fieldtype=\"nested\"><FIELDS>"
+                 "<FIELD attrname=\"Q\" fieldtype=\"i2\"/></FIELDS><PARAMS/></FIELD></FIELDS><PARAMS/>"
                  "</METADATA><ROWDATA/></DATAPACKET>",
-                 "convert PACKET OUT.csv", "cdstool: field 'D' is a nested table, which a CSV file cannot hold"},
+                 "convert PACKET OUT.csv",
+                 "cdstool: every field of the packet is a nested table, which a CSV file cannot hold"},
         BadInput{"CountNotANumber", "", "gen many OUT", "cdstool: record count \"many\" is not a whole number"},
         BadInput{"Utf8WithoutXml", "", "gen 5 OUT --utf8", "cdstool: --utf8 applies to XML packets only"},
         BadInput{"ShuffledOutsideGen", "A:i4\n1\n", "convert IN OUT --shuffled", "usage:"},

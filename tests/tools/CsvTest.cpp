@@ -124,6 +124,21 @@ TEST(CsvTable, AOneFieldFileKeepsItsNullRecords) {
   EXPECT_EQ(tools::ExportCsv(c), csv);
 }
 
+TEST(CsvTable, NestedTablesAreLeftOutAndNamed) {
+  engine::PacketContents c;
+  c.Fields = {Field(FieldType::Int, 4), Field(FieldType::Nested, 0), Field(FieldType::String, 10)};
+  c.Fields[0].Name = "ID";
+  c.Fields[1].Name = "LINES";
+  c.Fields[2].Name = "NAME";
+  c.Store = engine::RecordStore(c.Fields);
+  c.Store.At(0).AppendInt(7);
+  c.Store.At(1).AppendBytes(std::string(4, '\0'));
+  c.Store.At(2).AppendBytes("x");
+  std::vector<AnsiString> leftOut;
+  EXPECT_EQ(tools::ExportCsv(c, &leftOut), "\xEF\xBB\xBF" "ID:i4,NAME:string(10)\r\n7,x\r\n");
+  EXPECT_EQ(leftOut, std::vector<AnsiString>{"LINES"});
+}
+
 TEST(CsvTable, WhatACsvFileCannotHoldIsRefusedByName) {
   engine::PacketContents nested;
   nested.Fields = {Field(FieldType::Nested, 0)};
@@ -133,7 +148,7 @@ TEST(CsvTable, WhatACsvFileCannotHoldIsRefusedByName) {
   colon.Fields[0].Name = "A:B";
   colon.Store = engine::RecordStore(colon.Fields);
   for (const auto& row :
-       {std::pair{&nested, "field 'F' is a nested table, which a CSV file cannot hold"},
+       {std::pair{&nested, "every field of the packet is a nested table, which a CSV file cannot hold"},
         std::pair{&colon, "field 'A:B' has a colon in its name, which a CSV header cannot hold"}}) {
     const engine::PacketContents* contents = row.first;
     EXPECT_EQ(MessageOf([&] { tools::ExportCsv(*contents); }), row.second);

@@ -80,7 +80,8 @@ bool DeliverKeyDown(TNativeEvents& events, QKeyEvent& event) {
   TShiftState shift = ToShiftState(event.modifiers());
   // Qt reports Shift+Tab as Backtab, sometimes without the Shift modifier.
   if (event.key() == Qt::Key_Backtab) shift |= ssShift;
-  if (key != 0 && events.NativeKeyDown(key, shift)) return true;
+  const TKeyPressInfo press{static_cast<uint32_t>(event.timestamp()), event.isAutoRepeat()};
+  if (key != 0 && events.NativeKeyDown(key, shift, press)) return true;
   if (!(event.modifiers() & Qt::ControlModifier)) {
     const AnsiString typed = TypedCharacters(event);
     if (!typed.empty() && events.NativeKeyPress(typed)) return true;

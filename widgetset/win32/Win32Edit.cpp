@@ -89,7 +89,7 @@ LRESULT TWin32Edit::HandleMessage(UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      if (DeliverKeyDown(Events(), w)) return 0;
+      if (DeliverKeyDown(Events(), w, l)) return 0;
       break;
     case WM_KEYUP:
     case WM_SYSKEYUP:

@@ -29,8 +29,11 @@ TShiftState MouseShiftState(WPARAM buttons) {
   return s;
 }
 
-bool DeliverKeyDown(TNativeEvents& events, WPARAM key) {
-  if (key > 0xFFFF || !events.NativeKeyDown(static_cast<uint16_t>(key), KeyShiftState())) return false;
+bool DeliverKeyDown(TNativeEvents& events, WPARAM key, LPARAM flags) {
+  // Bit 30: the key was already down, so this is its auto-repeat. The
+  // message's time is on the system's tick clock.
+  const TKeyPressInfo press{static_cast<uint32_t>(GetMessageTime()), (flags & (LPARAM(1) << 30)) != 0};
+  if (key > 0xFFFF || !events.NativeKeyDown(static_cast<uint16_t>(key), KeyShiftState(), press)) return false;
   KeyTaken = true;
   return true;
 }
@@ -101,7 +104,7 @@ bool DeliverInput(TNativeEvents& events, HWND window, UINT msg, WPARAM w, LPARAM
   switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      return DeliverKeyDown(events, w);
+      return DeliverKeyDown(events, w, l);
     case WM_KEYUP:
     case WM_SYSKEYUP:
       DeliverKeyUp(events, w);

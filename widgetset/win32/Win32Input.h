@@ -9,7 +9,7 @@ TShiftState MouseShiftState(WPARAM buttons);
 
 // A key going down: reported to our code; true when our code took it, in
 // which case the message loop does not turn it into characters.
-bool DeliverKeyDown(TNativeEvents& events, WPARAM key);
+bool DeliverKeyDown(TNativeEvents& events, WPARAM key, LPARAM flags);
 void DeliverKeyUp(TNativeEvents& events, WPARAM key);
 // Whether the key last dispatched was taken by our code; the loop asks
 // after dispatching a key-down, before translating it.
