@@ -3,12 +3,13 @@
 #include "controls/AccessibleTableChildren.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TAccessibleTableChildren::TAccessibleTableChildren(const TAccessibleTableSource& table) : Table_(table) {
   Columns_ = std::max(0, table.AccessibleColumnCount());
-  int row = 0;
-  int column = 0;
-  Rows_ = Columns_ > 0 && table.AccessibleCurrentCell(row, column) ? std::max(0, table.AccessibleRowCount()) : 0;
+  // Numbers must fit a LONG: rows past that many have none.
+  const int rows = std::max(0, table.AccessibleRowCount());
+  Rows_ = Columns_ > 0 ? std::min(rows, INT32_MAX / Columns_ - 1) : 0;
 }
 
 int TAccessibleTableChildren::Number(int row, int column) const {
@@ -45,7 +46,13 @@ int TAccessibleTableChildren::Neighbour(int number, TDirection direction) const 
 }
 
 int TAccessibleTableChildren::At(TPoint point) const {
-  for (int row = -1; row < Rows_; ++row)
+  for (int column = 0; column < Columns_; ++column)
+    if (Table_.AccessibleCellRect(-1, column).Contains(point)) return Number(-1, column);
+  int first = 0;
+  int count = 0;
+  Table_.AccessibleRowsInView(first, count);
+  const int last = std::min(Rows_, std::max(first, 0) + std::max(count, 0));
+  for (int row = std::max(first, 0); row < last; ++row)
     for (int column = 0; column < Columns_; ++column)
       if (Table_.AccessibleCellRect(row, column).Contains(point)) return Number(row, column);
   return 0;

@@ -1,7 +1,7 @@
 // A table shown to assistive technology as one flat list of children: its
 // column titles first, then its data cells row by row, numbered from 1 in
-// that order (0 is the table itself). A number stays with its place in
-// view, whatever the place shows; interfaces that number children (the
+// that order (0 is the table itself). A number stays with its place (a
+// row of the table, in view or not); interfaces that number children (the
 // Windows one) read the table through this.
 #pragma once
 
@@ -15,8 +15,6 @@ class TAccessibleTableChildren {
   explicit TAccessibleTableChildren(const TAccessibleTableSource& table);
 
   int ColumnCount() const { return Columns_; }
-  // Data rows; none while the table has no current cell: the blank row a
-  // closed table shows holds no record.
   int RowCount() const { return Rows_; }
   int Count() const { return Columns_ * (Rows_ + 1); }
 
@@ -28,7 +26,8 @@ class TAccessibleTableChildren {
   int Current() const;
   // The child next to another one; 0 where there is none.
   int Neighbour(int number, TDirection direction) const;
-  // The child under a point of the control's client area; 0 for none.
+  // The child under a point of the control's client area; 0 for none. Only
+  // the rows in view are looked at.
   int At(TPoint point) const;
 
  private:

@@ -66,19 +66,28 @@ class TNativeCanvas {
 };
 
 // What a painted control that shows a table tells assistive technology:
-// the data rows in view, the columns, header texts and cell texts as shown,
-// and the current cell. Rows and columns count from 0 over the data area;
-// the header row and any indicator column are not counted.
+// every row of the table, in view or not (a grid: every record, in the order
+// in force), the columns, header texts and cell texts as shown, and the
+// current cell. Rows and columns count from 0 over the data area; the
+// header row and any indicator column are not counted. A table without
+// rows (empty, or closed) still has its columns.
 class TAccessibleTableSource {
  public:
   virtual ~TAccessibleTableSource() = default;
   virtual int AccessibleRowCount() const = 0;
   virtual int AccessibleColumnCount() const = 0;
   virtual AnsiString AccessibleColumnHeader(int column) const = 0;
+  // Any row's, without moving the current cell: asked for one cell, a
+  // table answers for that cell alone.
   virtual AnsiString AccessibleCellText(int row, int column) const = 0;
   // In the control's client coordinates; row -1 is the header cell. Empty
   // when the cell is scrolled out of view.
   virtual TRect AccessibleCellRect(int row, int column) const = 0;
+  // The rows in view: `count` of them from `first` on.
+  virtual void AccessibleRowsInView(int& first, int& count) const {
+    first = 0;
+    count = AccessibleRowCount();
+  }
   // False when there is no current cell (an empty or closed table).
   virtual bool AccessibleCurrentCell(int& row, int& column) const = 0;
   // What a header says besides its caption: how the rows are sorted by its
@@ -185,7 +194,8 @@ class TNativePaintBox : public TNativeControl {
   // The control shows a table; null: it shows none. The source outlives
   // the native or is taken back first.
   virtual void SetAccessibleTable(TAccessibleTableSource* source) {}
-  // The table's rows, columns or texts changed; the current cell moved.
+  // The table's rows, columns or texts changed (another order, a re-read,
+  // other columns); the current cell moved, in view or beyond it.
   virtual void AccessibleTableChanged() {}
   virtual void AccessibleCurrentCellMoved() {}
   // What the user does to a column's header (a title click) begins and

@@ -326,11 +326,13 @@ void TClientDataSet::SetOrder(TOrderKind kind, const AnsiString& text) {
     OrderKind_ = TOrderKind::Default;
     OrderText_.clear();
     Table()->SetDefaultOrder();
+    PositionsChanged();
     Resync(false);
     throw;
   }
   OrderKind_ = kind;
   OrderText_ = text;
+  PositionsChanged();
   Resync(false);
 }
 

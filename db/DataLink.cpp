@@ -38,6 +38,11 @@ int TDataLink::ActiveRecord() const {
   return Active_ ? DataSet()->ReadRow_ - FirstRecord_ : 0;
 }
 
+int TDataLink::FirstRecNo() const {
+  if (!Active_ || DataSet()->Window_.empty()) return 0;
+  return DataSet()->WindowTop_ + FirstRecord_;
+}
+
 void TDataLink::SetActiveRecord(int row) {
   if (!Active_) return;
   TDataSet* dataSet = DataSet();

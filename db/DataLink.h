@@ -41,6 +41,9 @@ class TDataLink : public TPersistent {
   // writer puts it back (TActiveRecordScope does).
   int ActiveRecord() const;
   void SetActiveRecord(int row);
+  // The number, in the order in force, of the record in this link's first
+  // row; 0 while the window is empty.
+  int FirstRecNo() const;
 
   bool ReadOnly() const { return ReadOnly_; }
   void SetReadOnly(bool readOnly);

@@ -67,6 +67,7 @@ void TDataSet::SetActive(bool active) {
     FillWindow(0);
     Bof_ = true;
     Eof_ = Table_->RecordCount() == 0;
+    PositionsChanged();
   } catch (...) {
     FinishClose();
     throw;
@@ -81,6 +82,7 @@ void TDataSet::Loaded() {
 }
 
 void TDataSet::FinishClose() {
+  PositionsChanged();
   Window_.clear();
   WindowTop_ = CurrentRow_ = ReadRow_ = 0;
   Bof_ = Eof_ = true;
@@ -224,6 +226,7 @@ void TDataSet::ReplaceTable(engine::ITable* table, bool sameFields) {
   }
   FillWindow(CurrentRow_);
   Bof_ = Eof_ = Table_->RecordCount() == 0;
+  PositionsChanged();
   // Links still holding the old fields let go of them as they hear of this.
   DataEvent(sameFields ? TDataEvent::deDataSetChange : TDataEvent::deLayoutChange);
 }
@@ -274,6 +277,11 @@ void TDataSet::ReadWindow(int top, int count) {
 
 engine::Value TDataSet::FieldValue(int fieldNo) const {
   if (!Table_ || Window_.empty()) return {};
+  if (ReadRecNo_ > 0) {
+    // Outside the records a reader may ask for, nothing is read.
+    if (ReadRecNo_ > Table_->RecordCount()) return {};
+    return Table_->GetValue(Table_->RowAt(ReadRecNo_), fieldNo - 1);
+  }
   return Table_->GetValue(Window_[ReadRow_], fieldNo - 1);
 }
 

@@ -69,6 +69,11 @@ class TDataSet : public TComponent {
   // "sorted ascending", "sorted descending", or nothing.
   static AnsiString FieldSortText(TFieldSort sort);
 
+  // Changes whenever the records may have taken other positions (another
+  // order, another table, an open or a close), not when the cursor moves:
+  // a link that shows positions tells a data-set change of each kind apart.
+  uint64_t PositionsVersion() const { return PositionsVersion_; }
+
   // The one path by which notices leave the dataset (info: see TDataEvent).
   void DataEvent(TDataEvent event, intptr_t info = 0);
 
@@ -82,6 +87,8 @@ class TDataSet : public TComponent {
 
   engine::ITable* Table() const { return Table_; }
   void CheckActive() const;
+  // The records are in another order from now on.
+  void PositionsChanged() { ++PositionsVersion_; }
   // Re-reads the window around the current record, centred or keeping its
   // row, and tells the links the data set changed.
   void Resync(bool centre);
@@ -103,6 +110,7 @@ class TDataSet : public TComponent {
   friend class TDataSource;
   friend class TDataLink;
   friend class TField;
+  friend class TRecordReadScope;
 
   void SetState(TDataSetState state);
   void FinishClose();
@@ -131,7 +139,29 @@ class TDataSet : public TComponent {
   int WindowTop_ = 0;
   int CurrentRow_ = 0;
   int ReadRow_ = 0;
+  // While a TRecordReadScope lives: the record, by number, that fields read
+  // from instead of the window's ReadRow_; 0 otherwise.
+  int ReadRecNo_ = 0;
   bool Bof_ = true;
   bool Eof_ = true;
   bool StreamedActive_ = false;
+  uint64_t PositionsVersion_ = 0;
+};
+
+// Points the dataset's fields at any record, by its number in the order in
+// force, while it lives: its values are read straight from the table, the
+// cursor, the window and the links stay as they are, and no data event goes
+// out. Back to the window's row at the end, also when reading throws.
+class TRecordReadScope {
+ public:
+  TRecordReadScope(TDataSet& dataSet, int recNo) : DataSet_(dataSet), Saved_(dataSet.ReadRecNo_) {
+    dataSet.ReadRecNo_ = recNo;
+  }
+  ~TRecordReadScope() { DataSet_.ReadRecNo_ = Saved_; }
+  TRecordReadScope(const TRecordReadScope&) = delete;
+  TRecordReadScope& operator=(const TRecordReadScope&) = delete;
+
+ private:
+  TDataSet& DataSet_;
+  int Saved_;
 };

@@ -91,6 +91,12 @@ TPacketFile::TPacketFile(const AnsiString& fileName) : FileName_(fileName) {
   HANDLE h = CreateFileW(ToWide(fileName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) RaiseOpenError(fileName, GetLastError());
+  // A pipe or a device in the file's place is no data file, as FileExists
+  // at start finds too; it is never read, since a read could wait for ever.
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    RaiseOpenError(fileName, ERROR_NOT_SUPPORTED);
+  }
   Handle_ = reinterpret_cast<std::intptr_t>(h);
 }
 

@@ -18,6 +18,9 @@
 //   chunk c's part of an arena    -                          writes it
 //   arenas themselves (Steps_)    grows one only after       -
 //                                 Drain: no chunk running
+//   the packet's bytes            steps over them; lets go   reads those of
+//                                 the pages below the first  chunk c's rows
+//                                 chunk not run (RanBelow)
 // Each hand-over goes through ChunkThreads' lock: Publish gives chunks
 // below the count to the helpers, Drain and Finish give back every chunk
 // handed over.
@@ -124,7 +127,7 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
     // stepping far ahead of the decoding waits for it, so that few pages
     // are in between.
     size_t decoded = pool.RanBelow();
-    const uint8_t* done = decoded < chunks.size() ? chunks[decoded].Start : start;
+    const uint8_t* done = decoded < made ? chunks[decoded].Start : start;
     if (size_t(start - done) > MostAheadOfDecoding) {
       pool.Drain();
       done = start;

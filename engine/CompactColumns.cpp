@@ -27,13 +27,18 @@ constexpr uint32_t PieceRows = 262144;
 constexpr uint32_t SampleRows = 16384;
 constexpr uint32_t MostValues = Column::MostCodes - 1;
 
+// A small sample first, so that a column of values all different (times,
+// barcodes) is told after a few hundred of them.
 bool LooksFew(const Column& c) {
-  uint32_t n = c.Count();
-  uint32_t samples = std::min(n, SampleRows);
-  ValueTable seen(samples / 2);
-  for (uint32_t i = 0; i < samples; ++i) {
-    uint32_t r = uint32_t(uint64_t(i) * n / samples);
-    if (!c.IsNull(r) && seen.NumberOf(c.Bytes(r)) == ValueTable::None) return false;
+  for (uint32_t samples : {SampleRows / 16, SampleRows}) {
+    uint32_t n = c.Count();
+    samples = std::min(n, samples);
+    ValueTable seen(samples / 2);
+    for (uint32_t i = 0; i < samples; ++i) {
+      uint32_t r = uint32_t(uint64_t(i) * n / samples);
+      if (!c.IsNull(r) && seen.NumberOf(c.Bytes(r)) == ValueTable::None) return false;
+    }
+    if (samples == n) break;
   }
   return true;
 }
@@ -187,8 +192,8 @@ void CompactColumns(RecordStore& store, unsigned threads) {
     if (!coding->Many) coding->Many = !MergePieces(*coding, mine);
   }
 
-  // Each column takes its smallest shape; the codes are written in pieces
-  // too, the column's own arena let go only once they all are.
+  // Each column takes its smallest shape; the column's own arena is let go
+  // only once all its codes are written.
   std::vector<LargeArray<char>> codes(codings.size());
   std::vector<size_t> chosen;
   for (size_t i = 0; i < codings.size(); ++i) {
@@ -206,7 +211,9 @@ void CompactColumns(RecordStore& store, unsigned threads) {
   for (size_t p = 0; p < pieces.size(); ++p)
     for (size_t i : chosen)
       if (pieces[p].Column == codings[i]->Column) codedPieces.push_back(p * codings.size() + i);
-  RunPieces(codedPieces.size(), threads, [&](size_t j) {
+  // One pass over a byte or two a record: here, rather than on threads
+  // started for it.
+  for (size_t j = 0; j < codedPieces.size(); ++j) {
     const Piece& p = pieces[codedPieces[j] / codings.size()];
     size_t i = codedPieces[j] % codings.size();
     const uint16_t* numbers = codings[i]->Numbers.data();
@@ -220,7 +227,7 @@ void CompactColumns(RecordStore& store, unsigned threads) {
         std::memcpy(out + size_t(r) * 2, &code, 2);
       }
     }
-  });
+  }
   for (size_t i : chosen) {
     Coding& coding = *codings[i];
     LargeArray<uint32_t> offsets;

@@ -1,15 +1,11 @@
-// Blocks for LargeArray: small ones malloc's, large ones the system's, with
-// huge pages asked for.
+// Blocks for LargeArray: malloc's, with huge pages asked for on large ones.
 #include "engine/LargeArray.h"
 
-#include <algorithm>
+#include "rtl/PageAdvice.h"
+
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
-
-#include "rtl/LargeBlocks.h"
-#include "rtl/PageAdvice.h"
 
 namespace engine::largeblock {
 
@@ -17,18 +13,9 @@ namespace {
 // Below this a block comes from the heap, whose pages are mostly mapped
 // already; a large one is a fresh mapping, every page of it unmapped.
 constexpr size_t MapAheadFrom = size_t(64) << 10;
-// From this size on a block is the system's own.
-constexpr size_t SystemFrom = size_t(256) << 10;
-
-bool IsSystems(size_t bytes) { return bytes >= SystemFrom; }
 }  // namespace
 
-// The system's blocks have huge pages asked for already.
 void* Allocate(size_t bytes) {
-  if (IsSystems(bytes)) {
-    if (void* block = AllocateLargeBlock(bytes)) return block;
-    throw std::bad_alloc();
-  }
   void* block = std::malloc(bytes ? bytes : 1);
   if (!block) throw std::bad_alloc();
   AdviseHugePages(block, bytes);
@@ -36,18 +23,7 @@ void* Allocate(size_t bytes) {
 }
 
 void* Resize(void* block, size_t oldBytes, size_t bytes) {
-  void* moved;
-  if (IsSystems(oldBytes) != IsSystems(bytes)) {
-    moved = Allocate(bytes);
-    std::memcpy(moved, block, std::min(oldBytes, bytes));
-    Free(block, oldBytes);
-    return moved;
-  }
-  if (IsSystems(bytes)) {
-    if ((moved = ResizeLargeBlock(block, oldBytes, bytes))) return moved;
-    throw std::bad_alloc();
-  }
-  moved = std::realloc(block, bytes ? bytes : 1);
+  void* moved = std::realloc(block, bytes ? bytes : 1);
   if (!moved) throw std::bad_alloc();
   if (bytes > oldBytes) AdviseHugePages(moved, bytes);
   return moved;
@@ -57,9 +33,6 @@ void MapAhead(void* from, size_t bytes) {
   if (bytes >= MapAheadFrom) MapAheadForWriting(from, bytes);
 }
 
-void Free(void* block, size_t bytes) {
-  if (IsSystems(bytes)) FreeLargeBlock(block, bytes);
-  else std::free(block);
-}
+void Free(void* block) { std::free(block); }
 
 }  // namespace engine::largeblock

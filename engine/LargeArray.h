@@ -1,14 +1,13 @@
 // Growable arrays of plain values for the record store, the orders and the
-// sort buffers, with the part of std::vector's interface they use. A large
-// block is a mapping of its own (rtl/LargeBlocks.h), with transparent huge
-// pages asked for before its first touch, and the pages of room about to be
-// written mapped in one call: on a virtual machine the first touch of a
-// fresh 4 KiB page can cost tens of microseconds, and a 2 MiB page costs
-// about the same. Such a block grows and shrinks by moving page mappings
-// rather than values, so that a column does not exist twice while it
-// grows, and shrinking it to fit or freeing it gives its pages back to the
-// system at once: a table read again and again takes no more memory than
-// the first. Small blocks come from malloc.
+// sort buffers, with the part of std::vector's interface they use. Blocks
+// come from malloc, with transparent huge pages asked for on large ones
+// before their first touch, and the pages of room about to be written
+// mapped in one call: on a virtual machine the first touch of a fresh 4 KiB
+// page can cost tens of microseconds, and a 2 MiB page costs about the
+// same. malloc serves large blocks as mappings of their own, which realloc
+// grows and shrinks by moving page mappings rather than values: a column
+// does not exist twice while it grows, and shrinking it to fit gives the
+// unused tail back.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +22,7 @@ namespace largeblock {
 void* Allocate(size_t bytes);
 // Resizes a block to `bytes`, keeping what fits; may move it.
 void* Resize(void* block, size_t oldBytes, size_t bytes);
-// `bytes` is what the block was allocated or last resized to.
-void Free(void* block, size_t bytes);
+void Free(void* block);
 // Maps the pages of a large stretch about to be written ahead of the writes.
 void MapAhead(void* from, size_t bytes);
 }  // namespace largeblock
@@ -121,7 +119,7 @@ class LargeArray {
     if (ahead > Size_) largeblock::MapAhead(Data_ + Size_, (ahead - Size_) * sizeof(T));
   }
   void Release() {
-    if (Data_) largeblock::Free(Data_, Capacity_ * sizeof(T));
+    if (Data_) largeblock::Free(Data_);
     Data_ = nullptr;
     Size_ = Capacity_ = 0;
   }

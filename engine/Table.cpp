@@ -2,6 +2,7 @@
 #include "engine/Table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 #include "engine/BinaryPacketReader.h"
@@ -14,8 +15,21 @@
 #include "engine/XmlPacketReader.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FreeMemory.h"
 
 namespace engine {
+
+namespace {
+
+std::atomic<int> LiveTableCount{0};
+
+}  // namespace
+
+Table::LiveTables::LiveTables() { ++LiveTableCount; }
+
+Table::LiveTables::~LiveTables() {
+  if (--LiveTableCount > 0) GiveBackFreedMemory();
+}
 
 Table::Table(PacketContents contents) : Contents_(std::move(contents)) {
   CompactColumns(Contents_.Store, RowThreads::Machine().Threads);

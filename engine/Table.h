@@ -42,6 +42,18 @@ class Table final : public ITable {
   void SetConditions(const std::vector<Condition>& conditions, const TFormatSettings& fs) override;
 
  private:
+  // Declared first, so gone last: a table that goes while another lives
+  // (the one it was read again into) gives the memory it freed back to the
+  // system, so that re-reads after re-reads take no more than the first
+  // read. A table alone keeps it for the next one read.
+  struct LiveTables {
+    LiveTables();
+    ~LiveTables();
+    LiveTables(const LiveTables&) = delete;
+    LiveTables& operator=(const LiveTables&) = delete;
+  };
+  LiveTables Live_;
+
   // Makes `order` (nullptr: the default order) the order in force, keeping
   // the current record current.
   void Switch(const Order* order);

@@ -112,7 +112,8 @@ void TCustomDBGrid::LayoutChanged() {
     BuildColumns();
   } while (LayoutPending_);
   UpdateVerticalScrollBar();
-  TellAccessibleTable(false);
+  ToldPositions_ = DataLink_.Active() ? DataLink_.DataSet()->PositionsVersion() : 0;
+  AccessibleTableChanged();
 }
 
 void TCustomDBGrid::BuildColumns() {
@@ -161,7 +162,8 @@ void TCustomDBGrid::FontsChanged() { LayoutChanged(); }
 void TCustomDBGrid::RowCountChanged() {
   DataLink_.SetBufferCount(Geometry().DataRowCount());
   UpdateVerticalScrollBar();
-  TellAccessibleTable(false);
+  // More or fewer records in view: the table's rows are the same records.
+  AccessibleCurrentCellMoved();
 }
 
 // ---- Following the dataset -------------------------------------------------
@@ -175,19 +177,28 @@ void TCustomDBGrid::DataChanged() {
   HideInplaceEditor();
   UpdateVerticalScrollBar();
   Invalidate();
-  TellAccessibleTable(false);
+  // Going to the first or last record, to a record number or to one found
+  // keeps every record where it was: a reader hears a move, as after a key.
+  const uint64_t positions = DataLink_.Active() ? DataLink_.DataSet()->PositionsVersion() : 0;
+  if (positions == ToldPositions_) {
+    AccessibleCurrentCellMoved();
+    return;
+  }
+  ToldPositions_ = positions;
+  AccessibleTableChanged();
 }
 
-void TCustomDBGrid::Scrolled(int distance) {
+void TCustomDBGrid::Scrolled(int) {
   HideInplaceEditor();
   UpdateVerticalScrollBar();
   Invalidate();
-  TellAccessibleTable(distance == 0);
+  // Every record keeps its place in the table however far the view moved.
+  AccessibleCurrentCellMoved();
 }
 
 void TCustomDBGrid::RecordChanged(TField*) {
   if (HasRecords()) InvalidateRow(DataLink_.ActiveRecord());
-  TellAccessibleTable(false);
+  AccessibleTableChanged();
 }
 
 void TCustomDBGrid::UpdateVerticalScrollBar() {
@@ -200,10 +211,6 @@ void TCustomDBGrid::UpdateVerticalScrollBar() {
   SetScrollBar(TScrollBarKind::sbVertical, true, 0, count - 1, 1, std::max(0, recNo - 1));
 }
 
-void TCustomDBGrid::TellAccessibleTable(bool currentOnly) {
-  if (!currentOnly) AccessibleTableChanged();
-  AccessibleCurrentCellMoved();
-}
 
 // ---- What the grid shows ---------------------------------------------------
 
@@ -302,7 +309,6 @@ void TCustomDBGrid::ColumnResized(int column, int width) {
   TColumn* c = Columns_.Items(column);
   c->Width_ = width;
   c->WidthSetByUser_ = true;
-  TellAccessibleTable(false);
 }
 
 void TCustomDBGrid::ColumnMoved(int from, int to) {
@@ -324,7 +330,7 @@ void TCustomDBGrid::TitleClicked(int column) {
   OnTitleClick_(Columns_.Items(column));
 }
 
-void TCustomDBGrid::CurrentColumnChanged() { TellAccessibleTable(true); }
+void TCustomDBGrid::CurrentColumnChanged() { AccessibleCurrentCellMoved(); }
 
 void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
   if (Commands_.ExecuteKey(key, shift, TCommandScope::Control)) {
@@ -421,7 +427,6 @@ void TCustomDBGrid::FitColumn(int column) {
   c->Width_ = width;
   c->WidthSetByUser_ = true;
   SetColumnWidth(column, width);
-  TellAccessibleTable(false);
 }
 
 // ---- In-place box ----------------------------------------------------------
@@ -456,8 +461,13 @@ void TCustomDBGrid::PostHideInplaceEditor() {
 }
 
 // ---- Accessible table ------------------------------------------------------
+//
+// The table is every record in the order in force: row r is record number
+// r + 1, read from the dataset by its number, whether or not it is in view.
 
-int TCustomDBGrid::AccessibleRowCount() const { return ShownRowCount(); }
+int TCustomDBGrid::FirstRecNoInView() const { return HasRecords() ? DataLink_.FirstRecNo() : 0; }
+
+int TCustomDBGrid::AccessibleRowCount() const { return HasRecords() ? DataLink_.DataSet()->RecordCount() : 0; }
 
 int TCustomDBGrid::AccessibleColumnCount() const { return Columns_.Count(); }
 
@@ -467,17 +477,30 @@ AnsiString TCustomDBGrid::AccessibleColumnHeader(int column) const {
 }
 
 AnsiString TCustomDBGrid::AccessibleCellText(int row, int column) const {
-  return const_cast<TCustomDBGrid*>(this)->CellShownText(column, row);
+  if (column < 0 || column >= Columns_.Count() || row < 0 || row >= AccessibleRowCount()) return {};
+  TField* field = Columns_.Items(column)->Field();
+  if (!field) return {};
+  const TRecordReadScope reading(*DataLink_.DataSet(), row + 1);
+  return field->DisplayTextUpTo(ShownTextMostBytes);
 }
 
 TRect TCustomDBGrid::AccessibleCellRect(int row, int column) const {
-  return row < 0 ? Geometry().TitleRect(column) : Geometry().CellRect(column, row);
+  if (row < 0) return Geometry().TitleRect(column);
+  const int shown = row + 1 - FirstRecNoInView();
+  if (!HasRecords() || shown < 0 || shown >= DataLink_.RecordCount()) return {};
+  return Geometry().CellRect(column, shown);
+}
+
+void TCustomDBGrid::AccessibleRowsInView(int& first, int& count) const {
+  first = std::max(0, FirstRecNoInView() - 1);
+  count = HasRecords() ? DataLink_.RecordCount() : 0;
 }
 
 bool TCustomDBGrid::AccessibleCurrentCell(int& row, int& column) const {
-  row = CurrentRow();
+  if (!HasRecords() || Columns_.Count() == 0) return false;
+  row = DataLink_.DataSet()->RecNo() - 1;
   column = Col();
-  return row >= 0 && Columns_.Count() > 0;
+  return row >= 0;
 }
 
 AnsiString TCustomDBGrid::AccessibleColumnDescription(int column) const {

@@ -2,9 +2,10 @@
 // records. Default columns, one per visible field; the indicator on the
 // current record; navigation that moves the dataset's current record; the
 // title-click event; a read-only in-place box and copying of the current
-// cell; the rows in view offered to assistive technology as a table.
+// cell; every record offered to assistive technology as a table.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -106,6 +107,7 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   AnsiString AccessibleColumnHeader(int column) const override;
   AnsiString AccessibleCellText(int row, int column) const override;
   TRect AccessibleCellRect(int row, int column) const override;
+  void AccessibleRowsInView(int& first, int& count) const override;
   bool AccessibleCurrentCell(int& row, int& column) const override;
   AnsiString AccessibleColumnDescription(int column) const override;
 
@@ -147,7 +149,8 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   void MoveBy(int distance);
   // The record of the data row and the column, as a press makes them.
   void MakeCellCurrent(int column, int row);
-  void TellAccessibleTable(bool currentOnly);
+  // The number of the first record in view; 0 without records.
+  int FirstRecNoInView() const;
   void AddOwnCommands();
   AnsiString CellTextUpTo(int column, int row, size_t most);
 
@@ -162,6 +165,8 @@ class TCustomDBGrid : public TCustomGrid, public TAccessibleTableSource {
   TInplaceEdit* InplaceEdit_ = nullptr;  // owned as a child control once made
   std::shared_ptr<char> Alive_ = std::make_shared<char>();  // calls posted check it
   TDBGridClickEvent OnTitleClick_;
+  // The dataset's positions as the accessible table last told them.
+  uint64_t ToldPositions_ = 0;
 };
 
 class TDBGrid : public TCustomDBGrid {

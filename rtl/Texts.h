@@ -40,6 +40,12 @@ enum class TText {
   // A name followed by what describes it ("%s, %s": "KEYINTIME, sorted
   // ascending").
   NameAndDescription,
+  // Where a row stands among all ("row %s of %s": "row 512 of 1000").
+  RowPosition,
+  // What a search found, told before the column searched ("%s; %s"), and
+  // a search that found nothing.
+  FoundAndColumn,
+  NoMatch,
   Count
 };
 inline constexpr size_t TextCount = static_cast<size_t>(TText::Count);

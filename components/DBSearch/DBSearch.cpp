@@ -4,11 +4,13 @@
 
 #include "classes/TypeInfo.h"
 #include "controls/Publish.h"
+#include "controls/RowPosition.h"
 #include "controls/Screen.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/FieldDataLink.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/Texts.h"
 
 static constexpr TIdentMapEntry LocateOptionNames[] = {{loCaseInsensitive, "loCaseInsensitive"},
@@ -58,7 +60,18 @@ AnsiString TCustomSearchEdit::AccessibleDescription() const {
   if (!field) return {};
   TDataSet* table = DataLink_->DataSet();
   const AnsiString sort = table ? TDataSet::FieldSortText(table->FieldSort(field->FieldName())) : AnsiString();
-  return sort.empty() ? field->DisplayName() : Format(ProgramText(TText::NameAndDescription), {field->DisplayName(), sort});
+  const AnsiString column =
+      sort.empty() ? field->DisplayName() : Format(ProgramText(TText::NameAndDescription), {field->DisplayName(), sort});
+  return Found_.empty() ? column : Format(ProgramText(TText::FoundAndColumn), {Found_, column});
+}
+
+void TCustomSearchEdit::DoExit() {
+  // What the search found is told while the user searches.
+  if (!Found_.empty()) {
+    Found_.clear();
+    AccessibleDescriptionChanged();
+  }
+  TCustomEdit::DoExit();
 }
 
 bool TCustomSearchEdit::IsActiveControl() const { return Screen->ActiveControl() == this; }
@@ -93,5 +106,19 @@ void TCustomSearchEdit::LocateOnChange(TMessage&) {
   TDataSet* dataSet = DataLink_->DataSet();
   if (!dataSet) return;
   if (DataLink_->FieldName().empty() && dataSet->Active()) return;
-  dataSet->Locate(DataLink_->FieldName(), Text(), SearchOptions_);
+  // The description tells what the search found, or that it found nothing;
+  // a search that throws (a key that is no value of the field) leaves the
+  // column alone in it.
+  Found_.clear();
+  const TScopeExit told([this] { AccessibleDescriptionChanged(); });
+  const bool found = dataSet->Locate(DataLink_->FieldName(), Text(), SearchOptions_);
+  // An emptied edit searches for nothing a reader needs to hear of.
+  if (Text().empty()) return;
+  if (!found) {
+    Found_ = ProgramText(TText::NoMatch);
+    return;
+  }
+  TField* field = DataLink_->Field();
+  const AnsiString position = RowPositionText(dataSet->RecNo() - 1, dataSet->RecordCount());
+  Found_ = field ? Format(ProgramText(TText::NameAndDescription), {field->DisplayText(), position}) : position;
 }

@@ -43,7 +43,9 @@ class TCustomSearchEdit : public TCustomEdit {
   // The bound field's title as shown, sort marker included, and how the
   // order in force sorts by it ("KEYINTIME, sorted ascending" after the
   // marker): what a screen reader says when the edit takes the focus after
-  // a title click, and again when the order changes under it.
+  // a title click, and again when the order changes under it. While the
+  // user types, what the search found comes first: the record's value and
+  // its place ("4713939534091, row 512 of 1000; ..."), or "no match".
   AnsiString AccessibleDescription() const override;
 
  protected:
@@ -51,12 +53,16 @@ class TCustomSearchEdit : public TCustomEdit {
   // CM_CHANGED: while the edit is the active control, one locate on the
   // bound table with the field name, the text and the search options.
   void LocateOnChange(TMessage& message);
+  void DoExit() override;
 
  private:
   bool IsActiveControl() const;
 
   std::unique_ptr<TFieldDataLink> DataLink_;
   TLocateOptions SearchOptions_;
+  // What the last search found, as the description says it; empty while
+  // the user is not searching.
+  AnsiString Found_;
 };
 
 class TSearchEdit : public TCustomSearchEdit {

@@ -26,6 +26,9 @@ constexpr TTextEntry ChineseTraditionalEntries[] = {
     {TText::SortedAscending, "遞增排序"},
     {TText::SortedDescending, "遞減排序"},
     {TText::NameAndDescription, "%s，%s"},
+    {TText::RowPosition, "第 %s 列，共 %s 列"},
+    {TText::FoundAndColumn, "%s；%s"},
+    {TText::NoMatch, "找不到"},
 };
 
 }  // namespace

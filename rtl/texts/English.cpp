@@ -23,6 +23,9 @@ constexpr TTextEntry EnglishEntries[] = {
     {TText::SortedAscending, "sorted ascending"},
     {TText::SortedDescending, "sorted descending"},
     {TText::NameAndDescription, "%s, %s"},
+    {TText::RowPosition, "row %s of %s"},
+    {TText::FoundAndColumn, "%s; %s"},
+    {TText::NoMatch, "no match"},
 };
 
 }  // namespace

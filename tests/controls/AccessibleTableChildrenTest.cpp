@@ -1,14 +1,11 @@
 // An accessible table as a flat list of numbered children (titles, then
-// data cells row by row), and what a screen reader is told when the table
-// changes between two looks.
+// data cells row by row, every row whether in view or not).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "controls/AccessibleTableChildren.h"
-#include "controls/AccessibleTableWatch.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -25,6 +22,9 @@ namespace {
 //     60 +----+----+
 //        | e  | f  |   row 2: 7, 8 (out of view when RowsInView is 2)
 //     80 +----+----+
+//
+// With FirstInView 1 the view starts at row 1 instead: row 0 is out of view
+// above, and row 1 lies under the titles.
 class TSampleTable final : public TAccessibleTableSource {
  public:
   std::vector<AnsiString> Titles{"T0", "T1"};
@@ -32,6 +32,7 @@ class TSampleTable final : public TAccessibleTableSource {
   bool HasCurrent = true;
   int CurrentRow = 1;
   int CurrentColumn = 0;
+  int FirstInView = 0;
   int RowsInView = 3;
 
   int AccessibleRowCount() const override { return static_cast<int>(Rows.size()); }
@@ -39,8 +40,13 @@ class TSampleTable final : public TAccessibleTableSource {
   AnsiString AccessibleColumnHeader(int column) const override { return Titles.at(column); }
   AnsiString AccessibleCellText(int row, int column) const override { return Rows.at(row).at(column); }
   TRect AccessibleCellRect(int row, int column) const override {
-    if (row >= RowsInView) return {};
-    return Rect(column * 50, (row + 1) * 20, column * 50 + 50, (row + 2) * 20);
+    if (row >= 0 && (row < FirstInView || row >= FirstInView + RowsInView)) return {};
+    const int shown = row < 0 ? row : row - FirstInView;
+    return Rect(column * 50, (shown + 1) * 20, column * 50 + 50, (shown + 2) * 20);
+  }
+  void AccessibleRowsInView(int& first, int& count) const override {
+    first = FirstInView;
+    count = RowsInView;
   }
   bool AccessibleCurrentCell(int& row, int& column) const override {
     row = CurrentRow;
@@ -105,10 +111,10 @@ TEST(AccessibleTableChildrenTest, TheCurrentCellIsFoundByItsNumber) {
   EXPECT_EQ(TAccessibleTableChildren(table).Current(), 8);
 }
 
-TEST(AccessibleTableChildrenTest, ATableWithoutCurrentCellHasItsTitlesAndNoDataCells) {
+TEST(AccessibleTableChildrenTest, ATableWithoutRowsHasItsTitlesAndNoDataCells) {
   TSampleTable closed;
   closed.Titles = {""};
-  closed.Rows = {{""}};
+  closed.Rows = {};
   closed.HasCurrent = false;
   const TAccessibleTableChildren children(closed);
   EXPECT_EQ(children.ColumnCount(), 1);
@@ -174,6 +180,17 @@ TEST_P(ChildrenUnderPoints, FindsTheChildUnderThePoint) {
   EXPECT_EQ(TAccessibleTableChildren(table).At({c.x, c.y}), c.expected);
 }
 
+TEST(AccessibleTableChildrenTest, FindsTheRowInViewUnderAPointWhenTheViewHasMoved) {
+  TSampleTable table;
+  table.FirstInView = 1;
+  table.RowsInView = 2;
+  const TAccessibleTableChildren children(table);
+  EXPECT_EQ(children.At({10, 25}), 5) << "row 1 shows first";
+  EXPECT_EQ(children.At({60, 45}), 8) << "row 2 shows second";
+  EXPECT_EQ(children.At({10, 5}), 1) << "the titles stay";
+  EXPECT_EQ(children.Number(0, 0), 3) << "a row out of view keeps its number";
+}
+
 INSTANTIATE_TEST_SUITE_P(Points, ChildrenUnderPoints,
                          ::testing::Values(PointCase{"on the first title", 10, 5, 1},
                                            PointCase{"on the second title", 60, 5, 2},
@@ -183,72 +200,5 @@ INSTANTIATE_TEST_SUITE_P(Points, ChildrenUnderPoints,
                                            PointCase{"on a row scrolled out of view", 10, 65, 0},
                                            PointCase{"above the table", 10, -1, 0}),
                          RowName());
-
-// ---- What changed between two looks ------------------------------------
-
-struct ChangeCase {
-  const char* name;
-  std::function<void(TSampleTable&)> change;
-  std::string expected;
-};
-
-void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
-
-std::string Trace(const TAccessibleTableWatch::TChanges& changes) {
-  std::string text;
-  for (int column : changes.RenamedTitles) text += "renamed " + std::to_string(column) + ";";
-  if (changes.Reordered) text += "reordered;";
-  return text;
-}
-
-class TableChanges : public ::testing::TestWithParam<ChangeCase> {};
-
-TEST_P(TableChanges, TellsRenamedTitlesAndChangedRecords) {
-  const ChangeCase& c = GetParam();
-  TSampleTable table;
-  TAccessibleTableWatch watch;
-  ASSERT_EQ(Trace(watch.Look(table)), "");
-  c.change(table);
-  EXPECT_EQ(Trace(watch.Look(table)), c.expected);
-  EXPECT_EQ(Trace(watch.Look(table)), "") << "the second look at the same table";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Looks, TableChanges,
-    ::testing::Values(
-        ChangeCase{"nothing", [](TSampleTable&) {}, ""},
-        ChangeCase{"the current cell moved", [](TSampleTable& t) { t.CurrentRow = 2; }, ""},
-        ChangeCase{"a marker put on the second title", [](TSampleTable& t) { t.Titles[1] = "\xA1\xB6T1"; },
-                   "renamed 1;"},
-        ChangeCase{"the records in view sorted anew", [](TSampleTable& t) { std::swap(t.Rows[0], t.Rows[2]); },
-                   "reordered;"},
-        ChangeCase{"the view moved by one record",
-                   [](TSampleTable& t) { t.Rows = {t.Rows[1], t.Rows[2], {"g", "h"}}; }, "reordered;"},
-        ChangeCase{"one cell's text changed", [](TSampleTable& t) { t.Rows[1][1] = "D"; }, "reordered;"},
-        ChangeCase{"a marker moved to another title while sorting",
-                   [](TSampleTable& t) {
-                     t.Titles = {"T0", "\xA1\xBFT1"};
-                     std::swap(t.Rows[0], t.Rows[2]);
-                   },
-                   "renamed 1;reordered;"},
-        ChangeCase{"a column added", [](TSampleTable& t) {
-                     t.Titles.push_back("T2");
-                     for (auto& row : t.Rows) row.push_back("x");
-                   }, "reordered;"},
-        ChangeCase{"a row fewer in view", [](TSampleTable& t) { t.Rows.pop_back(); }, "reordered;"},
-        ChangeCase{"the table closed", [](TSampleTable& t) { t.HasCurrent = false; }, "reordered;"}),
-    RowName());
-
-TEST(AccessibleTableWatchTest, AFreshLookAfterForgettingFindsNothing) {
-  TSampleTable table;
-  TAccessibleTableWatch watch;
-  watch.Look(table);
-  watch.Forget();
-  table.Titles[0] = "changed";
-  std::swap(table.Rows[0], table.Rows[1]);
-  EXPECT_EQ(Trace(watch.Look(table)), "");
-  table.Titles[0] = "changed again";
-  EXPECT_EQ(Trace(watch.Look(table)), "renamed 0;");
-}
 
 }  // namespace

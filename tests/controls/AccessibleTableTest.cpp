@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "QtTestSupport.h"
@@ -188,6 +189,27 @@ TEST_F(AccessibleTableTest, TheCurrentCellHasTheFocusWhileTheControlHasTheKeyboa
   Table.CurrentColumn = 1;
   Control->AccessibleCurrentCellMoved();
   EXPECT_EQ(Interface()->focusChild(), TableInterface()->cellAt(0, 1));
+}
+
+// A reader holding a cell keeps it when the view moves: only a change of
+// the table makes cells anew.
+TEST_F(AccessibleTableTest, ACellStaysTheSameObjectWhileTheViewMoves) {
+  Table.Rows.clear();
+  for (int i = 0; i < 100; ++i) Table.Rows.push_back({AnsiString(std::to_string(4700 + i)), "x"});
+  Table.RowsInView = 5;
+  Table.CurrentRow = 4;
+  Control->AccessibleTableChanged();
+  const QAccessible::Id held = QAccessible::uniqueId(TableInterface()->cellAt(4, 0));
+  Table.CurrentRow = 99;
+  Control->AccessibleCurrentCellMoved();
+  ASSERT_NE(QAccessible::accessibleInterface(held), nullptr) << "the cell the reader had";
+  EXPECT_EQ(QAccessible::accessibleInterface(held), TableInterface()->cellAt(4, 0));
+  EXPECT_EQ(TableInterface()->rowCount(), 100) << "every row, not those in view";
+  QAccessibleInterface* last = TableInterface()->cellAt(99, 0);
+  EXPECT_EQ(Text(last), "4799");
+  EXPECT_TRUE(last->state().offscreen) << "out of view, but there";
+  EXPECT_EQ(Interface()->indexOfChild(last), 2 * 100 + 0);
+  EXPECT_EQ(Marked().find("99,0 selected"), 0u);
 }
 
 TEST_F(AccessibleTableTest, CellsFollowTheTableAndOldOnesAreDropped) {

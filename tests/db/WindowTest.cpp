@@ -4,6 +4,8 @@
 // record number or locating, kept in place after a re-order).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DbTestSupport.h"
 
 namespace {
@@ -144,6 +146,84 @@ TEST_F(WindowTest, AScopedReadOfAnotherRowIsUndoneEvenWhenReadingThrows) {
   }
   EXPECT_EQ(Grid.ActiveRecord(), 2);
   EXPECT_EQ(name->DisplayText(), "R3");
+}
+
+}  // namespace
+
+namespace {
+
+struct ReadAtCase {
+  const char* name;
+  int recNo;
+  const char* value;
+};
+
+TEST_F(WindowTest, AReadByRecordNumberReachesAnyRecordAndMovesNothing) {
+  Grid.SetBufferCount(3);
+  Load(Packet("ID:i,NAME:s", {"1|e", "2|a", "3|d", "4|b", "5|c"}));
+  ClientDataSet1->SetIndexFieldNames("NAME");
+  ClientDataSet1->First();
+  ClientDataSet1->MoveBy(1);
+  const std::string window = WindowText(Grid);
+  Trace.clear();
+  TField* name = ClientDataSet1->FieldByName("NAME");
+  const ReadAtCase cases[] = {
+      {"the first record, in the window", 1, "a"},
+      {"a record below the window, in the order in force", 5, "e"},
+      {"the current record", 2, "b"},
+      {"past the last record", 6, ""},
+  };
+  for (const ReadAtCase& c : cases) {
+    const TRecordReadScope reading(*ClientDataSet1, c.recNo);
+    EXPECT_EQ(name->DisplayText(), c.value) << c.name;
+  }
+  EXPECT_EQ(name->DisplayText(), "b") << "fields read the current record again";
+  EXPECT_EQ(ClientDataSet1->RecNo(), 2);
+  EXPECT_EQ(WindowText(Grid), window);
+  EXPECT_EQ(Trace, "") << "no data event";
+}
+
+TEST_F(WindowTest, AReadByRecordNumberEndsEvenWhenReadingThrows) {
+  Load(NumberedPacket(10));
+  TField* name = ClientDataSet1->FieldByName("NAME");
+  try {
+    const TRecordReadScope reading(*ClientDataSet1, 7);
+    EXPECT_EQ(name->DisplayText(), "R7");
+    throw std::runtime_error("a value that cannot be shown");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(name->DisplayText(), "R1");
+}
+
+}  // namespace
+
+namespace {
+
+struct PositionsCase {
+  const char* name;
+  std::function<void(TClientDataSet&)> step;
+  bool changed;
+};
+
+// A link that shows records by position tells a move from a new order.
+TEST_F(WindowTest, ThePositionsChangeWithTheOrderAndNotWithTheCursor) {
+  Grid.SetBufferCount(3);
+  Load(Packet("ID:i,NAME:s", {"1|e", "2|a", "3|d", "4|b", "5|c"}));
+  const PositionsCase cases[] = {
+      {"the last record", [](TClientDataSet& t) { t.Last(); }, false},
+      {"the first record", [](TClientDataSet& t) { t.First(); }, false},
+      {"a move", [](TClientDataSet& t) { t.MoveBy(2); }, false},
+      {"a record number", [](TClientDataSet& t) { t.SetRecNo(4); }, false},
+      {"a record found", [](TClientDataSet& t) { t.Locate("NAME", "b", {}); }, false},
+      {"an ascending order", [](TClientDataSet& t) { t.SetIndexFieldNames("NAME"); }, true},
+      {"the default order again", [](TClientDataSet& t) { t.SetIndexFieldNames(""); }, true},
+      {"closed", [](TClientDataSet& t) { t.Close(); }, true},
+  };
+  for (const PositionsCase& c : cases) {
+    const uint64_t before = ClientDataSet1->PositionsVersion();
+    c.step(*ClientDataSet1);
+    EXPECT_EQ(ClientDataSet1->PositionsVersion() != before, c.changed) << c.name;
+  }
 }
 
 }  // namespace

@@ -4,14 +4,19 @@
 //
 //   msaaclient read HWND   the client area's accessible object: role, name,
 //                          state, focus, selection, whether it has an
-//                          accessible parent and the parent's role, and each
-//                          child's role, name, description, state and place;
-//                          then what lies under the focused child's middle
-//                          and beside it
+//                          accessible parent and the parent's role, and
+//                          the role, name, description, state and place of
+//                          each child a reader looks at: of a table, its
+//                          titles and the cells of the rows in view (from
+//                          the row under the first title on, until a row
+//                          is off the screen), and the first cell of its
+//                          last row as "last"; of anything else, every
+//                          child. Then what lies under the focused child's
+//                          middle and beside it
 //   msaaclient watch PID   prints "ready", then each focus, selection, name
-//                          change and reorder event the process raises, with
-//                          the name and role of its object read at once;
-//                          ends when its input closes
+//                          or description change and reorder event the
+//                          process raises, with the name and role of its
+//                          object read at once; ends when its input closes
 #include <windows.h>
 #include <oleacc.h>
 #include <shellapi.h>
@@ -19,6 +24,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "AccessibleRead.h"
 
@@ -48,6 +54,43 @@ std::string Navigate(IAccessible* object, LONG from, LONG direction) {
   const std::string json = hr == S_OK ? Number(hr, end) : "null";
   VariantClear(&end);
   return json;
+}
+
+LONG StateOf(IAccessible* object, LONG id) {
+  VARIANT state;
+  VariantInit(&state);
+  const HRESULT hr = object->get_accState(Child(id), &state);
+  return SUCCEEDED(hr) && state.vt == VT_I4 ? state.lVal : 0;
+}
+
+// How many column titles a table's children begin with; 0 for anything else.
+LONG Titles(IAccessible* object, LONG count) {
+  if (RoleOf(object, CHILDID_SELF) != ROLE_SYSTEM_TABLE) return 0;
+  LONG columns = 0;
+  while (columns < count && RoleOf(object, columns + 1) == ROLE_SYSTEM_COLUMNHEADER) ++columns;
+  return columns;
+}
+
+// A table holds a child for every cell of every record: a reader looks at
+// its titles and at the rows on the screen, found under the first title.
+std::vector<LONG> ChildrenLookedAt(IAccessible* object, LONG count) {
+  std::vector<LONG> ids;
+  const LONG columns = Titles(object, count);
+  if (columns == 0) {
+    for (LONG id = 1; id <= count; ++id) ids.push_back(id);
+    return ids;
+  }
+  for (LONG id = 1; id <= columns; ++id) ids.push_back(id);
+  LONG x = 0, y = 0, w = 0, h = 0;
+  if (object->accLocation(&x, &y, &w, &h, Child(1)) != S_OK) return ids;
+  VARIANT hit;
+  VariantInit(&hit);
+  if (object->accHitTest(x + 2, y + h + 2, &hit) != S_OK || hit.vt != VT_I4 || hit.lVal <= columns) return ids;
+  for (LONG first = hit.lVal - (hit.lVal - 1) % columns; first <= count; first += columns) {
+    if (StateOf(object, first) & STATE_SYSTEM_OFFSCREEN) break;
+    for (LONG id = first; id < first + columns; ++id) ids.push_back(id);
+  }
+  return ids;
 }
 
 int Read(HWND window) {
@@ -83,8 +126,11 @@ int Read(HWND window) {
                     ", \"focus\": " + Number(focusRead, focus) + ", \"selection\": " +
                     Number(selectionRead, selection) + ", \"parent\": " + (hasParent ? "true" : "false") +
                     ", \"parent_role\": " + parentRole + ", \"children\": [";
-  for (LONG id = 1; id <= count; ++id) out += (id > 1 ? ", {" : "{") + Describe(object, id) + "}";
+  const std::vector<LONG> ids = ChildrenLookedAt(object, count);
+  for (size_t i = 0; i < ids.size(); ++i) out += (i ? ", {" : "{") + Describe(object, ids[i]) + "}";
   out += "]";
+  if (const LONG columns = Titles(object, count); columns > 0 && count > columns)
+    out += ", \"last\": {" + Describe(object, count - columns + 1) + "}";
   if (focus.vt == VT_I4 && focus.lVal != CHILDID_SELF) {
     LONG x = 0, y = 0, w = 0, h = 0;
     VARIANT hit;
@@ -106,6 +152,7 @@ const char* EventName(DWORD event) {
     case EVENT_OBJECT_SELECTION: return "selection";
     case EVENT_OBJECT_NAMECHANGE: return "namechange";
     case EVENT_OBJECT_REORDER: return "reorder";
+    case EVENT_OBJECT_DESCRIPTIONCHANGE: return "descriptionchange";
     default: return nullptr;
   }
 }
@@ -152,7 +199,7 @@ int Watch(DWORD process) {
   // Out of context: the events come to this thread's message loop. Every
   // process's, told apart by their windows: a hook limited to one process
   // hears nothing under Wine 8.
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, Seen, 0, 0,
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr, Seen, 0, 0,
                                              WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
   if (!hook) {
     std::printf("error %lu\n", GetLastError());

@@ -16,6 +16,7 @@ import json
 import select
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import threading
@@ -32,9 +33,14 @@ import shared_cases  # noqa: E402
 
 ERROR_SHARING_VIOLATION = 32
 ERROR_FILE_NOT_FOUND = 2
+ERROR_NOT_SUPPORTED = 50
 # Accessible roles and states as MSAA numbers them.
 ROLE_WINDOW, ROLE_CLIENT, ROLE_TABLE, ROLE_COLUMNHEADER, ROLE_CELL, ROLE_TEXT = 0x09, 0x0A, 0x18, 0x19, 0x1D, 0x2A
 STATE_SELECTED, STATE_FOCUSED, STATE_FOCUSABLE, STATE_SELECTABLE = 0x2, 0x4, 0x100000, 0x200000
+STATE_OFFSCREEN = 0x10000
+# A title's sort as the program words it in the prefix's language
+# (Traditional Chinese); a cell's description, cell_description.
+SORTED_ASCENDING = "遞增排序"
 # Every probe of a window starts a Wine helper: probes are spaced further.
 WAITING = Waiting(default_patience=60, interval=0.2)
 PATIENCE = WAITING.patience
@@ -180,7 +186,9 @@ def state(path):
     files = {}
     for f in sorted(path.rglob("*")):
         st = f.lstat()
-        files[str(f)] = (f.is_dir(), st.st_size, st.st_mtime_ns, None if f.is_dir() else f.read_bytes())
+        # A named pipe is never read: it would wait for a writer.
+        files[str(f)] = (stat.filemode(st.st_mode), st.st_size, st.st_mtime_ns,
+                         f.read_bytes() if stat.S_ISREG(st.st_mode) else None)
     return files
 
 
@@ -240,6 +248,12 @@ def accessible_table(read):
     cells = [c for c in read["children"] if c["role"] == ROLE_CELL]
     width = max(len(titles), 1)
     return titles, [cells[i:i + width] for i in range(0, len(cells), width)]
+
+
+def cell_description(title, row, count):
+    """What describes a data cell, in the prefix's language: its column's
+    title and its row's place among all records."""
+    return f"{title}，第 {row} 列，共 {count} 列"
 
 
 def child_id(columns, row, column):
@@ -415,7 +429,8 @@ class Driver:
         return Box(self.run.sandbox(self.name, folder=folder, exe_name=exe_name, engine=engine), exe_name)
 
     def system_text(self, kind):
-        return self.run.system_text({"held": ERROR_SHARING_VIOLATION, "missing": ERROR_FILE_NOT_FOUND}[kind])
+        return self.run.system_text({"held": ERROR_SHARING_VIOLATION, "missing": ERROR_FILE_NOT_FOUND,
+                                     "not a file": ERROR_NOT_SUPPORTED}[kind])
 
     def start(self, box, args=()):
         return self.run.start(box.exe, args=args)
@@ -432,7 +447,7 @@ class Driver:
         box = wait_for("an error box", screen.error_box, p,
                        describe=lambda: f"windows {[(w['class'], w['text']) for w in screen.run.windows()]}")
         check(len(box["buttons"]) == 1, f"error box buttons {[b['text'] for b in box['buttons']]}")
-        return dict(caption=box["text"], texts=box["texts"], buttons=box["buttons"])
+        return dict(caption=box["text"], texts=box["texts"], buttons=box["buttons"], window=geometry(box))
 
     def main_shown(self, p):
         return self.screen.main() is not None
@@ -546,10 +561,18 @@ class Driver:
         return selection_pixels(self.run, self.screen.main()["edit"])
 
     def screenshot(self, p, label, w):
-        pass  # the Windows run keeps no pictures
+        """The window's part of the X screen, in the run's screenshots/."""
+        folder = self.run.root / "screenshots"
+        folder.mkdir(exist_ok=True)
+        crop = f"{w['width']}x{w['height']}+{w['x']}+{w['y']}"
+        subprocess.run(["/usr/bin/import", "-window", "root", "-crop", crop, str(folder / f"{self.name}-{label}.png")],
+                       env=self.run.env, check=True, stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=PATIENCE)
 
     def finish(self, p, w, box, before):
-        finish(self.run, self.screen, p, self.screen.main(), box.dir, before)
+        main = self.screen.main()
+        self.screenshot(p, "end", main)
+        finish(self.run, self.screen, p, main, box.dir, before)
 
 
 for _name, _run in shared_cases.CASES.items():
@@ -754,7 +777,9 @@ def screen_reader(run):
     check([t["name"] for t in titles] == names, f"titles {[t['name'] for t in titles]}, expected {names}")
     check([[c["name"] for c in row] for row in rows] == records,
           f"cells {[[c['name'] for c in row] for row in rows]}, expected {records}")
-    check([c["description"] for c in rows[0]] == names, f"the first row's descriptions {rows[0]}")
+    check([c["description"] for c in rows[0]] == [cell_description(name, 1, len(records)) for name in names],
+          f"the first row's descriptions {rows[0]}")
+    check([t["description"] for t in titles] == [None] * columns, f"the titles' descriptions before sorting {titles}")
     check(grid["count"] == columns * (len(records) + 1), f"{grid['count']} children")
     marked = [(c["id"], c["state"] & (STATE_FOCUSED | STATE_SELECTED)) for row in rows for c in row
               if c["state"] & (STATE_FOCUSED | STATE_SELECTED)]
@@ -807,6 +832,7 @@ def screen_reader(run):
                    p)
         titles, rows = accessible_table(read_accessible(run, grid_hwnd))
         check([t["name"] for t in titles] == [names[0], marked_title] + names[2:], f"titles after sorting {titles}")
+        check(titles[1]["description"] == SORTED_ASCENDING, f"the sorted title's description {titles[1]}")
         by_name = sorted(records, key=lambda r: r[1].encode("cp950"))
         check([[c["name"] for c in row] for row in rows] == by_name,
               f"cells after sorting {[[c['name'] for c in row] for row in rows]}, expected {by_name}")
@@ -817,33 +843,52 @@ def screen_reader(run):
 
 @case("screen_reader_paging")
 def screen_reader_paging(run):
-    """Page Down moves the records in view as a whole: a screen reader is
-    told to read the table anew, and hears the new current cell's text,
-    whether the cell kept its place (a name change) or moved (the focus)."""
+    """The grid's table holds every record: a cell out of view is there,
+    off the screen. Page Down and Ctrl+End move the focus to the new current
+    cell, which a screen reader hears by its text and finds by its place
+    among all records."""
     folder = run.sandbox("screen_reader_paging")
     run.make_packet(folder / DATA_FILE_NAME, records=200)
+    fields, records = run.dump(folder / DATA_FILE_NAME)
+    columns = len(fields)
     before = state(folder)
     screen = Screen(run)
     p = run.start(folder / "Quillmark.exe")
     main = expect_loaded(run, screen, p, folder / DATA_FILE_NAME)
     grid_hwnd = main["grid"]["hwnd"]
     grid = read_accessible(run, grid_hwnd)
+    titles, rows = accessible_table(grid)
+    check(grid["count"] == columns * (len(records) + 1), f"{grid['count']} children for {len(records)} records")
+    check(0 < len(rows) < len(records), f"{len(rows)} rows on the screen of {len(records)}")
+    last = grid["last"]
+    check(last["id"] == child_id(columns, len(records) - 1, 0) and last["name"] == records[-1][0],
+          f"the last record's first cell reads as {last}")
+    check(last["state"] & STATE_OFFSCREEN and last["location"] == [0, 0, 0, 0],
+          f"the last record's cell, out of view, is not off the screen: {last}")
     watch = EventWatch(run, main["pid"])
     try:
-        x, y, w, h = grid["children"][child_id(len(accessible_table(grid)[0]), 0, 0) - 1]["location"]
+        x, y, w, h = rows[0][0]["location"]
         run.click(x - 4, y + h // 2)  # the first row's indicator: the keyboard to the grid
-        for page in range(2):
+        for key, what in (("Next", "Page Down"), ("Next", "a second Page Down"), ("ctrl+End", "Ctrl+End")):
             del watch.events[:]
-            run.xdotool("key", "Next")
-            wait_for(f"the current cell after Page Down {page + 1}",
+            run.xdotool("key", key)
+            wait_for(f"the current cell after {what}",
                      lambda: grid_parts(screen.main()["grid"])[0] not in ("", grid_parts(main["grid"])[0]), p)
-            current = grid_parts(screen.main()["grid"])[0]
             main = screen.main()
-            watch.wait("the reorder of the records in view",
-                       lambda e: e["event"] == "reorder" and e["hwnd"] == grid_hwnd, p)
-            watch.wait(f"the current cell {current!r} told",
-                       lambda e: e["event"] in ("focus", "namechange") and e["hwnd"] == grid_hwnd
-                       and e["role"] == ROLE_CELL and e["name"] == current, p)
+            current = grid_parts(main["grid"])[0]
+            seen = watch.wait(f"the focus on {current!r} after {what}",
+                              lambda e: e["event"] == "focus" and e["hwnd"] == grid_hwnd and e["role"] == ROLE_CELL
+                              and e["name"] == current, p)
+            row = (seen["child"] - 1) // columns - 1
+            check(records[row][0] == current, f"after {what} the focus is on child {seen['child']}, row {row}, "
+                                               f"which holds {records[row][0]!r}, not {current!r}")
+            read = read_accessible(run, grid_hwnd)
+            focused = next((c for c in read["children"] if c["id"] == read["focus"]), None)
+            check(focused and focused["description"] == cell_description(fields[0][0], row + 1, len(records))
+                  and not focused["state"] & STATE_OFFSCREEN,
+                  f"after {what} the focused cell reads as {focused}")
+        check(row == len(records) - 1, f"Ctrl+End went to row {row}")
+        check(not any(e["event"] == "reorder" for e in watch.events), f"a move reorders the table: {watch.events}")
     finally:
         watch.close()
     finish(run, screen, p, screen.main(), folder, before)

@@ -49,6 +49,9 @@ def find_first(root, predicate, depth=12):
             continue
         if predicate(child):
             return child
+        # A table's children are its cells, however many rows it has.
+        if child.get_role() == Atspi.Role.TABLE:
+            continue
         found = find_first(child, predicate, depth - 1)
         if found is not None:
             return found

@@ -79,6 +79,7 @@ def expect_loaded(s, p, packet):
     wait_equal("the grid's titles", grid.headers, [name for name, _ in fields], p)
     shown = wait_for("rows in the grid", grid.cells, p)
     check(1 < len(shown) < len(records), f"{len(shown)} rows in view of {len(records)}")
+    wait_equal("the grid's records", grid.records, len(records), p)
     comparable = [i for i, (_, kind) in enumerate(fields) if kind in SAME_TEXT_KINDS]
     check(comparable, "no field the grid shows as the dump does")
     for r, row in enumerate(shown):
@@ -154,7 +155,7 @@ class Driver:
         return str(path)
 
     def system_text(self, kind):
-        return system_text({"held": WOULD_BLOCK, "missing": errno.ENOENT}[kind])
+        return system_text({"held": WOULD_BLOCK, "missing": errno.ENOENT, "not a file": errno.ENXIO}[kind])
 
     def start(self, box, args=()):
         return self.s.start(box, args=args)
@@ -204,11 +205,12 @@ class Driver:
         check(loaded == expected, f"engine loaded: {loaded}, expected {expected}")
 
     def expect_blank_grid(self, p, window):
-        """One blank title over one blank row; the data file closed again."""
+        """One blank title over one blank row, which holds no record: a
+        reader hears no row; the data file closed again."""
         wait_painted(self.s, p, window)
         grid = self._grid(p)
         wait_equal("the grid's titles", grid.headers, [""], p)
-        wait_equal("the grid's cells", grid.cells, [[""]], p)
+        wait_equal("the grid's records", grid.records, 0, p)
         check(str(p.sandbox.data) not in p.open_files(), "the data file is still open after the failed load")
 
     def edit(self, p):
@@ -239,7 +241,7 @@ class Driver:
         table = self._grid(p).node
         cell = table.get_column_header(column) if row < 0 else table.get_accessible_at(row, column)
         e = cell.get_extents(self.s.atspi.Atspi.CoordType.SCREEN)
-        self.s.xdotool("mousemove", "--sync", e.x + e.width // 2, e.y + e.height // 2, "click", button)
+        self.s.click(e.x + e.width // 2, e.y + e.height // 2, button)
 
     def menu_shown(self, p):
         return any(w["name"] != MAIN_CAPTION for w in self.s.windows(p))
@@ -374,7 +376,7 @@ def refuse_packet(s, p, box, name, message):
     wait_painted(s, p, window)
     grid = s.grid(p)
     wait_equal("the grid's titles", grid.headers, [""], p)
-    wait_equal("the grid's cells", grid.cells, [[""]], p)
+    wait_equal("the grid's records", grid.records, 0, p)
     check(str(box.data) not in p.open_files(), "the data file is still open after the failed load")
     rc = s.close_and_wait(p, window)
     check(rc == 0, f"exit code {rc}\n{p.output()}")
@@ -733,78 +735,155 @@ def strace_no_writes(s):
 @case("screen_reader")
 def screen_reader(s):
     """What a blind user hears from a real screen reader, step by step, on
-    a thousand records; every step by keyboard."""
+    a thousand records; every step by keyboard, each judged by what the
+    reader says. The phrases of each step go to orca-steps.txt among the
+    logs."""
     box = s.sandbox()
     s.make_packet(box.data, records=1000)
     fields, records = s.dump(box.data)
     names = [name for name, _ in fields]
     keyintime, barcode = names.index("KEYINTIME"), names.index("BARCODE")
     reader = ScreenReader(s)
+    steps = open(s.logs / "orca-steps.txt", "w", encoding="utf-8")
+
+    def step(name, *phrases):
+        heard = reader.wait_said(name, *phrases, program=p)
+        steps.write(f"{name}: {heard}\n")
+        steps.flush()
+        return heard
+
+    def moved(key, previous):
+        """Presses a key in the grid and returns the current record it
+        moves to, as (row among all records, text)."""
+        reader.start_step()
+        s.xdotool("key", key)
+        row, _, text = wait_for(f"the current cell to move on {key}",
+                                lambda: (seen := grid.current_record()) and seen[0][0] != previous and seen[0], p)
+        return row, text
+
     try:
         p = s.start(box)
         window, edit, grid = expect_loaded(s, p, box.data)
+        rows = grid.rows()
 
-        reader.wait_said("the start: the window, the grid and its current cell", r"^FormQuillmark frame",
-                         r"^DBGrid1", r"^table with \d+ rows 9 columns", re.escape(records[0][keyintime]), program=p)
+        step("start: the window, the grid and its current cell", r"^FormQuillmark frame", r"^DBGrid1",
+             r"^table with 1000 rows 9 columns", re.escape(records[0][keyintime]))
 
         # Moving reads the new cell; the edit, refilled without the focus,
         # says nothing.
         reader.start_step()
         s.keys(window, "Down")
-        heard = reader.wait_said("Down: the next record", re.escape(records[1][keyintime]), program=p)
+        heard = step("Down: the next record", re.escape(records[1][keyintime]))
         s.keys(window, "Right")
-        heard += reader.wait_said("Right: the next column's title and cell",
-                                  "^BARCODE column header " + re.escape(records[1][barcode]), program=p)
+        heard += step("Right: the next column's title and cell",
+                      "^BARCODE column header " + re.escape(records[1][barcode]))
         check(not any("selected" in phrase for phrase in heard), f"a stray 'selected' while moving: {heard}")
+        s.keys(window, "Left")
+        step("Left", "^KEYINTIME column header")
+
+        # Every move that scrolls is heard as a move inside the view is.
+        reader.start_step()
+        s.xdotool("key", "--delay", 60, *["Down"] * (rows - 1))
+        step("scroll: Down past the last row in view", re.escape(records[rows][keyintime]))
+        row, text = moved("Next", rows)
+        check(row == 2 * rows, f"Page Down went to record {row + 1}")
+        step("scroll: Page Down", re.escape(text))
+
+        # Where am I: the place among all records.
+        reader.start_step()
+        s.xdotool("key", "KP_Enter")
+        step("position: where am I in the middle", f"row {row + 1} of 1000")
+        row, text = moved("Prior", row)
+        step("scroll: Page Up", re.escape(text))
+        row, text = moved("ctrl+End", row)
+        check(row == len(records) - 1, f"Ctrl+End went to record {row + 1}")
+        step("scroll: Ctrl+End", re.escape(records[-1][keyintime]))
+
+        reader.start_step()
+        s.xdotool("key", "KP_Enter")
+        step("position: where am I at the end", r"row 1000 of 1000")
+        row, text = moved("ctrl+Home", row)
+        step("scroll: Ctrl+Home", re.escape(records[0][keyintime]))
 
         # The context menu's first entry sorts by the current column as a
         # click on its title does: the title gets its marker and says its
         # sort, the focus moves to the edit, which is heard with the current
         # record's value, then the column it now searches and its sort.
+        s.xdotool("key", "Right")
+        step("Right again", "^BARCODE column header " + re.escape(records[0][barcode]))
         names_changed = EventLog(s, "object:property-change:accessible-name")
+        reader.start_step()
         s.keys(window, "Menu")
-        reader.wait_said("the context menu", r"^Sort by this column", program=p)
+        step("the context menu", r"^Sort by this column")
         s.xdotool("key", "Return")
-        reader.wait_said("Sort by this column: the edit", r"^SearchEdit1 text", re.escape(records[1][barcode]),
-                         "^" + ASCENDING + "BARCODE, sorted ascending", program=p)
+        step("Sort by this column: the edit", r"^SearchEdit1 text", re.escape(records[0][barcode]),
+             "^" + ASCENDING + "BARCODE, sorted ascending")
         wait_equal("the titles after sorting", grid.headers, [names[0], ASCENDING + names[1]] + names[2:], p)
         check(grid.header_description(1) == "sorted ascending",
               f"the sorted title's description: {grid.header_description(1)!r}")
         names_changed.wait(lambda event: event.source.get_name() == ASCENDING + names[1], "the title's name change", p)
         wait_equal("the edit after sorting (text, focused, selection)", edit.state,
-                   (records[1][barcode], True, (0, len(records[1][barcode]))), p)
+                   (records[0][barcode], True, (0, len(records[0][barcode]))), p)
 
         # Back in the grid by Tab; coming back into the sorted column reads
         # its title with the marker.
+        reader.start_step()
         s.xdotool("key", "Tab")
-        reader.wait_said("Tab back to the grid", re.escape(records[1][barcode]), program=p)
+        step("Tab back to the grid", re.escape(records[0][barcode]))
         s.xdotool("key", "Left")
-        reader.wait_said("Left", "^KEYINTIME column header", program=p)
+        step("Left", "^KEYINTIME column header")
         s.xdotool("key", "Right")
-        reader.wait_said("Right into the sorted column", "^" + ASCENDING + "BARCODE column header " +
-                         re.escape(records[1][barcode]), program=p)
+        step("Right into the sorted column", "^" + ASCENDING + "BARCODE column header " +
+             re.escape(records[0][barcode]))
 
         # To the search by Ctrl+F; typing finds a record, and Tab reads its
         # cell.
+        reader.start_step()
         s.xdotool("key", "ctrl+f")
-        reader.wait_said("Ctrl+F: the search edit", r"^SearchEdit1 text", re.escape(records[1][barcode]), program=p)
+        step("Ctrl+F: the search edit", r"^SearchEdit1 text", re.escape(records[0][barcode]))
         target = records[len(records) // 2][barcode]
         prefix = target[:7]
-        found = min(r[barcode] for r in records if r[barcode].startswith(prefix))
+        ordered = sorted(r[barcode] for r in records)
+        found = next(v for v in ordered if v.startswith(prefix))
         s.type(prefix)
         wait_equal("the edit while typing", edit.text, prefix, p)
         expect_current_text(p, grid, found)
         s.xdotool("key", "Tab")
-        reader.wait_said("Tab back to the found record", re.escape(found), program=p)
+        step("Tab back to the found record", re.escape(found))
 
         # Sorting the same column again is heard too: descending now.
+        reader.start_step()
         s.keys(window, "Menu")
-        reader.wait_said("the context menu again", r"^Sort by this column", program=p)
+        step("the context menu again", r"^Sort by this column")
         s.xdotool("key", "Return")
-        reader.wait_said("Sort by this column again", r"^SearchEdit1 text",
-                         "^" + DESCENDING + "BARCODE, sorted descending", program=p)
+        step("Sort by this column again", r"^SearchEdit1 text", "^" + DESCENDING + "BARCODE, sorted descending")
+
+        # A re-read that leaves another record in the current row reads it:
+        # the last of a shorter file, in the same order.
+        reader.start_step()
+        s.xdotool("key", "Tab")
+        step("Tab back to the grid again", re.escape(found))
+        reader.start_step()
+        s.xdotool("key", "ctrl+End")
+        step("Ctrl+End in the sorted column", re.escape(ordered[0]))
+        write_atomically(s, box, 500)
+        reader.start_step()
+        s.xdotool("key", "F5")
+        wait_equal("the grid's records after F5", grid.records, 500, p)
+        _, _, now = wait_for("the current cell after F5", lambda: (seen := grid.current_record()) and seen[0], p)
+        step("reload: F5 with a shorter file", re.escape(now))
         finish(s, p, window, box.state())
+
+        # An empty table: its columns and no rows.
+        empty = s.sandbox("empty")
+        s.make_packet(empty.data, csv="KEYINTIME:string(19),BARCODE:string(13)\n")
+        reader.start_step()
+        p = s.start(empty)
+        step("empty table", r"^table with 0 rows 2 columns")
+        window = s.main_window(p)
+        finish(s, p, window, empty.state())
     finally:
+        steps.close()
         reader.stop()
 
 

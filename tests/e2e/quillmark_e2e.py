@@ -276,8 +276,18 @@ class Session:
         subprocess.run(["xdotool"] + [str(a) for a in args], check=True, env=self.env,
                        stdin=subprocess.DEVNULL)
 
-    def click(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y, "click", 1)
+    def click(self, x, y, button=1):
+        """Not xdotool's --sync: it waits for a move, and when the pointer is
+        there already (a second click on a title) there is none until its
+        own time runs out. The click follows once the server has the pointer
+        there, so the program sees the move before the button."""
+        self.xdotool("mousemove", x, y)
+        wait_equal("the pointer at the click's place", self.pointer, (x, y))
+        self.xdotool("click", button)
+
+    def pointer(self):
+        where = self.x.screen().root.query_pointer()
+        return where.root_x, where.root_y
 
     def keys(self, window, *keys):
         """Presses keys in a window after giving it the input focus, as a
@@ -392,6 +402,8 @@ def _file_state(path):
     if stat.S_ISDIR(st.st_mode):
         return dict(kind="directory", mtime=st.st_mtime_ns, ctime=st.st_ctime_ns, ino=st.st_ino,
                     entries=sorted(os.listdir(path)))
+    if not stat.S_ISREG(st.st_mode):  # a named pipe is never read: it would wait for a writer
+        return dict(kind=stat.filemode(st.st_mode), mtime=st.st_mtime_ns, ctime=st.st_ctime_ns, ino=st.st_ino)
     digest = hashlib.sha256(Path(path).read_bytes()).hexdigest()
     return dict(kind="file", size=st.st_size, sha256=digest, mtime=st.st_mtime_ns, ctime=st.st_ctime_ns,
                 ino=st.st_ino, mode=oct(st.st_mode))
@@ -546,7 +558,9 @@ class AccessibleReader:
 
     def _walk(self, node, depth=0):
         yield node
-        if depth < 12:
+        # A table's children are its cells, one for each of every record:
+        # nothing else is looked for among them.
+        if depth < 12 and node.get_role() != self.Atspi.Role.TABLE:
             for i in range(node.get_child_count()):
                 child = node.get_child_at_index(i)
                 if child is not None:
@@ -608,9 +622,12 @@ class AccessibleReader:
 
 
 class Grid:
-    """The grid as the accessibility bus shows it: a table of the data rows
-    in view. The bus keeps names it has read, so every read asks afresh; a
-    read that meets the table changing under it gives None."""
+    """The grid as the accessibility bus shows it: a table of every record,
+    of which the rows in view are those whose cells are showing. Reads
+    other than `records` and `current_record` are of the rows in view,
+    counted from the top one. The bus keeps names it has read, so every
+    read asks afresh; a read that meets the table changing under it gives
+    None."""
 
     def __init__(self, reader, node):
         self.reader = reader
@@ -628,32 +645,83 @@ class Grid:
         except Exception:
             return None
 
+    def _showing(self, cell):
+        return self._fresh(cell).get_state_set().contains(self.reader.Atspi.StateType.SHOWING)
+
+    def _view(self, t):
+        """The rows in view as (first, count): the row under the foot of
+        the first title on the screen, and those showing below it."""
+        rows = t.get_n_rows()
+        if rows == 0 or t.get_n_columns() == 0:
+            return 0, 0
+        # The first title on the screen: those of columns scrolled out of
+        # view to the left have no place.
+        screen = self.reader.Atspi.CoordType.SCREEN
+        title = next((e for e in (self._header(t, c).get_extents(screen) for c in range(t.get_n_columns()))
+                      if e.width > 0), None)
+        if title is None:
+            return 0, 0
+        under = t.get_accessible_at_point(title.x + 2, title.y + title.height + 2, screen)
+        if under is None:
+            return 0, 0
+        first = under.get_index_in_parent() // t.get_n_columns() - 1
+        count = 0
+        column = under.get_index_in_parent() % t.get_n_columns()
+        while first + count < rows and self._showing(t.get_accessible_at(first + count, column)):
+            count += 1
+        return first, count
+
+    def _header(self, t, c):
+        """A column's title: through the table, or, with no row to ask it
+        through (the bridge finds a title by a cell below it), as one of
+        the table's children, the titles coming first."""
+        return self._fresh(t.get_column_header(c) if t.get_n_rows() > 0 else t.get_child_at_index(c))
+
     def headers(self):
-        return self._read(lambda t: [self._fresh(t.get_column_header(c)).get_name()
-                                     for c in range(t.get_n_columns())])
+        return self._read(lambda t: [self._header(t, c).get_name() for c in range(t.get_n_columns())])
 
     def header_description(self, c):
         """What a column's title says beside its name (its sort)."""
-        return self._read(lambda t: self._fresh(t.get_column_header(c)).get_description())
+        return self._read(lambda t: self._header(t, c).get_description())
 
     def column(self, c):
-        """The texts of one column, top row first."""
-        return self._read(lambda t: [self._fresh(t.get_accessible_at(r, c)).get_name()
-                                     for r in range(t.get_n_rows())])
+        """The texts of one column in view, top row first."""
+        def read(t):
+            first, count = self._view(t)
+            return [self._fresh(t.get_accessible_at(first + r, c)).get_name() for r in range(count)]
+        return self._read(read)
 
     def cells(self):
-        return self._read(lambda t: [[self._fresh(t.get_accessible_at(r, c)).get_name()
-                                      for c in range(t.get_n_columns())] for r in range(t.get_n_rows())])
+        def read(t):
+            first, count = self._view(t)
+            return [[self._fresh(t.get_accessible_at(first + r, c)).get_name() for c in range(t.get_n_columns())]
+                    for r in range(count)]
+        return self._read(read)
 
     def rows(self):
+        """How many rows are in view."""
+        return self._read(lambda t: self._view(t)[1])
+
+    def records(self):
+        """How many rows the table has: every record."""
         return self._read(lambda t: t.get_n_rows())
 
     def current(self):
-        """The selected cells as (row, column) and the text of each: the
-        current cell, read in one go."""
-        return self._read(lambda t: [(r, c, self._fresh(t.get_accessible_at(r, c)).get_name())
-                                     for r in range(t.get_n_rows()) for c in range(t.get_n_columns())
-                                     if t.is_selected(r, c)])
+        """The selected cells in view as (row in view, column) and the text
+        of each: the current cell, read in one go."""
+        def read(t):
+            first, count = self._view(t)
+            return [(r, c, self._fresh(t.get_accessible_at(first + r, c)).get_name())
+                    for r in range(count) for c in range(t.get_n_columns()) if t.is_selected(first + r, c)]
+        return self._read(read)
+
+    def current_record(self):
+        """The current cell as (row among all records, column, text)."""
+        def read(t):
+            first, count = self._view(t)
+            return [(first + r, c, self._fresh(t.get_accessible_at(first + r, c)).get_name())
+                    for r in range(count) for c in range(t.get_n_columns()) if t.is_selected(first + r, c)]
+        return self._read(read)
 
 
 class Entry:

@@ -1,8 +1,9 @@
 // Pieces of work handed to helper threads as they are made ready: every
 // needed piece runs once, whatever the number of threads (one: no helper at
 // all, and the caller must do it all, also while it waits for a drain),
-// those after a piece that says so may be skipped, and the exception of the
-// lowest piece that throws reaches the caller.
+// those after a piece that says so may be skipped, the exception of the
+// lowest piece that throws reaches the caller, and the pieces the pool says
+// have all run have.
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -28,19 +29,24 @@ class ChunkThreadsRun : public testing::TestWithParam<PoolCase> {};
 TEST_P(ChunkThreadsRun, EveryNeededPieceOnceAndTheLowestFailureReachesTheCaller) {
   const PoolCase& c = GetParam();
   std::vector<std::atomic<int>> runs(c.Pieces);
+  std::vector<std::atomic<bool>> ended(c.Pieces);
   std::string failure;
   try {
     engine::ChunkThreads pool(c.Threads, [&](size_t i) {
       ++runs[i];
+      ended[i] = true;
       if (i >= c.Throwing) throw std::runtime_error("piece " + std::to_string(i));
       return i != c.LastNeeded;
     });
     // Made ready a few at a time, with a drain in between, as an arena
-    // that grows asks for.
+    // that grows asks for; the pieces said to have run have ended.
     for (size_t ready = 0; ready < c.Pieces;) {
       ready = std::min(c.Pieces, ready + 3);
       pool.Publish(ready);
       if (ready % 2) pool.Drain();
+      size_t ran = pool.RanBelow();
+      EXPECT_LE(ran, ready);
+      for (size_t i = 0; i < ran; ++i) EXPECT_TRUE(ended[i]) << "piece " << i << " said to have run";
     }
     pool.Finish();
   } catch (const std::runtime_error& e) {

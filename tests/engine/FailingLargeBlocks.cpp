@@ -20,11 +20,11 @@ void* Allocate(size_t bytes) {
 void* Resize(void* block, size_t oldBytes, size_t bytes) {
   void* moved = Allocate(bytes);
   std::memcpy(moved, block, std::min(oldBytes, bytes));
-  Free(block, oldBytes);
+  Free(block);
   return moved;
 }
 
-void Free(void* block, size_t) { testsupport::Release(block); }
+void Free(void* block) { testsupport::Release(block); }
 
 // Advice only: these blocks are the test allocator's, which maps nothing.
 void MapAhead(void*, size_t) {}

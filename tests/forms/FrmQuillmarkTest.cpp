@@ -163,6 +163,36 @@ TEST_F(FormTest, TheSearchEditDescribesItsFieldAndItsSortToAssistiveTechnology) 
   }
 }
 
+// While the user types, the description says first what the search found:
+// the record's value in the searched field and where it stands among all
+// records, or that nothing matched; with nothing typed, and back in the
+// grid, only the column.
+TEST_F(FormTest, TheSearchEditDescriptionTellsWhatTheSearchFound) {
+  Load(Records);
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(InputWidgetOf(Form->SearchEdit1));
+  ASSERT_NE(edit, nullptr);
+  ClickTitle(1);
+  const std::string column = "\xE2\x96\xB2" "CODE, sorted ascending";
+  struct Step {
+    const char* typed;
+    std::string description;
+  };
+  const Step steps[] = {
+      {"x3", "x3, row 3 of 3; " + column},
+      {"\b\b", column},
+      {"q", "no match; " + column},
+      {"\bx2", "x2, row 2 of 3; " + column},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClicks(QApplication::focusWidget(), step.typed);
+    ProcessEvents();
+    EXPECT_EQ(edit->text(QAccessible::Description).toStdString(), step.description) << step.typed;
+  }
+  Form->DBGrid1->SetFocus();
+  ProcessEvents();
+  EXPECT_EQ(edit->text(QAccessible::Description).toStdString(), column);
+}
+
 TEST_F(FormTest, EachFieldGetsOneDescendingDefinitionHoweverOftenItIsSorted) {
   Load(Records);
   for (int i = 0; i < 6; ++i) ClickTitle(1);

@@ -134,7 +134,8 @@ TEST_F(GridTest, AClosedTableHasNoCurrentRowAndTheBlankRowShowsNoIndicator) {
   Show();
   int row = 0, column = 0;
   EXPECT_FALSE(Grid()->AccessibleCurrentCell(row, column));
-  EXPECT_EQ(Grid()->AccessibleRowCount(), 1);
+  EXPECT_EQ(Grid()->AccessibleRowCount(), 0) << "the blank row is no record";
+  EXPECT_EQ(Grid()->AccessibleColumnCount(), 1);
   EXPECT_EQ(Grid()->DataLink().BufferCount(), Grid()->Geometry().DataRowCount());
 }
 
@@ -163,9 +164,10 @@ TEST_P(KeyTest, MovesTheCurrentRecordAndTheWindowJustFarEnough) {
   ASSERT_GT(rows, 10);
   for (auto [key, modifiers] : c.keys) Key(key, modifiers);
   EXPECT_EQ(RecNo(), WithRows(c.recNo, rows));
+  EXPECT_EQ(CurrentRowInView(), WithRows(c.currentRow, rows));
   int row = -1, column = -1;
   ASSERT_TRUE(Grid()->AccessibleCurrentCell(row, column));
-  EXPECT_EQ(row, WithRows(c.currentRow, rows));
+  EXPECT_EQ(row, RecNo() - 1) << "a reader's table holds every record";
   EXPECT_EQ(Table()->RecordCount(), c.records) << "no key adds or deletes a record";
   EXPECT_TRUE(Grid()->Focused()) << "the focus stays in the grid";
 }
@@ -260,8 +262,7 @@ TEST_P(LocateTest, AFoundRecordIsCentredWhereTheRecordsAllow) {
   Load(NumberedCsv(c.records));
   Show();
   ASSERT_TRUE(Table()->Locate("NAME", c.key, {loCaseInsensitive, loPartialKey}));
-  int row = -1, column = -1;
-  ASSERT_TRUE(Grid()->AccessibleCurrentCell(row, column));
+  const int row = CurrentRowInView();
   const int rows = Grid()->Geometry().DataRowCount();
   EXPECT_EQ(row, c.currentRow < 0 ? (rows - 1) / 2 : WithRows(c.currentRow, rows));
   EXPECT_EQ(Grid()->CellText(1, row), c.key);
@@ -290,9 +291,7 @@ TEST_F(GridTest, TheVerticalBarShowsTheRecordNumberAndItsThumbMovesOnlyWhenRelea
   bar->setSliderDown(false);
   ProcessEvents();
   EXPECT_EQ(RecNo(), 501);
-  int row = -1, column = -1;
-  Grid()->AccessibleCurrentCell(row, column);
-  EXPECT_EQ(row, (rows - 1) / 2) << "centred";
+  EXPECT_EQ(CurrentRowInView(), (rows - 1) / 2) << "centred";
 }
 
 TEST_F(GridTest, EnlargingTheWindowShowsMoreRows) {
@@ -303,7 +302,10 @@ TEST_F(GridTest, EnlargingTheWindowShowsMoreRows) {
   ProcessEvents();
   EXPECT_EQ(Grid()->Geometry().DataRowCount(), rows + 10);
   EXPECT_EQ(Grid()->DataLink().BufferCount(), rows + 10);
-  EXPECT_EQ(Grid()->AccessibleRowCount(), rows + 10);
+  int first = 0, shown = 0;
+  Grid()->AccessibleRowsInView(first, shown);
+  EXPECT_EQ(shown, rows + 10);
+  EXPECT_EQ(Grid()->AccessibleRowCount(), 100);
   EXPECT_EQ(Form->Panel1->Height(), 30);
 }
 
@@ -419,5 +421,52 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"without lines", {dgColLines, dgRowLines}, "titles same, indicator same, lines 0, box closed"},
         OptionsCase{"without editing", {dgEditing}, "titles same, indicator same, lines same, box closed"}),
     RowName());
+
+}  // namespace
+
+namespace {
+
+// What a reader's table holds: every record in the order in force, read
+// by position without moving the current record, the rows out of view
+// there but not on the screen.
+TEST_F(GridTest, TheAccessibleTableHoldsEveryRecordAndReadsAnyOfThemInPlace) {
+  Load(NumberedCsv(1000));
+  Show();
+  Grid()->SetFocus();
+  Key(Qt::Key_PageDown);
+  const int recNo = RecNo();
+  const std::string window = Rows();
+  EXPECT_EQ(Grid()->AccessibleRowCount(), 1000);
+  int row = -1, column = -1;
+  ASSERT_TRUE(Grid()->AccessibleCurrentCell(row, column));
+  EXPECT_EQ(row, recNo - 1);
+  int first = -1, shown = 0;
+  Grid()->AccessibleRowsInView(first, shown);
+  EXPECT_EQ(first, recNo - 1 - CurrentRowInView());
+  EXPECT_EQ(shown, Grid()->Geometry().DataRowCount());
+
+  EXPECT_EQ(Grid()->AccessibleCellText(511, 1), "R512") << "far below the view";
+  EXPECT_EQ(Grid()->AccessibleCellText(0, 1), "R1") << "above the view";
+  EXPECT_EQ(Grid()->AccessibleCellText(1000, 1), "") << "past the last record";
+  EXPECT_TRUE(Grid()->AccessibleCellRect(511, 1).IsEmpty());
+  EXPECT_TRUE(Grid()->AccessibleCellRect(0, 1).IsEmpty());
+  EXPECT_EQ(Grid()->AccessibleCellRect(row, 1), Grid()->Geometry().CellRect(1, CurrentRowInView()));
+  EXPECT_EQ(RecNo(), recNo) << "reading moves no record";
+  EXPECT_EQ(Rows(), window);
+
+  Key(Qt::Key_End, Qt::ControlModifier);
+  ASSERT_TRUE(Grid()->AccessibleCurrentCell(row, column));
+  EXPECT_EQ(row, 999);
+  EXPECT_EQ(Grid()->AccessibleCellText(row, 1), "R1000");
+}
+
+TEST_F(GridTest, AReadersTableFollowsTheOrderInForce) {
+  Load(NumberedCsv(30));
+  Show();
+  Table()->SetIndexFieldNames("NAME");  // R1, R10, R11, ... as text
+  ProcessEvents();
+  EXPECT_EQ(Grid()->AccessibleCellText(1, 1), "R10");
+  EXPECT_EQ(Grid()->AccessibleRowCount(), 30);
+}
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The grid tests' window, packets and input.
 #include "GridTestSupport.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -104,9 +106,9 @@ void GridTest::Show() {
 
 std::string GridTest::Rows(int column) {
   std::string text;
-  const int rows = Grid()->AccessibleRowCount();
-  int currentRow = -1, currentColumn = -1;
-  Grid()->AccessibleCurrentCell(currentRow, currentColumn);
+  // A table without records shows one blank row.
+  const int rows = std::max(1, Grid()->DataLink().RecordCount());
+  const int currentRow = CurrentRowInView();
   for (int row = 0; row < rows; ++row) {
     const std::string value = Grid()->CellText(column, row);
     if (row) text += "|";
@@ -123,6 +125,8 @@ std::string GridTest::Captions() {
 }
 
 int GridTest::RecNo() const { return Table()->RecNo(); }
+
+int GridTest::CurrentRowInView() { return Grid()->DataLink().Active() ? Grid()->DataLink().ActiveRecord() : -1; }
 
 void GridTest::Key(int qtKey, int modifiers) {
   QTest::keyClick(InputWidgetOf(Grid()), static_cast<Qt::Key>(qtKey), Qt::KeyboardModifiers(modifiers));

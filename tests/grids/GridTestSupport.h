@@ -61,6 +61,8 @@ class GridTest : public ::testing::Test {
   std::string Rows(int column = 0);
   std::string Captions();
   int RecNo() const;
+  // The current record's row among the rows in view; -1 while closed.
+  int CurrentRowInView();
 
   // Input where the window system delivers it.
   void Key(int qtKey, int modifiers = 0);

@@ -12,7 +12,8 @@ which starts the program and reads its windows its own way:
   d.make_packet(path, records=, csv=), d.dump(path), d.keyintimes(path)
   d.path_text(path)           a path as the program writes it in a message
   d.system_text(kind)         the system's text for "held" (another program
-                              holds the file) and "missing" (no such file)
+                              holds the file), "missing" (no such file) and
+                              "not a file" (a named pipe in its place)
   d.hold(path)                another program holding the file; .release()
   d.start(box, args=())       a start of the program copy: a program
   d.run_to_its_end(box)       a start that must end on its own showing no
@@ -58,6 +59,7 @@ which starts the program and reads its windows its own way:
   d.finish(p, w, box, before) closes the window: exit code 0, folder unchanged
 """
 
+import os
 import shutil
 import time
 
@@ -152,6 +154,11 @@ def no_data_file(d):
 @case("data_file_is_directory")
 def data_file_is_directory(d):
     no_data(d, lambda box: box.data.mkdir())
+
+
+@case("data_file_is_named_pipe")
+def data_file_is_named_pipe(d):
+    no_data(d, lambda box: os.mkfifo(box.data))
 
 
 # ---- loads that fail ------------------------------------------------------
@@ -398,7 +405,13 @@ def refresh_failures(d):
         box.data.unlink()
         return CANNOT_OPEN.format(path=d.path_text(box.data), reason=d.system_text("missing")), None
 
-    for name, prepare in (("garbage", garbage), ("held", held), ("removed", removed)):
+    def named_pipe():
+        # What a start takes for no file at all; it is never read, or the
+        # read would wait for a writer for ever.
+        os.mkfifo(box.data)
+        return CANNOT_OPEN.format(path=d.path_text(box.data), reason=d.system_text("not a file")), None
+
+    for name, prepare in (("garbage", garbage), ("held", held), ("removed", removed), ("named pipe", named_pipe)):
         text, holding = prepare()
         try:
             before = box.state()
@@ -629,7 +642,8 @@ HELD_FOR = 3.0     # seconds F5 is held down: the key's auto-repeats come meanwh
 def held_f5_on_a_large_file(d):
     """Held down, F5 reads the file once: its auto-repeats, and the presses
     that waited behind a read, read nothing, so the window answers within a
-    second of the key's release (without that, 6 s after a 3 s hold)."""
+    second of the key's release, or of the end of a read under way then
+    (without that, 4 to 6 s after a 3 s hold)."""
     box = d.sandbox()
     values = [f"K{i:018d}" for i in range(2)]
     xml = box.dir / "large.xml"
@@ -643,14 +657,25 @@ def held_f5_on_a_large_file(d):
     started = time.monotonic()
     d.edit(p)
     reading = time.monotonic() - started  # what one look at the edit costs the harness
+    # What one read costs on this machine and build: keys are taken in
+    # order, so Down is answered once the read has ended.
+    started = time.monotonic()
+    d.keys("F5", "Down")
+    d.wait.equal("the edit after F5 and Down", lambda: d.edit(p)[0], values[1], p)
+    one_read = time.monotonic() - started
+    d.keys("Up")
+    d.wait.equal("the edit after Up", lambda: d.edit(p)[0], values[0], p)
     d.key_down("F5")
     time.sleep(HELD_FOR)
     d.key_up("F5")
-    # A busy window answers no look at it, so the look itself may end past
-    # the deadline: the deadline is checked when it does.
-    deadline = time.monotonic() + 1.0 + reading
+    # At the release at most one read may be under way. A busy window
+    # answers no look at it, so the look itself may end past the deadline:
+    # the deadline is checked when it does.
+    allowed = 1.0 + reading + one_read
+    deadline = time.monotonic() + allowed
     d.keys("Down")
     d.wait.until("the window answering Down after F5's release", lambda: d.edit(p)[0] == values[1], p)
     late = time.monotonic() - deadline
-    check(late <= 0, f"the window answered {late + 1.0 + reading:.1f} s after F5's release, more than a second")
+    check(late <= 0, f"the window answered {late + allowed:.1f} s after F5's release, more than a second "
+                     f"after a read's {one_read:.1f} s")
     d.finish(p, w, box, before)

@@ -59,14 +59,11 @@ void TellCaretAndSelection(QLineEdit* edit) {
 }
 
 void AnnounceFocus(QAccessibleEvent* event) {
+  // Qt's own focus on a table with a current cell: the table's announcer
+  // has told the focus on the cell already.
   auto* table = dynamic_cast<TQtAccessibleTable*>(event->accessibleInterface());
-  QAccessibleInterface* cell = table ? table->CurrentCell() : nullptr;
-  if (cell) {
-    TQtAccessibleTable::AnnounceFocusOn(cell);
-    return;
-  }
+  if (table && table->CurrentCell() && event->child() < 0) return;
   PassOn(event);
-  TQtAccessibleTable::FocusAnnounced(event->accessibleInterface());
   AnnouncedFocus() = QApplication::focusWidget();
   QLineEdit* edit = Waiting();
   if (edit && edit == AnnouncedFocus() && edit->hasFocus()) {

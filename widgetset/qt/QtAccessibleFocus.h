@@ -2,7 +2,8 @@
 // accessibility event of the application passes through here on its way to
 // the platform's bridge.
 // - The focus on a control that shows a table is the focus on its current
-//   cell, with the cell as the table's active descendant.
+//   cell, with the cell as the table's active descendant: the control's
+//   announcer tells it, and Qt's own focus event on the table is dropped.
 // - An edit without the focus raises no text, caret or selection events
 //   (refreshing it from a record is no typing). An edit that has just taken
 //   the focus tells its caret and selection only once its focus is

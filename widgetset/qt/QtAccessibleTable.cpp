@@ -2,13 +2,18 @@
 // accessibility interfaces.
 #include "widgetset/qt/QtAccessibleTable.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "widgetset/qt/QtPaintBox.h"
 #include "widgetset/qt/QtText.h"
 
 namespace {
 
-// The header that has the focus, if one has.
-QAccessible::Id HeaderWithFocus = 0;
+// Cells kept before those out of view go: a reader walking a long table
+// makes a few for every row it passes.
+constexpr size_t CellsKept = 4096;
 
 // One header or data cell. It lives as long as its table keeps it: the
 // table deletes it when the table changes or goes.
@@ -18,6 +23,9 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
       : Table_(table), Row_(row), Column_(column) {}
 
   bool IsHeader() const { return Row_ < 0; }
+  const TQtAccessibleTable* Table() const { return Table_; }
+  int Row() const { return Row_; }
+  int Column() const { return Column_; }
 
   // QAccessibleInterface
   bool isValid() const override { return true; }
@@ -29,6 +37,8 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
+    // A place the table no longer has (kept for a reader) reads as nothing.
+    if (!Table_->HasPlace(Row_, Column_)) return {};
     if (t == QAccessible::Description && IsHeader())
       return ToQString(Table_->Source().AccessibleColumnDescription(Column_));
     if (t != QAccessible::Name) return {};
@@ -36,7 +46,7 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
                                 : Table_->Source().AccessibleCellText(Row_, Column_));
   }
   void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override { return Table_->CellRect(Row_, Column_); }
+  QRect rect() const override { return Table_->HasPlace(Row_, Column_) ? Table_->CellRect(Row_, Column_) : QRect(); }
   QAccessible::Role role() const override { return IsHeader() ? QAccessible::ColumnHeader : QAccessible::Cell; }
   QAccessible::State state() const override {
     QAccessible::State s;
@@ -87,10 +97,9 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
 
 TQtAccessibleTable::TQtAccessibleTable(TQtPaintBox* box) : QAccessibleWidget(box, QAccessible::Table), Box_(box) {
   Box_->Table_ = this;
-  for (int column = 0; column < columnCount(); ++column) {
-    HeaderNames_ << ToQString(Source().AccessibleColumnHeader(column));
-    HeaderSorts_ << ToQString(Source().AccessibleColumnDescription(column));
-  }
+  HeaderColumns_ = columnCount();
+  // Somebody reads the table: from now on its changes are told.
+  Box_->Announcer_.StartWatching();
 }
 
 TQtAccessibleTable::~TQtAccessibleTable() {
@@ -107,7 +116,10 @@ QAccessibleInterface* TQtAccessibleTable::Factory(const QString&, QObject* objec
 
 const TAccessibleTableSource& TQtAccessibleTable::Source() const { return *Box_->AccessibleTable(); }
 
+bool TQtAccessibleTable::HeaderFocused(int column) const { return Box_->Announcer_.HeaderFocused(column); }
+
 void TQtAccessibleTable::DropCells(bool keepHeaders) {
+  for (QAccessible::Id id : std::exchange(Orphans_, {})) QAccessible::deleteAccessibleInterface(id);
   // Taken out first: deleting an id may reach back into this table.
   auto cells = std::move(Cells_);
   Cells_.clear();
@@ -120,67 +132,112 @@ void TQtAccessibleTable::DropCells(bool keepHeaders) {
   for (const auto& [key, id] : cells) QAccessible::deleteAccessibleInterface(id);
 }
 
-void TQtAccessibleTable::TableChanged() {
-  QStringList names;
-  QStringList sorts;
-  for (int column = 0; column < columnCount(); ++column) {
-    names << ToQString(Source().AccessibleColumnHeader(column));
-    sorts << ToQString(Source().AccessibleColumnDescription(column));
-  }
-  const bool sameColumns = names.size() == HeaderNames_.size();
-  DropCells(sameColumns);
-  if (!sameColumns) {
-    if (FocusedHeader_ >= 0) HeaderWithFocus = 0;
-    FocusedHeader_ = -1;
-  }
-  QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-  QAccessible::updateAccessibility(&reset);
-  const QStringList namesBefore = std::exchange(HeaderNames_, names);
-  const QStringList sortsBefore = std::exchange(HeaderSorts_, sorts);
-  if (!sameColumns) return;
-  for (int column = 0; column < names.size(); ++column) {
-    if (names[column] != namesBefore[column]) {
-      QAccessibleEvent nameChanged(Cell(-1, column), QAccessible::NameChanged);
-      QAccessible::updateAccessibility(&nameChanged);
+void TQtAccessibleTable::DropCellsOutOfView() const {
+  int first = 0;
+  int count = 0;
+  Source().AccessibleRowsInView(first, count);
+  int currentRow = -1;
+  int currentColumn = 0;
+  if (!Source().AccessibleCurrentCell(currentRow, currentColumn)) currentRow = -1;
+  std::vector<QAccessible::Id> gone;
+  for (auto it = Cells_.begin(); it != Cells_.end();) {
+    const int row = it->first.first;
+    if (row < 0 || row == currentRow || it->second == FocusedCell_ || (row >= first && row < first + count)) {
+      ++it;
+      continue;
     }
-    if (sorts[column] != sortsBefore[column]) {
-      QAccessibleEvent described(Cell(-1, column), QAccessible::DescriptionChanged);
-      QAccessible::updateAccessibility(&described);
-    }
+    gone.push_back(it->second);
+    it = Cells_.erase(it);
   }
+  for (QAccessible::Id id : gone) QAccessible::deleteAccessibleInterface(id);
 }
 
-void TQtAccessibleTable::AnnounceFocusOn(QAccessibleInterface* cell) {
-  auto* table = static_cast<TQtAccessibleTable*>(cell->parent());
+void TQtAccessibleTable::ResetRows() {
+  // A cell is a place: those still in the table stay, and read what stands
+  // there now. One no longer in it goes, unless a reader was last told
+  // the focus is on it: deleted under a reader, it would take the reader's
+  // next utterance with it. It goes at the next reset instead.
+  const int rows = rowCount();
+  const int columns = columnCount();
+  const bool sameColumns = columns == HeaderColumns_;
+  HeaderColumns_ = columns;
+  std::vector<QAccessible::Id> gone = std::exchange(Orphans_, {});
+  for (auto it = Cells_.begin(); it != Cells_.end();) {
+    const auto [row, column] = it->first;
+    const bool stays = row < 0 ? sameColumns : sameColumns && row < rows && column < columns;
+    if (stays) {
+      ++it;
+      continue;
+    }
+    (it->second == FocusedCell_ ? Orphans_ : gone).push_back(it->second);
+    it = Cells_.erase(it);
+  }
+  for (QAccessible::Id id : gone) QAccessible::deleteAccessibleInterface(id);
+  QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+  QAccessible::updateAccessibility(&reset);
+}
+
+void TQtAccessibleTable::TellFocus(QAccessibleInterface* cell) {
+  FocusedCell_ = QAccessible::uniqueId(cell);
   QAccessibleEvent focus(cell, QAccessible::Focus);
   QAccessible::updateAccessibility(&focus);
-  QAccessibleEvent descendant(table, QAccessible::ActiveDescendantChanged);
-  descendant.setChild(table->indexOfChild(cell));
+  if (cell->role() == QAccessible::ColumnHeader) return;
+  QAccessibleEvent descendant(this, QAccessible::ActiveDescendantChanged);
+  descendant.setChild(indexOfChild(cell));
   QAccessible::updateAccessibility(&descendant);
 }
 
-void TQtAccessibleTable::FocusAnnounced(QAccessibleInterface* focused) {
-  if (HeaderWithFocus == 0 || (focused && QAccessible::uniqueId(focused) == HeaderWithFocus)) return;
-  if (QAccessibleInterface* header = QAccessible::accessibleInterface(std::exchange(HeaderWithFocus, 0)))
-    static_cast<TQtAccessibleTable*>(header->parent())->FocusedHeader_ = -1;
-}
-
-void TQtAccessibleTable::BeginHeaderAction(int column) {
-  QAccessibleInterface* header = Cell(-1, column);
-  if (!header) return;
-  HeaderAction_ = true;
-  QAccessibleEvent focus(header, QAccessible::Focus);
-  QAccessible::updateAccessibility(&focus);
-  FocusedHeader_ = column;
-  HeaderWithFocus = QAccessible::uniqueId(header);
+void TQtAccessibleTable::Tell(const TAccessibleEvents& events) {
+  using TKind = TAccessibleEvent::TKind;
+  for (const TAccessibleEvent& e : events) {
+    if (e.Kind == TKind::RowsReset) {
+      ResetRows();
+      continue;
+    }
+    QAccessibleInterface* place = e.Row == TAccessibleEvent::TablePlace ? this : Cell(e.Row, e.Column);
+    if (!place) continue;
+    switch (e.Kind) {
+      case TKind::Focus:
+        if (place == this) {
+          QAccessibleEvent focus(this, QAccessible::Focus);
+          QAccessible::updateAccessibility(&focus);
+        } else {
+          TellFocus(place);
+        }
+        break;
+      case TKind::Selection: {
+        QAccessibleEvent selection(place, QAccessible::Selection);
+        QAccessible::updateAccessibility(&selection);
+        break;
+      }
+      case TKind::NameChanged: {
+        QAccessibleEvent named(place, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+        break;
+      }
+      case TKind::DescriptionChanged: {
+        QAccessibleEvent described(place, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+        break;
+      }
+      case TKind::RowsReset: break;
+    }
+  }
 }
 
 QAccessibleInterface* TQtAccessibleTable::Cell(int row, int column) const {
   if (column < 0 || column >= columnCount() || row < -1 || row >= rowCount()) return nullptr;
-  auto& id = Cells_[{row, column}];
-  if (id == 0) id = QAccessible::registerAccessibleInterface(
-                   new TQtAccessibleCell(const_cast<TQtAccessibleTable*>(this), row, column));
+  if (const auto found = Cells_.find({row, column}); found != Cells_.end())
+    return QAccessible::accessibleInterface(found->second);
+  if (Cells_.size() >= CellsKept) DropCellsOutOfView();
+  const QAccessible::Id id = QAccessible::registerAccessibleInterface(
+      new TQtAccessibleCell(const_cast<TQtAccessibleTable*>(this), row, column));
+  Cells_.emplace(std::make_pair(row, column), id);
   return QAccessible::accessibleInterface(id);
+}
+
+bool TQtAccessibleTable::HasPlace(int row, int column) const {
+  return column >= 0 && column < columnCount() && row >= -1 && row < rowCount();
 }
 
 bool TQtAccessibleTable::IsCurrent(int row, int column) const {
@@ -205,7 +262,13 @@ QRect TQtAccessibleTable::CellRect(int row, int column) const {
 
 // ---- Children: the headers, then the data cells row by row ---------------
 
-int TQtAccessibleTable::childCount() const { return (rowCount() + 1) * columnCount(); }
+int TQtAccessibleTable::childCount() const {
+  // Past what an int counts, the last rows are reached through the table
+  // interface alone.
+  const int columns = columnCount();
+  if (columns == 0) return 0;
+  return static_cast<int>(std::min<int64_t>(int64_t{rowCount() + 1} * columns, INT32_MAX));
+}
 
 QAccessibleInterface* TQtAccessibleTable::child(int index) const {
   const int columns = columnCount();
@@ -214,16 +277,21 @@ QAccessibleInterface* TQtAccessibleTable::child(int index) const {
 }
 
 int TQtAccessibleTable::indexOfChild(const QAccessibleInterface* child) const {
-  if (!child) return -1;
-  for (const auto& [key, id] : Cells_)
-    if (QAccessible::accessibleInterface(id) == child) return (key.first + 1) * columnCount() + key.second;
-  return -1;
+  const auto* cell = dynamic_cast<const TQtAccessibleCell*>(child);
+  if (!cell || cell->Table() != this) return -1;
+  return (cell->Row() + 1) * columnCount() + cell->Column();
 }
 
 QAccessibleInterface* TQtAccessibleTable::childAt(int x, int y) const {
   const QPoint at(x, y);
   const int columns = columnCount();
-  for (int row = -1; row < rowCount(); ++row)
+  for (int column = 0; column < columns; ++column)
+    if (CellRect(-1, column).contains(at)) return Cell(-1, column);
+  int first = 0;
+  int count = 0;
+  Source().AccessibleRowsInView(first, count);
+  const int last = std::min(rowCount(), first + count);
+  for (int row = std::max(0, first); row < last; ++row)
     for (int column = 0; column < columns; ++column)
       if (CellRect(row, column).contains(at)) return Cell(row, column);
   return nullptr;

@@ -1,15 +1,20 @@
 // A painted control that shows a table, as assistive technology reads it:
 // the paint box as a table whose children are its column headers and then
-// its data cells, row by row. Cells are made when first asked for and kept,
-// each under its own id: data cells until the table changes, headers while
-// the number of columns stays, so that a screen reader holding a header
-// hears its name change.
+// its data cells, row by row, every row of the table whether in view or
+// not. Cells are made when first asked for and kept, each under its own id:
+// a data cell stands for its place (row, column) and stays while the table
+// has that place, reading what stands there, so neither a scroll nor a new
+// order takes away the cell a reader holds; headers stay while the number
+// of columns does, so that a screen reader holding a header hears its name
+// change.
 #pragma once
 
 #include <QAccessibleWidget>
-#include <QStringList>
 #include <map>
 #include <utility>
+#include <vector>
+
+#include "controls/AccessibleAnnouncer.h"
 
 class TAccessibleTableSource;
 class TQtPaintBox;
@@ -23,23 +28,14 @@ class TQtAccessibleTable final : public QAccessibleWidget, public QAccessibleTab
   // application exists, so that it is asked before Qt's own widgets.
   static QAccessibleInterface* Factory(const QString& className, QObject* object);
 
+  // Raises, in Qt's terms, what the box's announcer answered.
+  void Tell(const TAccessibleEvents& events);
   // Forgets the cells made so far (headers too, or only the data cells):
   // their ids become invalid.
   void DropCells(bool keepHeaders = false);
-  // The table's rows, columns or texts changed: cells are dropped, and a
-  // header whose name or sort changed says so.
-  void TableChanged();
-  // The focus, as assistive technology follows it, is on the cell (the
-  // current one) or on a column's header (a title acted on).
-  static void AnnounceFocusOn(QAccessibleInterface* cell);
-  // The user acts on a column's header: the focus is there until it is
-  // announced elsewhere, and stays there while the action is under way.
-  void BeginHeaderAction(int column);
-  // The focus was announced on `focused`: a header that had it loses it.
-  static void FocusAnnounced(QAccessibleInterface* focused);
-  void EndHeaderAction() { HeaderAction_ = false; }
-  bool HeaderActionUnderway() const { return HeaderAction_; }
-  bool HeaderFocused(int column) const { return column == FocusedHeader_; }
+  bool HeaderFocused(int column) const;
+  // Whether the table has the place; row -1 is the header.
+  bool HasPlace(int row, int column) const;
   // Row -1 is the header; null outside the table.
   QAccessibleInterface* Cell(int row, int column) const;
   QAccessibleInterface* CurrentCell() const;
@@ -78,16 +74,24 @@ class TQtAccessibleTable final : public QAccessibleWidget, public QAccessibleTab
   bool selectColumn(int) override { return false; }
   bool unselectRow(int) override { return false; }
   bool unselectColumn(int) override { return false; }
-  // TableChanged dropped the cells before it told of the change.
+  // Tell dropped the cells before it told of the change.
   void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
  private:
+  // The focus, as assistive technology follows it, is on a cell: the
+  // current one as the table's active descendant, or a column's header.
+  void TellFocus(QAccessibleInterface* cell);
+  void ResetRows();
+  // Many cells made: those out of view, except the current row's, go.
+  void DropCellsOutOfView() const;
+
   TQtPaintBox* Box_;
   // Cells made so far by (row, column), row -1 for headers.
   mutable std::map<std::pair<int, int>, QAccessible::Id> Cells_;
-  // Each header's name and sort state as last told.
-  QStringList HeaderNames_;
-  QStringList HeaderSorts_;
-  int FocusedHeader_ = -1;
-  bool HeaderAction_ = false;
+  // The number of columns the headers made were made for.
+  int HeaderColumns_ = 0;
+  // The cell a reader was last told has the focus; cells the table no
+  // longer has, kept while a reader may hold them, until the next reset.
+  QAccessible::Id FocusedCell_ = 0;
+  std::vector<QAccessible::Id> Orphans_;
 };

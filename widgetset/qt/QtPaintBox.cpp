@@ -101,6 +101,7 @@ void TQtPaintBox::InvalidateRect(const TRect& rect) {
 void TQtPaintBox::SetAccessibleTable(TAccessibleTableSource* source) {
   if (TableSource_ == source) return;
   TableSource_ = source;
+  Announcer_.SetSource(source);
   if (Table_ && source) {
     AccessibleTableChanged();
     return;
@@ -116,40 +117,21 @@ void TQtPaintBox::SetAccessibleTable(TAccessibleTableSource* source) {
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
-void TQtPaintBox::AccessibleTableChanged() {
-  // Nobody has read the table yet: there is nothing to tell.
-  if (Table_) Table_->TableChanged();
-}
+void TQtPaintBox::AccessibleTableChanged() { Tell(Announcer_.TableChanged()); }
 
-void TQtPaintBox::AccessibleCurrentCellMoved() {
-  if (!Table_) return;
-  QAccessibleInterface* cell = Table_->CurrentCell();
-  if (!cell) return;
-  // The focus follows the current cell only inside the control that has
-  // the keyboard; elsewhere the move is a change of selection alone.
-  // While the user acts on a header, the focus stays there.
-  if (hasFocus() && !Table_->HeaderActionUnderway()) TQtAccessibleTable::AnnounceFocusOn(cell);
-  QAccessibleEvent selection(cell, QAccessible::Selection);
-  QAccessible::updateAccessibility(&selection);
-}
+void TQtPaintBox::AccessibleCurrentCellMoved() { Tell(Announcer_.CurrentCellMoved()); }
 
-void TQtPaintBox::AccessibleHeaderActionBegins(int column) {
-  if (!hasFocus() || !QAccessible::isActive()) return;
-  if (auto* table = dynamic_cast<TQtAccessibleTable*>(QAccessible::queryAccessibleInterface(this)))
-    table->BeginHeaderAction(column);
-}
+void TQtPaintBox::AccessibleHeaderActionBegins(int column) { Tell(Announcer_.HeaderActionBegins(column)); }
 
-void TQtPaintBox::AccessibleHeaderActionEnds() {
-  if (!Table_ || !Table_->HeaderActionUnderway()) return;
-  Table_->EndHeaderAction();
-  if (hasFocus()) AnnounceCurrentCell();
-}
+void TQtPaintBox::AccessibleHeaderActionEnds() { Tell(Announcer_.HeaderActionEnds()); }
 
-// The current cell is where the focus is, whenever the box gains it: also
-// when a popup gives it back, which Qt does not announce.
-void TQtPaintBox::AnnounceCurrentCell() {
-  auto* table = dynamic_cast<TQtAccessibleTable*>(QAccessible::queryAccessibleInterface(this));
-  if (QAccessibleInterface* cell = table ? table->CurrentCell() : nullptr) TQtAccessibleTable::AnnounceFocusOn(cell);
+void TQtPaintBox::Tell(const TAccessibleEvents& events) {
+  if (events.empty() || !TableSource_) return;
+  // The focus needs cells to name: while assistive technology listens, the
+  // table is made for it if nobody has read it yet. Cells made go with a
+  // reset, listened to or not.
+  if (!Table_ && QAccessible::isActive()) QAccessible::queryAccessibleInterface(this);
+  if (Table_) Table_->Tell(events);
 }
 
 void TQtPaintBox::SetBorder(TNativeBorder border) {
@@ -222,10 +204,12 @@ bool TQtPaintBox::viewportEvent(QEvent* e) {
 void TQtPaintBox::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
   Events().NativeFocusIn(ToFocusCause(*e));
-  if (QAccessible::isActive() && hasFocus()) AnnounceCurrentCell();
+  // Also when a popup gives the keyboard back, which Qt does not announce.
+  if (hasFocus()) Tell(Announcer_.FocusGained());
 }
 
 void TQtPaintBox::focusOutEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusOutEvent(e);
+  Announcer_.FocusLost();
   Events().NativeFocusOut();
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 
+#include "controls/AccessibleAnnouncer.h"
 #include "widgetset/qt/QtNative.h"
 
 class TQtAccessibleTable;
@@ -44,13 +45,15 @@ class TQtPaintBox final : public TQtNative<QAbstractScrollArea, TNativePaintBox>
 
  private:
   void ConnectScrollBar(QScrollBar* bar, TScrollBarKind kind);
-  void AnnounceCurrentCell();
+  // Raises what the announcer answered, while assistive technology listens.
+  void Tell(const TAccessibleEvents& events);
   // What the user did to a bar, reported; the bar then shows the position
   // our code gave it, which the report may have changed.
   void ReportScroll(QScrollBar* bar, TScrollBarKind kind, TScrollCode code, int position);
 
   int Positions_[2] = {0, 0};  // per TScrollBarKind: the position our code set
   TAccessibleTableSource* TableSource_ = nullptr;
+  TAccessibleAnnouncer Announcer_;
   // The interface Qt keeps for this box while it shows a table; it
   // registers itself here.
   friend class TQtAccessibleTable;

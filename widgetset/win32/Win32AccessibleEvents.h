@@ -1,11 +1,9 @@
-// The WinEvents a painted table raises for screen readers, each naming a
-// child by its number (TAccessibleTableChildren): focus and selection on
-// the current cell when the control gains the keyboard and whenever the
-// cell moves while it has it; a name change for a title whose text
-// changed; a reorder when the records in view change.
+// The WinEvents a painted table raises for screen readers: what its
+// announcer (TAccessibleAnnouncer) answers, each event naming a child by
+// its number (TAccessibleTableChildren).
 #pragma once
 
-#include "controls/AccessibleTableWatch.h"
+#include "controls/AccessibleAnnouncer.h"
 #include "widgetset/win32/Win32Api.h"
 
 class TWin32AccessibleEvents {
@@ -15,26 +13,24 @@ class TWin32AccessibleEvents {
 
   // The table told of; null: none, and nothing is raised.
   void SetSource(const TAccessibleTableSource* source);
-  // Changes of texts are told from the first time a client read the
-  // table: nobody can have read what changed before.
-  void StartWatching();
+  // Changes are told from the first time a client read the table: nobody
+  // can have read what changed before.
+  void StartWatching() { Announcer_.StartWatching(); }
+  // What the states of the table's places say.
+  const TAccessibleAnnouncer& Announcer() const { return Announcer_; }
 
-  void TableChanged();
-  void CurrentCellMoved();
+  void TableChanged() { Raise(Announcer_.TableChanged()); }
+  void CurrentCellMoved() { Raise(Announcer_.CurrentCellMoved()); }
+  // Once the system has told of the control's own focus.
   void FocusGained();
-  void FocusLost();
+  void FocusLost() { Announcer_.FocusLost(); }
+  void HeaderActionBegins(int column) { Raise(Announcer_.HeaderActionBegins(column)); }
+  void HeaderActionEnds() { Raise(Announcer_.HeaderActionEnds()); }
 
  private:
-  void Raise(DWORD event, LONG child) { NotifyWinEvent(event, Window_, OBJID_CLIENT, child); }
-  void AnnounceCurrent();
+  void Raise(const TAccessibleEvents& events);
 
   HWND Window_ = nullptr;
   const TAccessibleTableSource* Source_ = nullptr;
-  bool Watching_ = false;
-  TAccessibleTableWatch Watch_;
-  // From the focus announced until it is lost.
-  bool Focused_ = false;
-  // The cell last announced as focused, and its text then; 0: none yet.
-  LONG Announced_ = 0;
-  AnsiString AnnouncedName_;
+  TAccessibleAnnouncer Announcer_;
 };

@@ -3,6 +3,8 @@
 #include "widgetset/win32/Win32AccessibleTable.h"
 
 #include "controls/AccessibleTableChildren.h"
+#include "controls/RowPosition.h"
+#include "rtl/Texts.h"
 #include "widgetset/win32/Win32Text.h"
 
 namespace {
@@ -45,6 +47,14 @@ HRESULT TWin32AccessibleTable::Place(const VARIANT& child, int& row, int& column
     return S_OK;
   }
   return TAccessibleTableChildren(*Source_).Find(child.lVal, row, column) ? S_OK : E_INVALIDARG;
+}
+
+int TWin32AccessibleTable::FocusedTitle() const {
+  if (!Announcer_) return 0;
+  const TAccessibleTableChildren children(*Source_);
+  for (int column = 0; column < children.ColumnCount(); ++column)
+    if (Announcer_->HeaderFocused(column)) return children.Number(-1, column);
+  return 0;
 }
 
 // ---- IUnknown, IDispatch ------------------------------------------------
@@ -118,10 +128,17 @@ HRESULT TWin32AccessibleTable::get_accValue(VARIANT child, BSTR* value) {
 HRESULT TWin32AccessibleTable::get_accDescription(VARIANT child, BSTR* description) {
   int row = 0, column = 0;
   if (const HRESULT hr = Place(child, row, column); FAILED(hr)) return hr;
-  // A data cell is described by its column's title, which MSAA has no
-  // other way to tie to it.
-  if (row < 0) return DISP_E_MEMBERNOTFOUND;
-  return Answer(description, Source_->AccessibleColumnHeader(column));
+  if (row == TablePlace) return DISP_E_MEMBERNOTFOUND;
+  // A title is described by how the rows are sorted by its column.
+  if (row < 0) {
+    const AnsiString sort = Source_->AccessibleColumnDescription(column);
+    return sort.empty() ? DISP_E_MEMBERNOTFOUND : Answer(description, sort);
+  }
+  // A data cell by its column's title, which MSAA has no other way to tie
+  // to it, and by where its row stands among all.
+  return Answer(description, Format(ProgramText(TText::NameAndDescription),
+                                    {Source_->AccessibleColumnHeader(column),
+                                     RowPositionText(row, Source_->AccessibleRowCount())}));
 }
 
 HRESULT TWin32AccessibleTable::get_accRole(VARIANT child, VARIANT* role) {
@@ -144,6 +161,7 @@ HRESULT TWin32AccessibleTable::get_accState(VARIANT child, VARIANT* state) {
     return AnswerChild(state, s);
   }
   if (Source_->AccessibleCellRect(row, column).IsEmpty()) s |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
+  if (row < 0 && Focused() && FocusedTitle() == child.lVal) s |= STATE_SYSTEM_FOCUSED;
   if (row >= 0) {
     s |= STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
     // The current cell is what the user is on while the control has the
@@ -177,6 +195,7 @@ HRESULT TWin32AccessibleTable::get_accFocus(VARIANT* child) {
   child->vt = VT_EMPTY;
   if (!Source_) return CO_E_OBJNOTCONNECTED;
   if (!Focused()) return S_FALSE;
+  if (const int title = FocusedTitle()) return AnswerChild(child, title);
   const int current = TAccessibleTableChildren(*Source_).Current();
   return AnswerChild(child, current ? current : CHILDID_SELF);
 }

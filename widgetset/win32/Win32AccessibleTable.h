@@ -7,6 +7,7 @@
 // answers every call with CO_E_OBJNOTCONNECTED and reads nothing.
 #pragma once
 
+#include "controls/AccessibleAnnouncer.h"
 #include "widgetset/win32/Win32Accessibility.h"
 
 class TWin32AccessibleTable final : public IAccessible {
@@ -16,8 +17,10 @@ class TWin32AccessibleTable final : public IAccessible {
   TWin32AccessibleTable(const TWin32AccessibleTable&) = delete;
   TWin32AccessibleTable& operator=(const TWin32AccessibleTable&) = delete;
 
-  // The table read; null: none, and every call fails as disconnected.
+  // The table read; null: none, and every call fails as disconnected. The
+  // announcer says which title has the focus while one is acted on.
   void SetSource(const TAccessibleTableSource* source) { Source_ = source; }
+  void SetAnnouncer(const TAccessibleAnnouncer* announcer) { Announcer_ = announcer; }
   void SetName(const AnsiString& name) { Name_ = name; }
   // The control goes: nothing of it is read from now on, and COM drops
   // the clients' connections.
@@ -68,6 +71,10 @@ class TWin32AccessibleTable final : public IAccessible {
 
   LONG References_ = 1;
   HWND Window_;
+  // The title that has the focus while it is acted on; 0: none.
+  int FocusedTitle() const;
+
   const TAccessibleTableSource* Source_ = nullptr;
+  const TAccessibleAnnouncer* Announcer_ = nullptr;
   AnsiString Name_;
 };

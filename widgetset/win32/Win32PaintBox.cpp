@@ -131,6 +131,7 @@ LRESULT TWin32PaintBox::AccessibleObject(WPARAM w) {
     Accessible_ = new TWin32AccessibleTable(Handle());
     Accessible_->SetName(AccessibleName_);
     Accessible_->SetSource(Table_);
+    Accessible_->SetAnnouncer(&TableEvents_.Announcer());
   }
   TableEvents_.StartWatching();
   return LresultFromObject(AccessibleInterfaceId, w, static_cast<IAccessible*>(Accessible_));

@@ -22,6 +22,8 @@ class TWin32PaintBox final : public TWin32Native<TNativePaintBox> {
   void SetAccessibleTable(TAccessibleTableSource* source) override;
   void AccessibleTableChanged() override { TableEvents_.TableChanged(); }
   void AccessibleCurrentCellMoved() override { TableEvents_.CurrentCellMoved(); }
+  void AccessibleHeaderActionBegins(int column) override { TableEvents_.HeaderActionBegins(column); }
+  void AccessibleHeaderActionEnds() override { TableEvents_.HeaderActionEnds(); }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM w, LPARAM l) override;
