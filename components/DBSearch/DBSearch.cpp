@@ -106,19 +106,23 @@ void TCustomSearchEdit::LocateOnChange(TMessage&) {
   TDataSet* dataSet = DataLink_->DataSet();
   if (!dataSet) return;
   if (DataLink_->FieldName().empty() && dataSet->Active()) return;
-  // The description tells what the search found, or that it found nothing;
-  // a search that throws (a key that is no value of the field) leaves the
-  // column alone in it.
-  Found_.clear();
-  const TScopeExit told([this] { AccessibleDescriptionChanged(); });
+  // The description tells what the search found, or that it found nothing,
+  // once, when the search is over: the data change the search makes keeps
+  // the last one. A search that throws (a key that is no value of the
+  // field) leaves the column alone in it.
+  AnsiString told;
+  const TScopeExit tell([this, &told] {
+    Found_ = std::move(told);
+    AccessibleDescriptionChanged();
+  });
   const bool found = dataSet->Locate(DataLink_->FieldName(), Text(), SearchOptions_);
   // An emptied edit searches for nothing a reader needs to hear of.
   if (Text().empty()) return;
   if (!found) {
-    Found_ = ProgramText(TText::NoMatch);
+    told = ProgramText(TText::NoMatch);
     return;
   }
   TField* field = DataLink_->Field();
   const AnsiString position = RowPositionText(dataSet->RecNo() - 1, dataSet->RecordCount());
-  Found_ = field ? Format(ProgramText(TText::NameAndDescription), {field->DisplayText(), position}) : position;
+  told = field ? Format(ProgramText(TText::NameAndDescription), {field->DisplayText(), position}) : position;
 }

@@ -28,7 +28,7 @@ constexpr TTextEntry ChineseTraditionalEntries[] = {
     {TText::NameAndDescription, "%s，%s"},
     {TText::RowPosition, "第 %s 列，共 %s 列"},
     {TText::FoundAndColumn, "%s；%s"},
-    {TText::NoMatch, "找不到"},
+    {TText::NoMatch, "找不到相符的紀錄"},
 };
 
 }  // namespace

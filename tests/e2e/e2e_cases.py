@@ -836,8 +836,8 @@ def screen_reader(s):
         step("Right into the sorted column", "^" + ASCENDING + "BARCODE column header " +
              re.escape(records[0][barcode]))
 
-        # To the search by Ctrl+F; typing finds a record, and Tab reads its
-        # cell.
+        # To the search by Ctrl+F; typing tells what the search found, and
+        # that a prefix matches nothing; Tab reads the found cell.
         reader.start_step()
         s.xdotool("key", "ctrl+f")
         step("Ctrl+F: the search edit", r"^SearchEdit1 text", re.escape(records[0][barcode]))
@@ -845,9 +845,15 @@ def screen_reader(s):
         prefix = target[:7]
         ordered = sorted(r[barcode] for r in records)
         found = next(v for v in ordered if v.startswith(prefix))
+        position = ordered.index(found) + 1
         s.type(prefix)
         wait_equal("the edit while typing", edit.text, prefix, p)
         expect_current_text(p, grid, found)
+        step("find feedback: the record found", re.escape(f"{found}, row {position} of 1000"))
+        s.type("x")
+        step("find feedback: no match", r"^no match")
+        s.xdotool("key", "BackSpace")
+        step("find feedback: the match again", re.escape(f"{found}, row {position} of 1000"))
         s.xdotool("key", "Tab")
         step("Tab back to the found record", re.escape(found))
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "widgetset/qt/QtAccessibleDescription.h"
 #include "widgetset/qt/QtAccessibleTable.h"
 
 namespace {
@@ -77,6 +78,8 @@ void Filter(QAccessibleEvent* event) {
     AnnounceFocus(event);
     return;
   }
+  if (event->type() == QAccessible::DescriptionChanged && TellDescriptionChanged(event->accessibleInterface()))
+    return;
   if (IsTextEvent(event->type())) {
     if (auto* edit = qobject_cast<QLineEdit*>(event->object())) {
       if (!edit->hasFocus()) return;

@@ -8,6 +8,8 @@
 //   (refreshing it from a record is no typing). An edit that has just taken
 //   the focus tells its caret and selection only once its focus is
 //   announced, so that a screen reader hears the focus move first.
+// - A change of description goes out with its new text (see
+//   QtAccessibleDescription.h).
 #pragma once
 
 // Installed once the application exists.
