@@ -814,7 +814,14 @@ def screen_reader(s):
         names_changed = EventLog(s, "object:property-change:accessible-name")
         reader.start_step()
         s.keys(window, "Menu")
-        step("the context menu", r"^Sort by this column")
+        heard = step("the context menu", r"^Sort by this column")
+        # The menu's keys are heard with its entries, and nothing of the
+        # window while the menu is up.
+        s.xdotool("key", "Down")
+        heard += step("menu keys: Find", r"^Find.*Ctrl\+F")
+        s.xdotool("key", "Up")
+        heard += step("menu keys: Sort by this column", r"^Sort by this column.*Ctrl\+Shift\+S")
+        check(not any("frame" in phrase for phrase in heard), f"the window's name while the menu is up: {heard}")
         s.xdotool("key", "Return")
         step("Sort by this column: the edit", r"^SearchEdit1 text", re.escape(records[0][barcode]),
              "^" + ASCENDING + "BARCODE, sorted ascending")

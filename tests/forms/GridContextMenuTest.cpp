@@ -3,6 +3,7 @@
 // with their keys, and what each does: Sort by this column is the title
 // click of the current column, Find (and Ctrl+F) moves to the search edit
 // without touching its field, Copy copies the current cell.
+#include <QAccessible>
 #include <QApplication>
 #include <QKeySequence>
 #include <QClipboard>
@@ -124,6 +125,38 @@ TEST_F(GridContextMenuTest, ComesUpByKeyboardOnItsFirstEntryAndByARightClickOnAD
     EXPECT_EQ(Order(), "default") << way.name << ": dismissing the menu sorts nothing";
     EXPECT_EQ(Screen->ActiveControl(), Form->DBGrid1) << way.name;
   }
+}
+
+// A screen reader reads each entry from the menu's children: its caption,
+// and its keys as the key binding "mnemonic;path;accelerator" it parses.
+TEST_F(GridContextMenuTest, AScreenReaderHearsEachEntryWithItsKeys) {
+  FocusGrid();
+  std::string read = "(no menu)";
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    poll.stop();
+    read.clear();
+    QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+    for (int i = 0; items && i < items->childCount(); ++i) {
+      QAccessibleInterface* item = items->child(i);
+      QAccessibleActionInterface* actions = item ? item->actionInterface() : nullptr;
+      if (!actions) continue;
+      read += (read.empty() ? "" : "|") + item->text(QAccessible::Name).toStdString() + " [" +
+              actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()).join(u';').toStdString() +
+              "]" + (item->role() == QAccessible::MenuItem ? "" : " (not an item)") +
+              (item->state().focused ? " focused" : "");
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+  });
+  poll.start();
+  Key(Qt::Key_Menu);
+  poll.stop();
+  EXPECT_EQ(read,
+            "Sort by this column [;;Ctrl+Shift+S] focused|Find [;;Ctrl+F]|Copy [;;Ctrl+C]|"
+            "Copy record [;;Ctrl+Shift+C]|Fit column [;;Ctrl+Shift+W]|Refresh [;;F5]");
 }
 
 TEST_F(GridContextMenuTest, SortByThisColumnIsTheTitleClickOfTheCurrentColumn) {

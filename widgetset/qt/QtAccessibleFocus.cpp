@@ -73,7 +73,20 @@ void AnnounceFocus(QAccessibleEvent* event) {
   }
 }
 
+// While our popup menu is up, the window it belongs to is active all along
+// to the user; the window system may still take the activation away and
+// give it back as the popup takes the keyboard.
+int MenusUp = 0;
+
+bool IsWindowActivation(QAccessibleEvent* event) {
+  if (event->type() != QAccessible::StateChanged) return false;
+  const auto* change = static_cast<QAccessibleStateChangeEvent*>(event);
+  QAccessibleInterface* object = event->accessibleInterface();
+  return change->changedStates().active && object && object->role() == QAccessible::Window;
+}
+
 void Filter(QAccessibleEvent* event) {
+  if (MenusUp > 0 && IsWindowActivation(event)) return;
   if (event->type() == QAccessible::Focus) {
     AnnounceFocus(event);
     return;
@@ -95,3 +108,7 @@ void Filter(QAccessibleEvent* event) {
 }  // namespace
 
 void InstallAccessibleFocusFilter() { QAccessible::installUpdateHandler(&Filter); }
+
+TMenuUp::TMenuUp() { ++MenusUp; }
+
+TMenuUp::~TMenuUp() { --MenusUp; }

@@ -14,3 +14,15 @@
 
 // Installed once the application exists.
 void InstallAccessibleFocusFilter();
+
+// While one lives, a popup menu of ours is up: its window's activation,
+// which the window system may take away and give back meanwhile, is not
+// told (a reader would speak the window's name between the menu's
+// entries).
+class TMenuUp {
+ public:
+  TMenuUp();
+  ~TMenuUp();
+  TMenuUp(const TMenuUp&) = delete;
+  TMenuUp& operator=(const TMenuUp&) = delete;
+};

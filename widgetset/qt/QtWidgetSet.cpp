@@ -16,6 +16,7 @@
 
 #include "widgetset/qt/QtAccessibleEdit.h"
 #include "widgetset/qt/QtAccessibleFocus.h"
+#include "widgetset/qt/QtAccessibleMenuItem.h"
 #include "widgetset/qt/QtAccessibleTable.h"
 #include "widgetset/qt/QtEdit.h"
 #include "widgetset/qt/QtFont.h"
@@ -70,6 +71,7 @@ TQtWidgetSet::TQtWidgetSet(int& argc, char** argv) {
     QAccessible::installFactory(&TQtAccessibleTable::Factory);
     QAccessible::installFactory(&TQtAccessibleEdit::Factory);
     QAccessible::installFactory(&TQtWindow::AccessibleFactory);
+    QAccessible::installFactory(&TQtAccessibleMenuItem::Factory);
     InstallAccessibleFocusFilter();
     return true;
   }();
@@ -201,6 +203,7 @@ int TQtWidgetSet::PopupMenu(TNativeControl& control, TPoint at, const std::vecto
   if (byKeyboard && !actions.isEmpty())
     QMetaObject::invokeMethod(&menu, [&menu, first = actions.first()] { menu.setActiveAction(first); },
                               Qt::QueuedConnection);
+  const TMenuUp up;
   QAction* chosen = menu.exec(widget->mapToGlobal(QPoint(at.X, at.Y)));
   return chosen ? static_cast<int>(actions.indexOf(chosen)) : -1;
 }
