@@ -156,7 +156,8 @@ TEST_F(GridContextMenuTest, AScreenReaderHearsEachEntryWithItsKeys) {
   poll.stop();
   EXPECT_EQ(read,
             "Sort by this column [;;Ctrl+Shift+S] focused|Find [;;Ctrl+F]|Copy [;;Ctrl+C]|"
-            "Copy record [;;Ctrl+Shift+C]|Fit column [;;Ctrl+Shift+W]|Refresh [;;F5]");
+            "Copy record [;;Ctrl+Shift+C]|Fit column [;;Ctrl+Shift+W]|Refresh [;;F5]|"
+            "Keep only matching records [;;Ctrl+Shift+F]|Show all records [;;Ctrl+Shift+L]");
 }
 
 TEST_F(GridContextMenuTest, SortByThisColumnIsTheTitleClickOfTheCurrentColumn) {
