@@ -41,28 +41,18 @@ class GridContextMenuTest : public ::testing::Test {
     ProcessEvents();
   }
 
-  // Runs `open`, which may bring up a popup menu; reads the menu's entries
-  // as "caption [keys]", the highlighted one marked "*", and chooses the
-  // entry `choice` by keyboard (none: Escape). "(no menu)" when none came up.
-  std::string ChooseFromMenu(const std::function<void()>& open, const std::string& choice = "") {
-    std::string entries = "(no menu)";
+  // Runs `open`, which may bring up a popup menu, and `look` at the menu
+  // once it is up; `look` closes it by a key. False when none came up.
+  bool WhileMenuUp(const std::function<void()>& open, const std::function<void(QMenu&)>& look) {
+    bool up = false;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
       poll.stop();
-      entries.clear();
-      QAction* chosen = nullptr;
-      for (QAction* action : menu->actions()) {
-        const std::string caption = action->text().toStdString();
-        if (!entries.empty()) entries += "|";
-        entries += (action == menu->activeAction() ? "*" : "") + caption;
-        if (!action->shortcut().isEmpty()) entries += " [" + action->shortcut().toString().toStdString() + "]";
-        if (caption == choice) chosen = action;
-      }
-      if (chosen) menu->setActiveAction(chosen);
-      QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+      up = true;
+      look(*menu);
     });
     poll.start();
     open();
@@ -71,7 +61,27 @@ class GridContextMenuTest : public ::testing::Test {
     // closes; the offscreen platform does not.
     QApplication::setActiveWindow(GridWidget()->window());
     ProcessEvents();
-    return entries;
+    return up;
+  }
+
+  // Runs `open`, which may bring up a popup menu; reads the menu's entries
+  // as "caption [keys]", the highlighted one marked "*", and chooses the
+  // entry `choice` by keyboard (none: Escape). "(no menu)" when none came up.
+  std::string ChooseFromMenu(const std::function<void()>& open, const std::string& choice = "") {
+    std::string entries;
+    const bool up = WhileMenuUp(open, [&](QMenu& menu) {
+      QAction* chosen = nullptr;
+      for (QAction* action : menu.actions()) {
+        const std::string caption = action->text().toStdString();
+        if (!entries.empty()) entries += "|";
+        entries += (action == menu.activeAction() ? "*" : "") + caption;
+        if (!action->shortcut().isEmpty()) entries += " [" + action->shortcut().toString().toStdString() + "]";
+        if (caption == choice) chosen = action;
+      }
+      if (chosen) menu.setActiveAction(chosen);
+      QTest::keyClick(&menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    return up ? entries : "(no menu)";
   }
 
   QWidget* GridWidget() { return InputWidgetOf(Form->DBGrid1); }
@@ -131,15 +141,9 @@ TEST_F(GridContextMenuTest, ComesUpByKeyboardOnItsFirstEntryAndByARightClickOnAD
 // and its keys as the key binding "mnemonic;path;accelerator" it parses.
 TEST_F(GridContextMenuTest, AScreenReaderHearsEachEntryWithItsKeys) {
   FocusGrid();
-  std::string read = "(no menu)";
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    poll.stop();
-    read.clear();
-    QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+  std::string read;
+  const bool up = WhileMenuUp([&] { Key(Qt::Key_Menu); }, [&](QMenu& menu) {
+    QAccessibleInterface* items = QAccessible::queryAccessibleInterface(&menu);
     for (int i = 0; items && i < items->childCount(); ++i) {
       QAccessibleInterface* item = items->child(i);
       QAccessibleActionInterface* actions = item ? item->actionInterface() : nullptr;
@@ -149,11 +153,9 @@ TEST_F(GridContextMenuTest, AScreenReaderHearsEachEntryWithItsKeys) {
               "]" + (item->role() == QAccessible::MenuItem ? "" : " (not an item)") +
               (item->state().focused ? " focused" : "");
     }
-    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(&menu, Qt::Key_Escape);
   });
-  poll.start();
-  Key(Qt::Key_Menu);
-  poll.stop();
+  ASSERT_TRUE(up);
   EXPECT_EQ(read,
             "Sort by this column [;;Ctrl+Shift+S] focused|Find [;;Ctrl+F]|Copy [;;Ctrl+C]|"
             "Copy record [;;Ctrl+Shift+C]|Fit column [;;Ctrl+Shift+W]|Refresh [;;F5]|"
