@@ -42,12 +42,6 @@ RowThreads RowThreads::Machine() {
 
 namespace binary {
 
-namespace {
-
-// Bytes of rows stepped over and not yet decoded, at most.
-constexpr size_t MostAheadOfDecoding = size_t(16) << 20;
-
-}  // namespace
 
 uint32_t PlainRows::Read(ByteReader& in, uint32_t first, uint32_t end, std::vector<uint8_t>& status,
                          const RowThreads& threads) {
@@ -128,7 +122,7 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
     // are in between.
     size_t decoded = pool.RanBelow();
     const uint8_t* done = decoded < made ? chunks[decoded].Start : start;
-    if (size_t(start - done) > MostAheadOfDecoding) {
+    if (size_t(start - done) > Pages_->MostAhead()) {
       pool.Drain();
       done = start;
     }

@@ -9,9 +9,9 @@ namespace engine {
 
 namespace {
 
-// Steps of about a sixty-fourth of the packet, from 1 to 8 MiB: few calls,
-// and little of the file resident at once.
-size_t StepFor(size_t size) { return std::clamp(size / 64, size_t(1) << 20, size_t(8) << 20); }
+// Steps of about a thirty-second of the packet, from 2 to 16 MiB: few
+// calls, and little of the file resident at once.
+size_t StepFor(size_t size) { return std::clamp(size / 32, size_t(2) << 20, size_t(16) << 20); }
 
 }  // namespace
 

@@ -23,6 +23,10 @@ class PacketPages {
       Advance(static_cast<const uint8_t*>(at), static_cast<const uint8_t*>(done));
   }
   void Reached(const void* at) { Reached(at, at); }
+  // How far the reading may run ahead of rows being decoded elsewhere, so
+  // that few pages are resident between them; no limit for a packet that
+  // is not a mapping.
+  size_t MostAhead() const { return Step_ ? 4 * Step_ : SIZE_MAX; }
   // The whole packet is about to be read, front to back and more than once.
   void ReadAll();
 
