@@ -22,9 +22,16 @@
 //   asc, desc, asc, desc / SQLite building an index and the same four
 //                          queries through it                              <= 0.1
 //   Locate               / SQLite LIKE 'key%' LIMIT 1                      <= 0.1
+//   keep the records beginning with a text (a text, a number, a date-time
+//   column; about 1 in 100 kept), in the order in force
+//                        / SQLite LIKE 'text%' ORDER BY, no index          <= 0.1
+//                          (and, for information, with an index on the column)
+//   title click on those kept / the same click on every record             <= 0.1
+//   keeping them         / a title click on every record                   <= 1
 //   growth of an ascending sort from 1M to 4M records  <= 1.15 x (n log n)
 //
-//   engine_bench --data DIR [--sizes N,N,...] [--large] [--rounds R]
+//   engine_bench --data DIR [--sizes N,N,...] [--large] [--rounds R] [--filters]
+//   (--filters: the conditions' figures alone)
 #include <sys/stat.h>
 
 #include <cmath>
@@ -36,6 +43,7 @@
 #include <vector>
 
 #include "bench/FigureTable.h"
+#include "bench/FilterFigures.h"
 #include "bench/LoadFigures.h"
 #include "bench/OrderFigures.h"
 #include "rtl/FileNames.h"
@@ -46,6 +54,7 @@ struct Options {
   std::string Data = "bench-data";
   std::vector<uint32_t> Sizes = {100000, 1000000};
   int Rounds = 5;
+  bool FiltersOnly = false;
 };
 
 struct Packets {
@@ -228,6 +237,28 @@ void ReportSize(bench::FigureTable& table, const std::string& self, const Option
   std::fflush(stdout);
 }
 
+void ReportFilters(bench::FigureTable& table, const Options& o, uint32_t n) {
+  using namespace bench;
+  Packets packets = EnsurePackets(o.Data, n);
+  std::vector<KeptColumn> columns = KeptColumns();
+  const Figures figures = RunFilterRounds(packets.Binary, o.Rounds, columns);
+  table.Title("-- keeping the records that begin with a text, " + std::to_string(n) +
+              " records sorted by PRODUCT (SQLite in memory: LIKE 'text%' ORDER BY PRODUCT)");
+  for (const KeptColumn& c : columns) {
+    const std::string kept = " \"" + std::string(c.Text) + "\", " + Fixed2(100 * c.Kept) + " % kept";
+    table.Ratio("keep: " + c.Label + kept, Figure(figures, "keep/" + c.Label), "SQLite, no index",
+                Figure(figures, "sqlite keep/" + c.Label), 0.1);
+    table.Ratio("keep: " + c.Label, Figure(figures, "keep/" + c.Label), "SQLite, index on it",
+                Figure(figures, "sqlite keep indexed/" + c.Label), 0);
+    table.Ratio("keep: " + c.Label, Figure(figures, "keep/" + c.Label), "click on all",
+                Figure(figures, "click all"), 1);
+  }
+  table.Ratio("title click on BARCODE, " + columns[0].Label + " kept", Figure(figures, "click kept"),
+              "click on all", Figure(figures, "click all"), 0.1);
+  table.Noise(figures);
+  std::fflush(stdout);
+}
+
 // Time of an n log n sort at 4M over that at 1M records.
 void ReportGrowth(bench::FigureTable& table, uint32_t from, uint32_t to) {
   using namespace bench;
@@ -253,6 +284,8 @@ Options ParseOptions(int argc, char** argv) {
       o.Data = argv[++i];
     } else if (a == "--rounds" && i + 1 < argc) {
       o.Rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--filters") {
+      o.FiltersOnly = true;
     } else if (a == "--large") {
       o.Sizes.push_back(4000000);
     } else if (a == "--sizes" && i + 1 < argc) {
@@ -260,7 +293,7 @@ Options ParseOptions(int argc, char** argv) {
       std::istringstream in(argv[++i]);
       for (std::string part; std::getline(in, part, ',');) o.Sizes.push_back(uint32_t(std::stoul(part)));
     } else {
-      std::fprintf(stderr, "usage: engine_bench [--data DIR] [--sizes N,N,...] [--large] [--rounds R]\n");
+      std::fprintf(stderr, "usage: engine_bench [--data DIR] [--sizes N,N,...] [--large] [--rounds R] [--filters]\n");
       std::exit(2);
     }
   }
@@ -280,8 +313,11 @@ int main(int argc, char** argv) {
   mkdir(o.Data.c_str(), 0755);
   std::string self(GetExecutablePath());
   FigureTable table;
-  for (uint32_t n : o.Sizes) ReportSize(table, self, o, n);
-  ReportGrowth(table, 1000000, 4000000);
+  for (uint32_t n : o.Sizes) {
+    if (!o.FiltersOnly) ReportSize(table, self, o, n);
+    ReportFilters(table, o, n);
+  }
+  if (!o.FiltersOnly) ReportGrowth(table, 1000000, 4000000);
   std::printf("\n%d figure(s) missed their target\n", table.Missed());
   return 0;
 }

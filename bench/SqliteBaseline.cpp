@@ -2,8 +2,11 @@
 // inside a single transaction, and the queries the benchmark compares with.
 #include "bench/SqliteBaseline.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+
+#include "engine/ShownText.h"
 
 namespace bench {
 
@@ -95,6 +98,60 @@ void SqliteBaseline::Fill(const std::string& name, const engine::ITable& table) 
   }
   sqlite3_finalize(statement);
   Exec("COMMIT");
+}
+
+void SqliteBaseline::FillShown(const std::string& name, const engine::ITable& table,
+                               const std::vector<std::string>& fields, const TFormatSettings& fs) {
+  const auto& descs = table.Fields();
+  std::vector<int> numbers;
+  std::string create = "CREATE TABLE " + name + "(", insert = "INSERT INTO " + name + " VALUES(";
+  for (const std::string& field : fields) {
+    auto at = std::find_if(descs.begin(), descs.end(), [&](const engine::FieldDesc& d) { return d.Name == field; });
+    if (at == descs.end()) throw std::runtime_error("sqlite: no field " + field);
+    numbers.push_back(int(at - descs.begin()));
+    const bool whole = at->Type == engine::FieldType::Int || at->Type == engine::FieldType::UInt;
+    create += (numbers.size() > 1 ? ", " : "") + field + (whole ? " INTEGER" : " TEXT");
+    insert += numbers.size() > 1 ? ", ?" : "?";
+  }
+  Exec(create + ")");
+  Exec("BEGIN");
+  sqlite3_stmt* statement = Prepare(insert + ")");
+  for (int recNo = 1; recNo <= table.RecordCount(); ++recNo) {
+    engine::ITable::RowId row = table.RowAt(recNo);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      const engine::FieldDesc& d = descs[size_t(numbers[i])];
+      engine::Value v = table.GetValue(row, numbers[i]);
+      int column = int(i) + 1;
+      if (v.IsNull) {
+        sqlite3_bind_null(statement, column);
+      } else if (d.Type == engine::FieldType::Int || d.Type == engine::FieldType::UInt) {
+        sqlite3_bind_int64(statement, column, v.Int);
+      } else {
+        AnsiString shown = engine::ShownText(d, v, fs);
+        sqlite3_bind_text(statement, column, shown.data(), int(shown.size()), SQLITE_TRANSIENT);
+      }
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(Db_));
+    sqlite3_reset(statement);
+  }
+  sqlite3_finalize(statement);
+  Exec("COMMIT");
+}
+
+void SqliteBaseline::CreateIndex(const std::string& table, const std::string& field) {
+  Exec("CREATE INDEX i_" + table + "_" + field + " ON " + table + "(" + field + " COLLATE NOCASE)");
+}
+
+size_t SqliteBaseline::LikeOrderBy(const std::string& table, const std::string& field, const std::string& prefix,
+                                   const std::string& sortField, bool indexed) {
+  sqlite3_stmt* statement = Prepare("SELECT rowid FROM " + table + (indexed ? "" : " NOT INDEXED") + " WHERE " +
+                                    field + " LIKE ? ORDER BY " + sortField);
+  const std::string pattern = prefix + "%";
+  sqlite3_bind_text(statement, 1, pattern.data(), int(pattern.size()), SQLITE_STATIC);
+  size_t rows = 0;
+  while (sqlite3_step(statement) == SQLITE_ROW) rows += sqlite3_column_int64(statement, 0) != 0;
+  sqlite3_finalize(statement);
+  return rows;
 }
 
 size_t SqliteBaseline::OrderBy(const std::string& table, const std::string& field, bool descending) {

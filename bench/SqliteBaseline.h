@@ -6,8 +6,10 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/RecordEngine.h"
+#include "rtl/FormatSettings.h"
 
 namespace bench {
 
@@ -22,6 +24,18 @@ class SqliteBaseline {
   // A table named `name` with the table's fields and every record, in its
   // order in force.
   void Fill(const std::string& name, const engine::ITable& table);
+
+  // A table named `name` of the named fields with every record, each value
+  // as the grid shows it: text, but for whole numbers, which are integers
+  // as a database keeps them (LIKE reads their digits).
+  void FillShown(const std::string& name, const engine::ITable& table, const std::vector<std::string>& fields,
+                 const TFormatSettings& fs);
+  // An index LIKE can use: its letter case ignored, as LIKE ignores it.
+  void CreateIndex(const std::string& table, const std::string& field);
+  // SELECT rowid FROM table [NOT INDEXED] WHERE field LIKE 'prefix%' ORDER
+  // BY sortField, every row stepped through; the number of rows.
+  size_t LikeOrderBy(const std::string& table, const std::string& field, const std::string& prefix,
+                     const std::string& sortField, bool indexed);
 
   // SELECT rowid FROM table ORDER BY field [DESC], every row stepped through.
   size_t OrderBy(const std::string& table, const std::string& field, bool descending);

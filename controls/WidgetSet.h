@@ -170,6 +170,13 @@ class TNativeEdit : public TNativeControl {
   virtual void SetHideSelection(bool hide) = 0;
 };
 
+// A line of text that takes no input. Assistive technology reads it as a
+// label whose name is its text, and hears each change of it.
+class TNativeLabel : public TNativeControl {
+ public:
+  virtual void SetText(const AnsiString& text) = 0;
+};
+
 enum class TNativeBorder { None, Sunken };
 
 // A control that draws itself through a canvas and takes raw input; may hold
@@ -218,6 +225,7 @@ class TWidgetSet {
   virtual std::unique_ptr<TNativeEdit> CreateEdit(TNativeControl& parent, TNativeEvents& events) = 0;
   virtual std::unique_ptr<TNativePaintBox> CreatePaintBox(TNativeControl& parent,
                                                           TNativeEvents& events) = 0;
+  virtual std::unique_ptr<TNativeLabel> CreateLabel(TNativeControl& parent, TNativeEvents& events) = 0;
 
   virtual TTextMetrics FontMetrics(const TFontDesc& font) = 0;
   virtual int TextWidth(const TFontDesc& font, std::string_view text) = 0;

@@ -162,8 +162,11 @@ void TClientDataSet::TakeFresh(std::unique_ptr<engine::ITable> fresh,
     return;
   }
   ApplyOrder(*fresh, defs, OrderKind_, OrderText_);
+  std::vector<TCondition> conditions = ConditionsFor(defs);
+  ApplyConditions(*fresh, defs, conditions);
   fresh->SetRecNo(FindCurrentRecord(*fresh));
   TakeIndexDefs(*fresh);
+  Conditions_.swap(conditions);
   Data_.swap(fresh);
   ReplaceTable(Data_.get(), sameFields);
 }
@@ -214,6 +217,57 @@ int TClientDataSet::FindCurrentRecord(engine::ITable& fresh) const {
 
 void TClientDataSet::InternalPrepare() {
   if (OrderKind_ != TOrderKind::Default) ApplyOrder(*Table(), FieldDefs(), OrderKind_, OrderText_);
+  Conditions_ = ConditionsFor(FieldDefs());
+  if (!Conditions_.empty()) ApplyConditions(*Table(), FieldDefs(), Conditions_);
+}
+
+bool TClientDataSet::TakesCondition(const TField& field) {
+  switch (field.DataType()) {
+    case TFieldType::ftMemo:
+    case TFieldType::ftBlob:
+    case TFieldType::ftDataSet:
+    case TFieldType::ftUnknown:
+      return false;
+    default:
+      return field.FieldNo() > 0;
+  }
+}
+
+int TClientDataSet::AllRecordCount() const { return Active() ? Table()->AllRecordCount() : 0; }
+
+std::vector<TClientDataSet::TCondition> TClientDataSet::ConditionsFor(const TFieldDefs& defs) const {
+  std::vector<TCondition> kept;
+  for (const TCondition& c : Conditions_)
+    if (defs.IndexOf(c.FieldName) >= 0) kept.push_back(c);
+  return kept;
+}
+
+void TClientDataSet::ApplyConditions(engine::ITable& table, const TFieldDefs& defs,
+                                     const std::vector<TCondition>& conditions) const {
+  std::vector<engine::Condition> onFields;
+  for (const TCondition& c : conditions) onFields.push_back({FieldNumbers(defs, c.FieldName).at(0), c.Text});
+  table.SetConditions(onFields, FormatSettings());
+}
+
+void TClientDataSet::AddCondition(const AnsiString& fieldName, const AnsiString& text) {
+  CheckActive();
+  const TField* field = FieldByName(fieldName);
+  if (!TakesCondition(*field)) throw EDatabaseError(Format(rtlconsts::SFieldUnsupportedType, {field->FieldName()}));
+  std::vector<TCondition> conditions = Conditions_;
+  auto same = std::find_if(conditions.begin(), conditions.end(),
+                           [&](const TCondition& c) { return SameText(c.FieldName, field->FieldName()); });
+  if (same != conditions.end()) same->Text = text;
+  else conditions.push_back({field->FieldName(), text});
+  ApplyConditions(*Table(), FieldDefs(), conditions);
+  Conditions_.swap(conditions);
+  Resync(false);
+}
+
+void TClientDataSet::ClearConditions() {
+  if (Conditions_.empty()) return;
+  if (Active()) Table()->SetConditions({}, FormatSettings());
+  Conditions_.clear();
+  if (Active()) Resync(false);
 }
 
 void TClientDataSet::InternalClose() { Data_.reset(); }

@@ -48,6 +48,27 @@ class TClientDataSet : public TDataSet {
   // The field list sorts ascending, a named index by its definition.
   TFieldSort FieldSort(const AnsiString& fieldName) const override;
 
+  // Conditions on the records: only those whose value of each condition's
+  // field, as the grid shows it, begins with its text (letter case ignored)
+  // are kept, in the order in force, with the current record kept when it
+  // is among them (else the first kept one). One condition per field: a
+  // later one on the same field replaces it. They stay through changes of
+  // order and re-reads, which apply them to the new records; a field the
+  // new records lack takes its condition with it.
+  struct TCondition {
+    AnsiString FieldName;
+    AnsiString Text;
+  };
+  const std::vector<TCondition>& Conditions() const { return Conditions_; }
+  // Raises, as the table's other operations do, for a closed table and a
+  // field it lacks, and for a memo, blob or nested table field, which takes
+  // no condition.
+  void AddCondition(const AnsiString& fieldName, const AnsiString& text);
+  void ClearConditions();
+  static bool TakesCondition(const TField& field);
+  // Every record, kept or not; 0 while closed.
+  int AllRecordCount() const;
+
   TIndexDefs& IndexDefs() { return IndexDefs_; }
   TIndexDefs* IndexDefsCollection() const { return const_cast<TIndexDefs*>(&IndexDefs_); }
   // Kept for form descriptions only: no provider, no summaries.
@@ -69,6 +90,10 @@ class TClientDataSet : public TDataSet {
   void SetOrder(TOrderKind kind, const AnsiString& text);
   void ApplyOrder(engine::ITable& table, const TFieldDefs& defs, TOrderKind kind,
                   const AnsiString& text) const;
+  void ApplyConditions(engine::ITable& table, const TFieldDefs& defs,
+                       const std::vector<TCondition>& conditions) const;
+  // The conditions of those named whose fields are among `defs`.
+  std::vector<TCondition> ConditionsFor(const TFieldDefs& defs) const;
   // Whether every field the order in force names is among `defs`.
   bool OrderFieldsIn(const TFieldDefs& defs) const;
   std::vector<int> FieldNumbers(const TFieldDefs& defs, const AnsiString& fieldNames) const;
@@ -80,6 +105,7 @@ class TClientDataSet : public TDataSet {
   std::unique_ptr<engine::ITable> Data_;
   TOrderKind OrderKind_ = TOrderKind::Default;
   AnsiString OrderText_;
+  std::vector<TCondition> Conditions_;
   TIndexDefs IndexDefs_{this};
   TAggregates Aggregates_{this};
   TParams Params_{this};

@@ -5,6 +5,7 @@
 #include "db/DataSet.h"
 #include "db/FieldDefs.h"
 #include "db/FieldKinds.h"
+#include "engine/ShownText.h"
 #include "rtl/AnsiString.h"
 
 namespace {
@@ -30,6 +31,7 @@ bool IsNumeric(TFieldType type) {
 TField::TField(TDataSet* dataSet, const engine::FieldDesc& desc, int fieldNo, TFieldType dataType)
     : TComponent(nullptr),
       DataSet_(dataSet),
+      Desc_(desc),
       FieldName_(desc.Name),
       FieldNo_(fieldNo),
       DataType_(dataType),
@@ -40,6 +42,8 @@ TField::TField(TDataSet* dataSet, const engine::FieldDesc& desc, int fieldNo, TF
       Required_(desc.Required()) {}
 
 TField::~TField() = default;
+
+AnsiString TField::ShownText() const { return engine::ShownText(Desc_, GetValue(), FormatSettings()); }
 
 int TField::Index() const { return DataSet_ ? DataSet_->Fields_.IndexOf(this) : -1; }
 

@@ -68,6 +68,9 @@ class TField : public TComponent {
 
   // The value in the record the dataset reads from; null while it has none.
   engine::Value GetValue() const;
+  // The value as the grid shows it (engine/ShownText.h): one rule for the
+  // grid and for the records a condition keeps.
+  AnsiString ShownText() const;
   virtual AnsiString GetText(bool displayText) const = 0;
   // Kinds whose texts are short cut the whole display text.
   virtual AnsiString GetDisplayTextUpTo(size_t most) const;
@@ -82,6 +85,7 @@ class TField : public TComponent {
   void TakeDisplayProperties(const TField& from);
 
   TDataSet* DataSet_;
+  engine::FieldDesc Desc_;
   AnsiString FieldName_;
   int FieldNo_;
   TFieldKind FieldKind_ = TFieldKind::fkData;

@@ -31,9 +31,6 @@ class TIntegerField : public TField {
  protected:
   AnsiString GetText(bool displayText) const override;
   int DefaultWidth() const override;
-
- private:
-  bool Unsigned_;
 };
 
 class TBooleanField : public TField {

@@ -43,6 +43,15 @@ std::optional<uint32_t> Scan(uint32_t rows, const Order* order, LargeArray<uint6
       if (matches(r)) return rows - 1 - r;
     return std::nullopt;
   }
+  // A permutation of some of the records (those a condition keeps), few
+  // enough to be tested in their order at once.
+  const uint32_t* inOrder = order->Rows.data();
+  const uint32_t n = uint32_t(order->Rows.size());
+  if (size_t(n) * 8 < rows) {
+    for (uint32_t p = 0; p < n; ++p)
+      if (matches(inOrder[p])) return p;
+    return std::nullopt;
+  }
   // A permutation: the matches are marked in storage order, then the
   // order's rows are walked to the first marked one.
   marks.resize_for_overwrite(rows / 64 + 1);
@@ -55,10 +64,14 @@ std::optional<uint32_t> Scan(uint32_t rows, const Order* order, LargeArray<uint6
     last = r;
   }
   if (found == 0) return std::nullopt;
-  if (found == 1) return order->PositionOf(last);
-  const uint32_t* inOrder = order->Rows.data();
-  for (uint32_t p = 0;; ++p)
+  // The order may hold only some of the records, the match not among them.
+  if (found == 1) {
+    uint32_t p = order->PositionOf(last);
+    return p < n ? std::optional<uint32_t>(p) : std::nullopt;
+  }
+  for (uint32_t p = 0; p < n; ++p)
     if ((marks[inOrder[p] >> 6] >> (inOrder[p] & 63)) & 1) return p;
+  return std::nullopt;
 }
 
 template <typename Equal>

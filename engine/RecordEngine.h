@@ -104,6 +104,13 @@ enum LocateOption : uint8_t {
   loPartialKey = 2,
 };
 
+// A condition on the records: those whose value of the field, as the grid
+// shows it, begins with the text, letter case ignored.
+struct Condition {
+  int Field = 0;
+  AnsiString Text;
+};
+
 // A loaded table with one cursor over the order in force. Record numbers are
 // 1-based positions in that order; RowId is a record's identity, unchanged by
 // any change of order.
@@ -148,6 +155,17 @@ class ITable {
   // EOutOfMemory when memory runs out; the current record stays then.
   virtual bool Locate(int field, std::string_view key, uint8_t options,
                       const TFormatSettings& fs) = 0;
+
+  // Keeps only the records that satisfy every condition (none: every
+  // record), in the order in force: from then on the cursor, RecordCount,
+  // RowAt and Locate see the kept records alone, and a change of order
+  // orders them. The current record stays when it is kept, else the first
+  // kept one is current; when every record comes back, the current one
+  // stays current. Throws EDatabaseError for a field of a kind that takes
+  // no condition and EOutOfMemory when memory runs out; nothing changes then.
+  virtual void SetConditions(const std::vector<Condition>& conditions, const TFormatSettings& fs) = 0;
+  // Every record, whether kept or not.
+  virtual int AllRecordCount() const = 0;
 };
 
 class IRecordEngine {

@@ -137,6 +137,8 @@ class Column {
   void AppendFrom(const Column& source, uint32_t row);
 
   bool IsNull(uint32_t row) const { return (Nulls_[row >> 6] >> (row & 63)) & 1; }
+  // The null bits of records 64 * word onwards, a bit each.
+  uint64_t NullWord(uint32_t word) const { return Nulls_[word]; }
   uint32_t NullCount() const;
   int64_t Int(uint32_t row) const;
   uint64_t UInt(uint32_t row) const;

@@ -244,6 +244,96 @@ void BuildOrder(const RecordStore& store, const std::vector<FieldDesc>& fields,
   }
 }
 
+void SortRows(const RecordStore& store, const std::vector<FieldDesc>& fields, const std::vector<OrderKey>& keys,
+              LargeArray<uint32_t>& rows) {
+  CheckOrderKeys(fields, keys);
+  if (keys.empty()) {
+    std::sort(rows.begin(), rows.end());
+    return;
+  }
+  const Column& c = store.At(size_t(keys[0].Field));
+  const bool descending = keys[0].Descending;
+  if (keys.size() == 1 && (c.IsCoded() || (c.Width() != 0 && c.Type() != FieldType::BCD))) {
+    // One key of a number or a code per row: sorted as (key, row) pairs,
+    // the null rows by row, first when ascending and last when descending.
+    std::vector<SortEntry> entries;
+    std::vector<uint32_t> nulls;
+    entries.reserve(rows.size());
+    for (uint32_t r : rows) {
+      if (c.IsNull(r)) nulls.push_back(r);
+      else entries.push_back({c.IsCoded() ? c.Code(r) : SortKey(c, r), r});
+    }
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+      if (a.Key != b.Key) return descending ? a.Key > b.Key : a.Key < b.Key;
+      return a.Row < b.Row;
+    });
+    std::sort(nulls.begin(), nulls.end());
+    uint32_t* out = rows.data();
+    if (!descending) out = std::copy(nulls.begin(), nulls.end(), out);
+    for (const SortEntry& e : entries) *out++ = e.Row;
+    if (descending) std::copy(nulls.begin(), nulls.end(), out);
+    return;
+  }
+  if (keys.size() == 1 && c.IsVariable() && c.Type() != FieldType::BCD) {
+    // One text key. The bytes all the values begin with decide nothing; the
+    // eight after them, as a number, decide most comparisons, and the bytes
+    // after those the rest.
+    c.WithValues([&](auto values) {
+      std::vector<SortEntry> entries;
+      std::vector<uint32_t> nulls;
+      entries.reserve(rows.size());
+      std::string_view first;
+      size_t common = SIZE_MAX;
+      for (uint32_t r : rows) {
+        if (c.IsNull(r)) continue;
+        std::string_view v = values(r);
+        if (common == SIZE_MAX) {
+          first = v;
+          common = v.size();
+        }
+        size_t n = 0;
+        while (n < common && n < v.size() && v[n] == first[n]) ++n;
+        common = n;
+      }
+      if (common == SIZE_MAX) common = 0;
+      for (uint32_t r : rows) {
+        if (c.IsNull(r)) {
+          nulls.push_back(r);
+          continue;
+        }
+        std::string_view v = values(r);
+        uint64_t head = 0;
+        for (size_t i = common; i < common + 8; ++i) head = head << 8 | (i < v.size() ? uint8_t(v[i]) : 0);
+        entries.push_back({head, r});
+      }
+      const size_t decided = common + 8;
+      auto rest = [&](uint32_t r) {
+        std::string_view v = values(r);
+        return v.size() > decided ? v.substr(decided) : std::string_view();
+      };
+      std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        if (a.Key != b.Key) return descending ? a.Key > b.Key : a.Key < b.Key;
+        const int cmp = rest(a.Row).compare(rest(b.Row));
+        if (cmp != 0) return descending ? cmp > 0 : cmp < 0;
+        return a.Row < b.Row;
+      });
+      std::sort(nulls.begin(), nulls.end());
+      uint32_t* out = rows.data();
+      if (!descending) out = std::copy(nulls.begin(), nulls.end(), out);
+      for (const SortEntry& e : entries) *out++ = e.Row;
+      if (descending) std::copy(nulls.begin(), nulls.end(), out);
+    });
+    return;
+  }
+  std::sort(rows.begin(), rows.end(), [&](uint32_t a, uint32_t b) {
+    for (const OrderKey& k : keys) {
+      int cmp = CompareCells(store.At(size_t(k.Field)), a, b);
+      if (cmp != 0) return k.Descending ? cmp > 0 : cmp < 0;
+    }
+    return a < b;
+  });
+}
+
 uint32_t Order::PositionOf(uint32_t row) const {
   if (Kind == Shape::Stored) return row;
   if (Kind == Shape::Reversed) return Count - 1 - row;

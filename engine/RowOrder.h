@@ -35,6 +35,7 @@ struct Order {
 struct OrderKey {
   int Field;
   bool Descending;
+  bool operator==(const OrderKey&) const = default;
 };
 
 // Room the sorts work in. A table keeps it from one order to the next, so
@@ -52,5 +53,11 @@ void CheckOrderKeys(const std::vector<FieldDesc>& fields, const std::vector<Orde
 // on an error nothing has changed.
 void BuildOrder(const RecordStore& store, const std::vector<FieldDesc>& fields,
                 const std::vector<OrderKey>& keys, SortBuffers& buffers, Order& order);
+
+// Puts distinct rows, a part of the table, in the order BuildOrder gives
+// the whole table by the same keys (none: the default order), so that a
+// part is ordered without ordering the whole.
+void SortRows(const RecordStore& store, const std::vector<FieldDesc>& fields, const std::vector<OrderKey>& keys,
+              LargeArray<uint32_t>& rows);
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 
 #include "engine/BinaryPacketReader.h"
 #include "engine/BinaryRowThreads.h"
 #include "engine/CompactColumns.h"
+#include "engine/Conditions.h"
 #include "engine/Locator.h"
 #include "engine/OutOfMemory.h"
 #include "engine/PacketStart.h"
@@ -42,7 +44,102 @@ void Table::Switch(const Order* order) {
   Current_ = order;
 }
 
-void Table::SetDefaultOrder() { Switch(nullptr); }
+void Table::SetDefaultOrder() {
+  if (Kept_) {
+    OutOfMemoryAsError([&] { OrderKept({}, {}); });
+    return;
+  }
+  Switch(nullptr);
+  ForceKeys_.clear();
+  ForceIndex_.clear();
+}
+
+void Table::OrderKept(std::vector<OrderKey> keys, const AnsiString& indexName) {
+  std::optional<RowId> current;
+  if (RecordCount() > 0) current = RowAt(RecNo());
+  LargeArray<uint32_t> rows = Kept_->Rows;
+  SortRows(Contents_.Store, Contents_.Fields, keys, rows);
+  AnsiString name = indexName;
+  Kept_->Rows = std::move(rows);
+  if (current) Position_ = Kept_->PositionOf(*current);
+  ForceKeys_ = std::move(keys);
+  ForceIndex_ = std::move(name);
+}
+
+const Order* Table::BuiltOrderInForce() {
+  if (!ForceIndex_.empty()) {
+    if (const Order* built = FindIndex(ForceIndex_)) return built;
+    Order order;
+    BuildOrder(Contents_.Store, Contents_.Fields, ForceKeys_, Buffers_, order);
+    return &Indexes_.emplace(ForceIndex_, std::move(order)).first->second;
+  }
+  if (ForceKeys_.empty()) return nullptr;
+  std::vector<int> fields;
+  for (const OrderKey& k : ForceKeys_) fields.push_back(k.Field);
+  if (!FieldOrder_ || FieldOrderFields_ != fields) {
+    Order next;
+    BuildOrder(Contents_.Store, Contents_.Fields, ForceKeys_, Buffers_, next);
+    FieldOrder_ = std::move(next);
+    FieldOrderFields_ = std::move(fields);
+  }
+  return &*FieldOrder_;
+}
+
+void Table::KeepAll() {
+  if (!Kept_) return;
+  std::optional<RowId> current;
+  if (RecordCount() > 0) current = RowAt(RecNo());
+  const Order* order = BuiltOrderInForce();
+  Kept_.reset();
+  Current_ = order;
+  Position_ = current ? (order ? order->PositionOf(*current) : *current) : 0;
+}
+
+void Table::SetConditions(const std::vector<Condition>& conditions, const TFormatSettings& fs) {
+  for (const Condition& c : conditions) {
+    if (c.Field < 0 || size_t(c.Field) >= Contents_.Fields.size()) throw EDBClient(rtlconsts::SFieldIndexError);
+    const FieldDesc& field = Contents_.Fields[size_t(c.Field)];
+    if (!TakesCondition(field.Type)) throw EDatabaseError(Format(rtlconsts::SFieldUnsupportedType, {field.Name}));
+  }
+  OutOfMemoryAsError([&] {
+    if (conditions.empty()) {
+      KeepAll();
+      return;
+    }
+    std::optional<RowId> current;
+    if (RecordCount() > 0) current = RowAt(RecNo());
+    for (size_t i = 0; i < conditions.size(); ++i) {
+      const Condition& c = conditions[i];
+      MarkSatisfying(Contents_.Store, Contents_.Fields[size_t(c.Field)], size_t(c.Field), c.Text, fs, i > 0, Marks_);
+    }
+    const uint32_t rows = Contents_.Store.RowCount();
+    size_t count = 0;
+    for (size_t w = 0; w < Marks_.size(); ++w) count += size_t(std::popcount(Marks_[w]));
+    auto kept = [&](uint32_t row) { return (Marks_[row >> 6] >> (row & 63)) & 1; };
+    Order next;
+    next.Count = uint32_t(count);
+    next.Rows.resize_for_overwrite(count);
+    uint32_t* out = next.Rows.data();
+    // In the order in force as it stands, when that is built and walking it
+    // costs less than ordering the kept records; else in storage order, then
+    // ordered.
+    const Order* walk = Kept_ ? nullptr : Current_;
+    if (walk && (walk->Kind != Order::Shape::Permutation || count * 16 >= rows)) {
+      for (uint32_t p = 0; p < rows; ++p) {
+        uint32_t row = walk->RowAt(p);
+        if (kept(row)) *out++ = row;
+      }
+    } else {
+      for (size_t w = 0; w < Marks_.size(); ++w)
+        for (uint64_t bits = Marks_[w]; bits; bits &= bits - 1) *out++ = uint32_t(w * 64 + size_t(std::countr_zero(bits)));
+      if (!ForceKeys_.empty()) SortRows(Contents_.Store, Contents_.Fields, ForceKeys_, next.Rows);
+    }
+    uint32_t position = 0;
+    if (current && kept(*current)) position = next.PositionOf(*current);
+    Kept_ = std::move(next);
+    Position_ = position;
+  });
+}
 
 std::vector<OrderKey> Table::KeysOf(const std::vector<int>& fields, const std::vector<int>& descFields) {
   std::vector<OrderKey> keys;
@@ -56,15 +153,23 @@ void Table::SetFieldOrder(const std::vector<int>& fields) {
     SetDefaultOrder();
     return;
   }
-  // The records never change: the last field order, asked for again, is
-  // what a new sort would give.
-  if (FieldOrder_ && FieldOrderFields_ == fields) {
-    Switch(&*FieldOrder_);
-    return;
-  }
   OutOfMemoryAsError([&] {
     std::vector<OrderKey> keys = KeysOf(fields, {});
     CheckOrderKeys(Contents_.Fields, keys);
+    if (Kept_) {
+      OrderKept(keys, {});
+      return;
+    }
+    // The records never change: the last field order, asked for again, is
+    // what a new sort would give.
+    if (FieldOrder_ && FieldOrderFields_ == fields) {
+      Switch(&*FieldOrder_);
+      ForceKeys_ = std::move(keys);
+      ForceIndex_.clear();
+      return;
+    }
+    // Made before anything changes, so that running out of memory changes nothing.
+    std::vector<int> orderFields = fields;
     FieldOrderFields_.clear();
     if (FieldOrder_ && Current_ == &*FieldOrder_) {
       // The order in force is the one to be replaced: the new one is built
@@ -83,8 +188,10 @@ void Table::SetFieldOrder(const std::vector<int>& fields) {
         throw;
       }
     }
-    FieldOrderFields_ = fields;
+    FieldOrderFields_ = std::move(orderFields);
     Switch(&*FieldOrder_);
+    ForceKeys_ = std::move(keys);
+    ForceIndex_.clear();
   });
 }
 
@@ -101,22 +208,37 @@ bool Table::HasIndex(std::string_view name) const {
 
 void Table::SelectIndex(std::string_view name, const std::vector<int>& fields, const std::vector<int>& descFields) {
   // The order in force changes only once the new one is built and kept.
+  // While records are kept, only they are ordered; the index is built once
+  // every record comes back.
   OutOfMemoryAsError([&] {
-    if (const Order* built = FindIndex(name)) {
-      Switch(built);
-      return;
-    }
-    std::vector<OrderKey> keys = KeysOf(fields, descFields);
-    if (fields.empty()) {
+    AnsiString upper = AnsiUpperCase(name);
+    auto knownKeys = IndexKeys_.find(upper);
+    std::vector<OrderKey> keys;
+    if (knownKeys != IndexKeys_.end()) {
+      keys = knownKeys->second;
+    } else if (fields.empty()) {
       auto packetIndex = std::find_if(Contents_.Indexes.begin(), Contents_.Indexes.end(),
                                       [&](const IndexDesc& d) { return SameText(d.Name, name); });
       if (packetIndex == Contents_.Indexes.end()) throw EDBClient(Format(rtlconsts::SIndexNotFound, {name}));
       keys = KeysOf(packetIndex->Fields, packetIndex->DescFields);
+    } else {
+      keys = KeysOf(fields, descFields);
     }
-    Order order;
-    BuildOrder(Contents_.Store, Contents_.Fields, keys, Buffers_, order);
-    auto [it, added] = Indexes_.emplace(AnsiUpperCase(name), std::move(order));
-    Switch(&it->second);
+    CheckOrderKeys(Contents_.Fields, keys);
+    IndexKeys_.emplace(upper, keys);
+    if (Kept_) {
+      OrderKept(keys, upper);
+      return;
+    }
+    const Order* built = FindIndex(name);
+    if (!built) {
+      Order order;
+      BuildOrder(Contents_.Store, Contents_.Fields, keys, Buffers_, order);
+      built = &Indexes_.emplace(upper, std::move(order)).first->second;
+    }
+    Switch(built);
+    ForceKeys_ = std::move(keys);
+    ForceIndex_ = std::move(upper);
   });
 }
 
@@ -140,7 +262,8 @@ void Table::SetRecNo(int recNo) {
 ITable::RowId Table::RowAt(int recNo) const {
   if (recNo < 1 || recNo > RecordCount()) throw EDBClient("Record number out of range");
   uint32_t position = uint32_t(recNo - 1);
-  return Current_ ? Current_->RowAt(position) : position;
+  const Order* view = View();
+  return view ? view->RowAt(position) : position;
 }
 
 Value Table::GetValue(RowId row, int field) const {
@@ -152,7 +275,7 @@ Value Table::GetValue(RowId row, int field) const {
 bool Table::Locate(int field, std::string_view key, uint8_t options, const TFormatSettings& fs) {
   if (field < 0 || size_t(field) >= Contents_.Fields.size()) throw EDBClient(rtlconsts::SFieldIndexError);
   std::optional<uint32_t> position = OutOfMemoryAsError([&] {
-    return FindFirstMatch(Contents_.Store, Contents_.Fields[size_t(field)], size_t(field), key, options, fs, Current_,
+    return FindFirstMatch(Contents_.Store, Contents_.Fields[size_t(field)], size_t(field), key, options, fs, View(),
                           Marks_);
   });
   if (!position) return false;

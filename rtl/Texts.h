@@ -22,6 +22,18 @@ enum class TText {
   MenuCopyRecord,
   MenuFitColumn,
   MenuRefresh,
+  MenuKeepMatching,
+  MenuShowAll,
+  // The panel's note while conditions keep some records: each condition
+  // ("%s begins with \"%s\"": field name, text), joined by the list
+  // separator, then the note separator and the count ("%s of %s records":
+  // kept, all); or why no condition was set.
+  NoteCondition,
+  NoteListSeparator,
+  NoteSeparator,
+  NoteCount,
+  NoteNoConditionOnField,
+  NoteTableClosed,
   // How the order in force sorts by a column, told with its title.
   SortedAscending,
   SortedDescending,

@@ -5,6 +5,8 @@
 #include "controls/Application.h"
 #include "controls/Screen.h"
 #include "rtl/FileNames.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/Numbers.h"
 #include "rtl/ScopeExit.h"
 #include "rtl/Texts.h"
 
@@ -25,6 +27,13 @@ const TRegisterClass<TFormQuillmark, TForm> FormQuillmarkClass("TFormQuillmark",
   c.Method("FormCreate", &TFormQuillmark::FormCreate);
 });
 
+// A count with its thousands grouped, as the note shows it: "1,000,000".
+AnsiString GroupedCount(int count, char separator) {
+  AnsiString digits = IntToStr(count);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), 1, separator);
+  return digits;
+}
+
 }  // namespace
 
 std::string_view TFormQuillmark::FormDescription() const { return FrmQuillmarkDescription; }
@@ -43,7 +52,75 @@ void TFormQuillmark::FormCreate(TObject*) {
 void TFormQuillmark::Loaded() {
   TForm::Loaded();
   if (SearchEdit1) StartSearchField_ = SearchEdit1->DataField();
+  CreateFilterNote();
   AddCommands();
+}
+
+void TFormQuillmark::CreateFilterNote() {
+  if (!Panel1 || !SearchEdit1) return;
+  FilterNote_ = new TLabel(this);
+  FilterNote_->SetVisible(false);
+  FilterNote_->SetParent(Panel1);
+  PlaceNote();
+}
+
+void TFormQuillmark::Resize() {
+  TForm::Resize();
+  PlaceNote();
+}
+
+// Beside the edit, as high as the edit, to the panel's inner right edge.
+void TFormQuillmark::PlaceNote() {
+  if (!FilterNote_) return;
+  const int gap = SearchEdit1->Left();
+  const int left = SearchEdit1->Left() + SearchEdit1->Width() + 2 * gap;
+  const int width = Panel1->ClientWidth() - left - gap;
+  FilterNote_->SetBounds(left, SearchEdit1->Top(), width > 0 ? width : 0, SearchEdit1->Height());
+}
+
+void TFormQuillmark::ShowNote(const AnsiString& text) {
+  if (!FilterNote_) return;
+  FilterNote_->SetCaption(text);
+  FilterNote_->SetVisible(!text.empty());
+}
+
+void TFormQuillmark::UpdateNote() {
+  const auto& conditions = ClientDataSet1->Conditions();
+  if (conditions.empty() || !ClientDataSet1->Active()) {
+    ShowNote({});
+    return;
+  }
+  AnsiString note;
+  for (const auto& condition : conditions) {
+    if (!note.empty()) note += ProgramText(TText::NoteListSeparator);
+    note += Format(ProgramText(TText::NoteCondition), {condition.FieldName, condition.Text});
+  }
+  const char separator = FormatSettings().ThousandSeparator;
+  note += ProgramText(TText::NoteSeparator);
+  note += Format(ProgramText(TText::NoteCount), {GroupedCount(ClientDataSet1->RecordCount(), separator),
+                                                 GroupedCount(ClientDataSet1->AllRecordCount(), separator)});
+  ShowNote(note);
+}
+
+void TFormQuillmark::KeepMatchingRecords() {
+  if (!ClientDataSet1->Active()) {
+    ShowNote(ProgramText(TText::NoteTableClosed));
+    return;
+  }
+  TField* field = ClientDataSet1->FindField(SearchEdit1->DataField());
+  if (!field) return;
+  if (!TClientDataSet::TakesCondition(*field)) {
+    ShowNote(Format(ProgramText(TText::NoteNoConditionOnField), {field->FieldName()}));
+    return;
+  }
+  const AnsiString text = SearchEdit1->Text();
+  if (!text.empty()) ClientDataSet1->AddCondition(field->FieldName(), text);
+  UpdateNote();
+}
+
+void TFormQuillmark::ShowAllRecords() {
+  ClientDataSet1->ClearConditions();
+  UpdateNote();
 }
 
 void TFormQuillmark::AddCommands() {
@@ -54,6 +131,10 @@ void TFormQuillmark::AddCommands() {
                   "Copy");
   commands.Add({"Refresh", ProgramText(TText::MenuRefresh), {VK_F5, 0}, {}, TCommandScope::Window, {},
                 [this] { RefreshRecords(); }});
+  commands.Add({"KeepMatching", ProgramText(TText::MenuKeepMatching), {'F', ssCtrl | ssShift}, {},
+                TCommandScope::Window, {}, [this] { KeepMatchingRecords(); }});
+  commands.Add({"ShowAll", ProgramText(TText::MenuShowAll), {'L', ssCtrl | ssShift}, {}, TCommandScope::Window,
+                [this] { return !ClientDataSet1->Conditions().empty(); }, [this] { ShowAllRecords(); }});
 }
 
 void TFormQuillmark::RefreshRecords() { ReloadDataFile(DataFileName()); }
@@ -67,6 +148,7 @@ void TFormQuillmark::ReloadDataFile(const AnsiString& path) {
   // shows the current record's value, in it the typed text stays.
   ClientDataSet1->ReloadFromFile(
       path, [this](const TFieldDefs& fields, bool reopening) { KeepSearchField(fields, reopening); });
+  UpdateNote();
 }
 
 // A search field the new file no longer has gives way to the one the edit

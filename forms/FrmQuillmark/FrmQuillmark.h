@@ -9,6 +9,7 @@
 
 #include "components/DBSearch/DBSearch.h"
 #include "controls/Form.h"
+#include "controls/Label.h"
 #include "controls/Panel.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
@@ -39,11 +40,21 @@ class TFormQuillmark : public TForm {
   // The same with the file named.
   void ReloadDataFile(const AnsiString& path);
 
+  // Keeps only the records whose value in the search edit's column begins
+  // with the edit's text (an empty text keeps what is kept); Ctrl+Shift+F.
+  void KeepMatchingRecords();
+  // Every record again, on the same current record; Ctrl+Shift+L.
+  void ShowAllRecords();
+  // The panel's note right of the edit: the conditions and the count while
+  // some are set, or why none could be; hidden otherwise.
+  TLabel* FilterNote() const { return FilterNote_; }
+
  protected:
   std::string_view FormDescription() const override;
   // Once every component is read: the window's own commands join the
   // grid's menu (Find; Refresh, F5 wherever the focus is in the window).
   void Loaded() override;
+  void Resize() override;
 
  private:
   // Takes a leading sort marker off every title of the grid.
@@ -51,9 +62,16 @@ class TFormQuillmark : public TForm {
   static AnsiString DataFileName();
   void AddCommands();
   void KeepSearchField(const TFieldDefs& fields, bool reopening);
+  void CreateFilterNote();
+  // Shows `text` in the note; an empty one hides it.
+  void ShowNote(const AnsiString& text);
+  // The note as the conditions in force make it.
+  void UpdateNote();
+  void PlaceNote();
 
   bool Reloading_ = false;  // a read of the data file is under way
   AnsiString StartSearchField_;  // the search edit's field as the form description gives it
+  TLabel* FilterNote_ = nullptr;
 };
 
 extern TFormQuillmark* FormQuillmark;

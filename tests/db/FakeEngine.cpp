@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/ShownText.h"
 #include "rtl/AnsiString.h"
 #include "rtl/Consts.h"
 #include "rtl/Exceptions.h"
@@ -31,14 +32,31 @@ FakeTable::FakeTable(std::vector<engine::FieldDesc> fields,
                      std::vector<engine::IndexDesc> indexes)
     : Fields_(std::move(fields)), Indexes_(std::move(indexes)), Cells_(std::move(cells)) {
   for (RowId r = 0; r < Cells_.size(); ++r) Order_.push_back(r);
+  Full_ = Order_;
   Current_ = Order_.empty() ? 0 : 1;
 }
 
 void FakeTable::UseOrder(std::vector<RowId> order) {
-  RowId current = Current_ > 0 ? Order_[Current_ - 1] : 0;
-  Order_ = std::move(order);
-  if (Current_ > 0)
-    Current_ = static_cast<int>(std::find(Order_.begin(), Order_.end(), current) - Order_.begin()) + 1;
+  bool hadCurrent = Current_ > 0;
+  RowId current = hadCurrent ? Order_[Current_ - 1] : 0;
+  Full_ = std::move(order);
+  Order_.clear();
+  for (RowId row : Full_) {
+    bool kept = true;
+    for (const engine::Condition& c : Conditions_) {
+      AnsiString shown = engine::ShownText(Fields_[c.Field], GetValue(row, c.Field), ConditionSettings_);
+      kept = kept && AnsiUpperCase(shown).rfind(AnsiUpperCase(c.Text), 0) == 0;
+    }
+    if (kept) Order_.push_back(row);
+  }
+  auto at = std::find(Order_.begin(), Order_.end(), current);
+  Current_ = Order_.empty() ? 0 : hadCurrent && at != Order_.end() ? static_cast<int>(at - Order_.begin()) + 1 : 1;
+}
+
+void FakeTable::SetConditions(const std::vector<engine::Condition>& conditions, const TFormatSettings& fs) {
+  Conditions_ = conditions;
+  ConditionSettings_ = fs;
+  UseOrder(Full_);
 }
 
 int FakeTable::Compare(RowId a, RowId b, int field) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/RecordEngine.h"
+#include "rtl/FormatSettings.h"
 
 class FakeTable : public engine::ITable {
  public:
@@ -39,6 +40,9 @@ class FakeTable : public engine::ITable {
   engine::Value GetValue(RowId row, int field) const override;
   bool Locate(int field, std::string_view key, uint8_t options,
               const TFormatSettings& fs) override;
+  // Keeps, plainly, the rows whose shown text begins with each text.
+  void SetConditions(const std::vector<engine::Condition>& conditions, const TFormatSettings& fs) override;
+  int AllRecordCount() const override { return static_cast<int>(Cells_.size()); }
 
   // How often each named index was built.
   std::map<std::string, int> Builds;
@@ -52,7 +56,10 @@ class FakeTable : public engine::ITable {
   std::vector<engine::IndexDesc> Indexes_;
   std::vector<std::vector<std::string>> Cells_;  // by row, then field
   std::map<std::string, std::vector<RowId>> Built_;  // upper-cased names
-  std::vector<RowId> Order_;
+  std::vector<RowId> Order_;      // the kept rows of Full_
+  std::vector<RowId> Full_;       // the order in force over every row
+  std::vector<engine::Condition> Conditions_;
+  TFormatSettings ConditionSettings_;
   int Current_ = 0;
 };
 

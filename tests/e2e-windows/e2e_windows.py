@@ -212,6 +212,7 @@ class Screen:
         children = [w for w in all_ if w["top"] == main["hwnd"] and w["hwnd"] != main["hwnd"]]
         main["edit"] = next((w for w in children if w["class"].lower() == "edit"), None)
         main["grid"] = next((w for w in children if "table" in w), None)
+        main["note"] = next((w for w in children if w["class"].lower() == "static" and w["visible"]), None)
         return main
 
     def error_box(self):
@@ -484,6 +485,14 @@ class Driver:
 
     def titles(self, p):
         return grid_parts(self.screen.main()["grid"])[1]
+
+    def first_column(self, p):
+        _, rows = accessible_table(read_accessible(self.run, self.screen.main()["grid"]["hwnd"]))
+        return [row[0]["name"] for row in rows]
+
+    def note(self, p):
+        note = self.screen.main()["note"]
+        return note["text"] if note else None
 
     def rows_in_view(self, p):
         return None

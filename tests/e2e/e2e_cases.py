@@ -219,6 +219,12 @@ class Driver:
     def titles(self, p):
         return self._grid(p).headers()
 
+    def first_column(self, p):
+        return self._grid(p).column(0)
+
+    def note(self, p):
+        return self.s.note(p)
+
     def rows_in_view(self, p):
         return self._grid(p).rows()
 

@@ -349,6 +349,11 @@ class Session:
     def grid(self, program):
         return wait_for("the grid's table", lambda: self.atspi.grid(program.pid), program)
 
+    def note(self, program):
+        """The text of the panel's note as the accessibility bus names it;
+        None while no note is shown."""
+        return self.atspi.note(program.pid)
+
     def close_and_wait(self, program, window):
         """Closes the main window and waits for the program to end. A window
         under a modal box drops a close request, as for a user's click: the
@@ -584,6 +589,20 @@ class AccessibleReader:
                 for node in self._walk(top):
                     if node.get_role() == self.Atspi.Role.TABLE:
                         return Grid(self, node)
+            except Exception:
+                continue
+        return None
+
+    def note(self, pid):
+        """The name of the main window's label that is showing, if one is."""
+        showing = self.Atspi.StateType.SHOWING
+        for top in self._top_levels(pid):
+            try:
+                if top.get_name() != MAIN_CAPTION:
+                    continue
+                for node in self._walk(top):
+                    if node.get_role() == self.Atspi.Role.LABEL and node.get_state_set().contains(showing):
+                        return node.get_name()
             except Exception:
                 continue
         return None

@@ -9,7 +9,7 @@
 namespace enginetest {
 namespace {
 
-enum class Format { Binary, XmlAnsi, XmlUtf8 };
+enum class PacketForm { Binary, XmlAnsi, XmlUtf8 };
 
 struct CellKind {
   const char* Name;
@@ -28,34 +28,34 @@ std::vector<CellKind> CellKinds() {
   };
 }
 
-std::string Write(const engine::PacketContents& c, Format f) {
+std::string WriteIn(const engine::PacketContents& c, PacketForm f) {
   switch (f) {
-    case Format::Binary: return engine::WriteBinaryPacket(c);
-    case Format::XmlAnsi: return engine::WriteXmlPacket(c, false);
-    case Format::XmlUtf8: return engine::WriteXmlPacket(c, true);
+    case PacketForm::Binary: return engine::WriteBinaryPacket(c);
+    case PacketForm::XmlAnsi: return engine::WriteXmlPacket(c, false);
+    case PacketForm::XmlUtf8: return engine::WriteXmlPacket(c, true);
   }
   return {};
 }
 
-const char* NameOf(Format f) {
-  return f == Format::Binary ? "binary" : f == Format::XmlAnsi ? "XML" : "UTF-8 XML";
+const char* FormName(PacketForm f) {
+  return f == PacketForm::Binary ? "binary" : f == PacketForm::XmlAnsi ? "XML" : "UTF-8 XML";
 }
 
 class ControlBytes : public testing::TestWithParam<CellKind> {};
 
 TEST_P(ControlBytes, ComeBackFromEveryWriterOrAreRefusedByName) {
   const CellKind& kind = GetParam();
-  for (Format format : {Format::Binary, Format::XmlAnsi, Format::XmlUtf8}) {
+  for (PacketForm format : {PacketForm::Binary, PacketForm::XmlAnsi, PacketForm::XmlUtf8}) {
     for (int b = 0; b < 0x20; ++b) {
       const std::string inside = std::string("a") + char(b) + "z", atEnd = std::string("z") + char(b);
-      SCOPED_TRACE(std::string(NameOf(format)) + ", byte " + std::to_string(b));
+      SCOPED_TRACE(std::string(FormName(format)) + ", byte " + std::to_string(b));
       engine::PacketContents c = MakeContents({kind.Field});
       c.Store.At(0).AppendBytes(inside);
       c.Store.At(0).AppendBytes(atEnd);
-      const bool refused = b == 0 && format != Format::Binary && !kind.Base64InXml;
+      const bool refused = b == 0 && format != PacketForm::Binary && !kind.Base64InXml;
       std::string bytes;
       try {
-        bytes = Write(c, format);
+        bytes = WriteIn(c, format);
         EXPECT_FALSE(refused) << "written, though XML cannot hold the character 0";
       } catch (const EDBClient& e) {
         EXPECT_TRUE(refused) << e.Message();
@@ -66,13 +66,13 @@ TEST_P(ControlBytes, ComeBackFromEveryWriterOrAreRefusedByName) {
       std::vector<std::string> readings = {bytes};
       // A comment among the rows sends the XML through the parser's tree
       // rather than the scan in place.
-      if (format != Format::Binary) readings.push_back(std::string(bytes).insert(bytes.find("<ROWDATA>") + 9, "<!---->"));
+      if (format != PacketForm::Binary) readings.push_back(std::string(bytes).insert(bytes.find("<ROWDATA>") + 9, "<!---->"));
       for (const std::string& reading : readings) {
         engine::PacketContents read;
         ASSERT_NO_THROW(read = engine::ReadPacket(reading.data(), reading.size()));
         ASSERT_EQ(read.Store.RowCount(), 2u);
         EXPECT_EQ(read.Store.GetValue(0, 0).Bytes, inside);
-        const bool padding = b == 0 && format == Format::Binary && kind.BinaryPadding;
+        const bool padding = b == 0 && format == PacketForm::Binary && kind.BinaryPadding;
         EXPECT_EQ(read.Store.GetValue(1, 0).Bytes, padding ? "z" : atEnd);
       }
     }

@@ -115,7 +115,8 @@ class GridContextMenuTest : public ::testing::Test {
 TEST_F(GridContextMenuTest, ComesUpByKeyboardOnItsFirstEntryAndByARightClickOnADataCellOnly) {
   const std::string entries =
       "Sort by this column [Ctrl+Shift+S]|Find [Ctrl+F]|Copy [Ctrl+C]|Copy record [Ctrl+Shift+C]|"
-      "Fit column [Ctrl+Shift+W]|Refresh [F5]";
+      "Fit column [Ctrl+Shift+W]|Refresh [F5]|Keep only matching records [Ctrl+Shift+F]|"
+      "Show all records [Ctrl+Shift+L]";
   struct Way {
     const char* name;
     std::function<void()> open;
@@ -157,7 +158,8 @@ TEST_F(GridContextMenuTest, AScreenReaderHearsEachEntryWithItsKeys) {
   ASSERT_TRUE(up);
   EXPECT_EQ(read,
             "Sort by this column [;;Ctrl+Shift+S] focused|Find [;;Ctrl+F]|Copy [;;Ctrl+C]|"
-            "Copy record [;;Ctrl+Shift+C]|Fit column [;;Ctrl+Shift+W]|Refresh [;;F5]");
+            "Copy record [;;Ctrl+Shift+C]|Fit column [;;Ctrl+Shift+W]|Refresh [;;F5]|"
+            "Keep only matching records [;;Ctrl+Shift+F]|Show all records [;;Ctrl+Shift+L]");
 }
 
 TEST_F(GridContextMenuTest, SortByThisColumnIsTheTitleClickOfTheCurrentColumn) {

@@ -30,6 +30,10 @@ which starts the program and reads its windows its own way:
   d.expect_blank_grid(p, w)   the grid of a table it never saw open
   d.edit(p)                   the search edit's (text, focused, selection)
   d.titles(p)                 the grid's column titles
+  d.first_column(p)           the first column's texts as a screen reader
+                              reads the grid, top row first
+  d.note(p)                   the panel's note as a screen reader reads it;
+                              None while there is none
   d.rows_in_view(p)           how many data rows the grid shows, where the
                               harness can tell (else None)
   d.expect_current(p, value, row=None)
@@ -430,6 +434,107 @@ def refresh_failures(d):
     d.keys(*select_edit_text())
     d.type(values[5])
     d.expect_current(p, values[5])
+    d.finish(p, w, box, before)
+
+
+# ---- keeping only the matching records ---------------------------------------
+
+KEPT_BARCODE = "4713939534091"
+PRODUCTS = ["Oolong", "Mochi", "Cake", "Tea", "Bun", "Soy milk", "Pineapple", "Jelly", "Noodles", "Rice"]
+
+
+def prints_csv(records):
+    """Prints of four barcodes in turn, a product each, in key-in time order."""
+    lines = ["KEYINTIME:string(19),BARCODE:string(13),PRODUCT:string(12)"]
+    for i in range(records):
+        lines.append(f"2026/01/05 {8 + i // 60:02}:{i % 60:02}:00,471393953409{i % 4},{PRODUCTS[(i * 7) % 10]}")
+    return "\n".join(lines) + "\n"
+
+
+def note_says(field, text, kept, total):
+    """The note of one condition, in English or, where the user's language
+    is Traditional Chinese (the Windows runs), in Chinese."""
+    return {f'{field} begins with "{text}" · {kept} of {total} records', f"{field} 開頭為「{text}」 · {kept} 筆，共 {total} 筆"}
+
+
+def expect_note(d, p, what, field, text, kept, total):
+    d.wait.until(what, lambda: d.note(p) in note_says(field, text, kept, total), p,
+                 describe=lambda: f"the note {d.note(p)!r}")
+
+
+def kept_prints(csv):
+    """The KEYINTIME and PRODUCT of every print of the kept barcode."""
+    rows = [line.split(",") for line in csv.splitlines()[1:]]
+    return [(time, product) for time, barcode, product in rows if barcode == KEPT_BARCODE]
+
+
+def back_in_the_first_column(d, p, w):
+    """The focus back in the grid, its current cell in the first column."""
+    d.keys("Tab")
+    d.wait.until("the focus back in the grid", lambda: not d.edit(p)[1], p)
+    d.window_keys(p, w, "Home")
+
+
+@case("keep_a_barcodes_prints")
+def keep_a_barcodes_prints(d):
+    box = d.sandbox()
+    csv = prints_csv(40)
+    d.make_packet(box.data, csv=csv)
+    p = d.start(box)
+    w = d.expect_loaded(p, box)
+    check(d.note(p) is None, f"a note before any condition: {d.note(p)!r}")
+    kept = kept_prints(csv)
+
+    # The barcode's column sorted by keyboard (its current cell, then Sort
+    # by this column), its prints kept from the search edit.
+    d.window_keys(p, w, "Right", "ctrl+shift+s")
+    d.wait.until("the focus in the edit after sorting by the barcode", lambda: d.edit(p)[1], p)
+    d.keys(*select_edit_text())
+    d.type(KEPT_BARCODE)
+    d.wait.equal("the edit while typing", lambda: d.edit(p)[0], KEPT_BARCODE, p)
+    d.keys("ctrl+shift+f")
+    expect_note(d, p, "the note", "BARCODE", KEPT_BARCODE, 10, 40)
+    d.wait.equal("the kept records", lambda: d.first_column(p), [t for t, _ in kept], p)
+    d.screenshot(p, "kept", w)
+    back_in_the_first_column(d, p, w)
+    d.expect_current(p, kept[0][0])
+
+    # Sorted by PRODUCT from the grid (descending: the last sort was
+    # ascending), then a product searched for among the kept prints.
+    d.window_keys(p, w, "Right", "Right", "ctrl+shift+s")
+    names = ["KEYINTIME", "BARCODE", DESCENDING + "PRODUCT"]
+    d.wait.equal("the titles after sorting by PRODUCT", lambda: d.titles(p), names, p)
+    by_product = sorted(kept, key=lambda k: k[1], reverse=True)
+    d.wait.equal("the kept records by PRODUCT", lambda: d.first_column(p), [t for t, _ in by_product], p)
+    d.wait.until("the focus in the edit after sorting by PRODUCT", lambda: d.edit(p)[1], p)
+    d.keys(*select_edit_text())
+    d.type("mo")
+    d.wait.equal("the edit while typing", lambda: d.edit(p)[0], "mo", p)
+    target = next(t for t, product in by_product if product.startswith("Mo"))
+    back_in_the_first_column(d, p, w)
+    d.expect_current(p, target)
+    d.click_edit(p, w)
+    d.keys(*select_edit_text())
+    d.type("no")  # only prints of other barcodes are of noodles: nothing moves
+    d.wait.equal("the edit while typing", lambda: d.edit(p)[0], "no", p)
+    back_in_the_first_column(d, p, w)
+    d.expect_current(p, target)
+
+    # F5: the file read again keeps the condition on the new records.
+    csv = prints_csv(44)
+    d.make_packet(box.data, csv=csv)
+    before = box.state()
+    d.window_keys(p, w, "F5")
+    expect_note(d, p, "the note after F5", "BARCODE", KEPT_BARCODE, 11, 44)
+    kept = kept_prints(csv)
+    d.wait.equal("the kept records after F5", lambda: d.first_column(p),
+                 [t for t, _ in sorted(kept, key=lambda k: k[1], reverse=True)], p)
+    d.expect_current(p, target)
+
+    # Every record back, on the same one.
+    d.window_keys(p, w, "ctrl+shift+l")
+    d.wait.equal("the note after Show all records", lambda: d.note(p), None, p)
+    d.expect_current(p, target)
     d.finish(p, w, box, before)
 
 

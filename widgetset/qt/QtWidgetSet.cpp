@@ -1,5 +1,6 @@
 // TQtWidgetSet: native controls, metrics, the error box and the event loop
 // on Qt 6 Widgets.
+#include "widgetset/qt/QtLabel.h"
 #include "widgetset/qt/QtWidgetSet.h"
 
 #include <QAccessible>
@@ -89,6 +90,10 @@ std::unique_ptr<TNativeEdit> TQtWidgetSet::CreateEdit(TNativeControl& parent, TN
 std::unique_ptr<TNativePaintBox> TQtWidgetSet::CreatePaintBox(TNativeControl& parent,
                                                               TNativeEvents& events) {
   return std::make_unique<TQtPaintBox>(ClientWidgetOf(parent), events);
+}
+
+std::unique_ptr<TNativeLabel> TQtWidgetSet::CreateLabel(TNativeControl& parent, TNativeEvents& events) {
+  return std::make_unique<TQtLabel>(ClientWidgetOf(parent), events);
 }
 
 TTextMetrics TQtWidgetSet::FontMetrics(const TFontDesc& font) {

@@ -1,5 +1,6 @@
 // TWin32WidgetSet: native controls, metrics, the error box, the message
 // loop, posted calls, timers and the clipboard on the Win32 API.
+#include "widgetset/win32/Win32Label.h"
 #include "widgetset/win32/Win32WidgetSet.h"
 
 #include <objbase.h>
@@ -71,6 +72,10 @@ std::unique_ptr<TNativeEdit> TWin32WidgetSet::CreateEdit(TNativeControl& parent,
 
 std::unique_ptr<TNativePaintBox> TWin32WidgetSet::CreatePaintBox(TNativeControl& parent, TNativeEvents& events) {
   return std::make_unique<TWin32PaintBox>(HandleOf(parent), events, *this);
+}
+
+std::unique_ptr<TNativeLabel> TWin32WidgetSet::CreateLabel(TNativeControl& parent, TNativeEvents& events) {
+  return std::make_unique<TWin32Label>(HandleOf(parent), events, *this);
 }
 
 std::shared_ptr<TNativeFont> TWin32WidgetSet::KeptFont(const TFontDesc& font) { return Fonts_.Find(font); }

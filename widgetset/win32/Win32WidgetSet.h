@@ -23,6 +23,7 @@ class TWin32WidgetSet final : public TWidgetSet {
   std::unique_ptr<TNativeWindow> CreateWindow(TNativeEvents& events) override;
   std::unique_ptr<TNativeEdit> CreateEdit(TNativeControl& parent, TNativeEvents& events) override;
   std::unique_ptr<TNativePaintBox> CreatePaintBox(TNativeControl& parent, TNativeEvents& events) override;
+  std::unique_ptr<TNativeLabel> CreateLabel(TNativeControl& parent, TNativeEvents& events) override;
 
   TTextMetrics FontMetrics(const TFontDesc& font) override;
   int TextWidth(const TFontDesc& font, std::string_view text) override;
