@@ -145,12 +145,21 @@ void RunPieces(size_t count, unsigned threads, Run run) {
 }  // namespace
 
 void CompactColumns(RecordStore& store, unsigned threads) {
-  std::vector<std::unique_ptr<Coding>> codings;
-  std::vector<Piece> pieces;
+  std::vector<size_t> spread;
   for (size_t k = 0; k < store.ColumnCount(); ++k) {
     const Column& c = store.At(k);
-    if (!c.IsVariable() || c.Shape() != ValueShape::Spread || c.Count() == 0) continue;
-    bool coding = LooksFew(c);
+    if (c.IsVariable() && c.Shape() == ValueShape::Spread && c.Count() > 0) spread.push_back(k);
+  }
+  // A sample spread over a whole column misses the cache at almost every
+  // record: the columns are sampled side by side.
+  std::vector<char> looksFew(spread.size());
+  RunPieces(spread.size(), threads, [&](size_t i) { looksFew[i] = LooksFew(store.At(spread[i])); });
+  std::vector<std::unique_ptr<Coding>> codings;
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < spread.size(); ++i) {
+    const size_t k = spread[i];
+    const Column& c = store.At(k);
+    bool coding = looksFew[i];
     if (coding) {
       codings.push_back(std::make_unique<Coding>());
       codings.back()->Column = k;
@@ -211,9 +220,9 @@ void CompactColumns(RecordStore& store, unsigned threads) {
   for (size_t p = 0; p < pieces.size(); ++p)
     for (size_t i : chosen)
       if (pieces[p].Column == codings[i]->Column) codedPieces.push_back(p * codings.size() + i);
-  // One pass over a byte or two a record: here, rather than on threads
-  // started for it.
-  for (size_t j = 0; j < codedPieces.size(); ++j) {
+  // Each piece writes the codes of its own rows, and takes their pages on
+  // the thread that writes them.
+  RunPieces(codedPieces.size(), threads, [&](size_t j) {
     const Piece& p = pieces[codedPieces[j] / codings.size()];
     size_t i = codedPieces[j] % codings.size();
     const uint16_t* numbers = codings[i]->Numbers.data();
@@ -227,7 +236,7 @@ void CompactColumns(RecordStore& store, unsigned threads) {
         std::memcpy(out + size_t(r) * 2, &code, 2);
       }
     }
-  }
+  });
   for (size_t i : chosen) {
     Coding& coding = *codings[i];
     LargeArray<uint32_t> offsets;
