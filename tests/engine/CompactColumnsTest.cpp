@@ -42,6 +42,15 @@ std::vector<ShapeCase> ShapeCases() {
          return "product " + std::to_string((r * 7919) % 300);
        },
        ValueShape::Coded, 2, {"product 29", "PRODUCT 299", "product 3", "product 300"}},
+      // Numbered in pieces of 262144 records, each its own first-seen
+      // order of the values: the second piece meets them the other way round.
+      {"CodesOfEveryPieceOfRowsAreTheColumns", 262144 * 2 + 5000,
+       [](uint32_t r) -> std::optional<std::string> {
+         if (r % 97 == 5) return std::nullopt;
+         uint32_t v = (r * 7919) % 300;
+         return "item " + std::to_string(r / 262144 == 1 ? 299 - v : v);
+       },
+       ValueShape::Coded, 2, {"item 29", "ITEM 299", "item 3", "item 300"}},
       {"ValuesOfOneLengthLoseTheirOffsets", 30000,
        [](uint32_t r) -> std::optional<std::string> { return "471" + std::to_string(100000000 + r * 7); },
        ValueShape::Uniform, 0, {"4711000000", "471100209993", "471100209994", "47"}},
