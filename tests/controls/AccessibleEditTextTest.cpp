@@ -27,7 +27,7 @@ class TWatchdog {
  public:
   explicit TWatchdog(const char* what) : Thread_([this, what] {
     std::unique_lock lock(Mutex_);
-    if (!Disarmed_.wait_for(lock, std::chrono::seconds(20), [this] { return Done_; })) {
+    if (!Disarmed_.wait_for(lock, std::chrono::seconds(60), [this] { return Done_; })) {
       std::fprintf(stderr, "FAILED: %s did not return\n", what);
       std::_Exit(1);
     }

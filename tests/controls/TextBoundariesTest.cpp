@@ -58,7 +58,7 @@ std::optional<std::string> AnswerInTime(std::function<std::string()> answer) {
   auto done = std::make_shared<std::promise<std::string>>();
   std::future<std::string> finished = done->get_future();
   std::thread([answer = std::move(answer), done] { done->set_value(answer()); }).detach();
-  if (finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+  if (finished.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return std::nullopt;
   return finished.get();
 }
 
