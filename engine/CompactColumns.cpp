@@ -150,10 +150,13 @@ void CompactColumns(RecordStore& store, unsigned threads) {
     const Column& c = store.At(k);
     if (c.IsVariable() && c.Shape() == ValueShape::Spread && c.Count() > 0) spread.push_back(k);
   }
+  // Threads for sampling and for writing codes only where there is more
+  // than a piece of rows: below that, starting them takes longer.
+  const unsigned sideBySide = store.RowCount() > PieceRows ? threads : 1;
   // A sample spread over a whole column misses the cache at almost every
   // record: the columns are sampled side by side.
   std::vector<char> looksFew(spread.size());
-  RunPieces(spread.size(), threads, [&](size_t i) { looksFew[i] = LooksFew(store.At(spread[i])); });
+  RunPieces(spread.size(), sideBySide, [&](size_t i) { looksFew[i] = LooksFew(store.At(spread[i])); });
   std::vector<std::unique_ptr<Coding>> codings;
   std::vector<Piece> pieces;
   for (size_t i = 0; i < spread.size(); ++i) {
@@ -222,7 +225,7 @@ void CompactColumns(RecordStore& store, unsigned threads) {
       if (pieces[p].Column == codings[i]->Column) codedPieces.push_back(p * codings.size() + i);
   // Each piece writes the codes of its own rows, and takes their pages on
   // the thread that writes them.
-  RunPieces(codedPieces.size(), threads, [&](size_t j) {
+  RunPieces(codedPieces.size(), sideBySide, [&](size_t j) {
     const Piece& p = pieces[codedPieces[j] / codings.size()];
     size_t i = codedPieces[j] % codings.size();
     const uint16_t* numbers = codings[i]->Numbers.data();
