@@ -97,12 +97,18 @@ TEST(MappingGuardDeathTest, AFaultOutsideTheGuardedRangeEndsTheProcessAsBefore) 
 
 void ExitWith42(int) { _exit(42); }
 
+// A handler there before any guard, which ends the process with 42: a
+// fault that reaches it was passed on.
+void BusErrorsExitWith42() {
+  struct sigaction before = {};
+  before.sa_handler = ExitWith42;
+  sigaction(SIGBUS, &before, nullptr);
+}
+
 TEST(MappingGuardDeathTest, AFaultOutsideTheGuardedRangeGoesToTheHandlerThereWasBefore) {
   TempDir dir;
   auto fault = [&] {
-    struct sigaction previous = {};
-    previous.sa_handler = ExitWith42;
-    sigaction(SIGBUS, &previous, nullptr);
+    BusErrorsExitWith42();
     MappedPages guarded(dir, "guarded", 2), other(dir, "other", 2);
     const TMappingGuard guard(guarded.Begin(), guarded.Size);
     other.CutTo(0);
@@ -131,9 +137,7 @@ bool CountingInPlace() {
 TEST(MappingGuardDeathTest, AHandlerInstalledOverTheGuardsStaysAndFaultsPassThroughItWhenTheGuardsAreGone) {
   TempDir dir;
   auto chain = [&] {
-    struct sigaction first = {};
-    first.sa_handler = ExitWith42;
-    sigaction(SIGBUS, &first, nullptr);
+    BusErrorsExitWith42();
     MappedPages earlier(dir, "earlier", 2), later(dir, "later", 2), other(dir, "other", 2);
     {
       const TMappingGuard guard(earlier.Begin(), earlier.Size);
