@@ -8,7 +8,7 @@ using TKind = TAccessibleEvent::TKind;
 
 void TAccessibleAnnouncer::SetSource(const TAccessibleTableSource* source) {
   Source_ = source;
-  HasAnnounced_ = HasSelected_ = false;
+  HasAnnounced_ = HasSelected_ = HasNote_ = false;
   FocusedTitle_ = -1;
   HeaderAction_ = false;
   Titles_.clear();
@@ -25,6 +25,7 @@ void TAccessibleAnnouncer::StartWatching() {
 TAccessibleEvents TAccessibleAnnouncer::TableChanged() {
   TAccessibleEvents events;
   if (!Source_) return events;
+  HasNote_ = false;
   if (Watching_) {
     events.push_back({TKind::RowsReset});
     LookAtTitles(&events);
@@ -60,7 +61,7 @@ TAccessibleEvents TAccessibleAnnouncer::FocusGained() {
   TAccessibleEvents events;
   if (!Source_) return events;
   Focused_ = true;
-  HasAnnounced_ = false;
+  HasAnnounced_ = HasNote_ = false;
   // A title acted on keeps the focus until the action ends.
   if (HeaderAction_) return events;
   TPlace current;
@@ -74,7 +75,7 @@ TAccessibleEvents TAccessibleAnnouncer::FocusGained() {
 
 TAccessibleEvents TAccessibleAnnouncer::FocusLost() {
   Focused_ = false;
-  HasAnnounced_ = false;
+  HasAnnounced_ = HasNote_ = false;
   FocusedTitle_ = -1;
   return {};
 }
@@ -84,7 +85,7 @@ TAccessibleEvents TAccessibleAnnouncer::HeaderActionBegins(int column) {
   if (!Source_ || !Focused_ || column < 0 || column >= Source_->AccessibleColumnCount()) return events;
   HeaderAction_ = true;
   FocusedTitle_ = column;
-  HasAnnounced_ = false;
+  HasAnnounced_ = HasNote_ = false;
   events.push_back({TKind::Focus, -1, column});
   return events;
 }
@@ -95,6 +96,24 @@ TAccessibleEvents TAccessibleAnnouncer::HeaderActionEnds() {
   HeaderAction_ = false;
   if (Source_ && Focused_) TellCurrent(events);
   return events;
+}
+
+TAccessibleEvents TAccessibleAnnouncer::NoteTold(const AnsiString& note) {
+  TAccessibleEvents events;
+  HasNote_ = false;
+  Note_.clear();
+  if (!Source_ || !Watching_ || !Focused_ || HeaderAction_ || note.empty()) return events;
+  // The focus is on the current cell as last told, or with no cell on the
+  // table itself.
+  NotePlace_ = HasAnnounced_ ? Announced_ : TPlace{};
+  Note_ = note;
+  HasNote_ = true;
+  events.push_back({TKind::DescriptionChanged, NotePlace_.Row, NotePlace_.Column});
+  return events;
+}
+
+AnsiString TAccessibleAnnouncer::PlaceNote(int row, int column) const {
+  return HasNote_ && NotePlace_ == TPlace{row, column} ? Note_ : AnsiString();
 }
 
 bool TAccessibleAnnouncer::Current(TPlace& place) const {
@@ -110,6 +129,7 @@ void TAccessibleAnnouncer::TellCurrent(TAccessibleEvents& events) {
   }
   if (Focused_ && !HeaderAction_) {
     if (HasAnnounced_ && current == Announced_) return;
+    HasNote_ = false;
     events.push_back({TKind::Focus, current.Row, current.Column});
     events.push_back({TKind::Selection, current.Row, current.Column});
     HasAnnounced_ = HasSelected_ = true;

@@ -14,6 +14,10 @@
 //   place, focused otherwise.
 // - A title whose text or sort changed in place says so, which a reader on
 //   that title (a sort under way) speaks.
+// - A note on what the table now holds (the records kept, or all shown
+//   again) is told once as a change of the focused place's description,
+//   which carries it until the focus moves or the table changes: a reader
+//   speaks what the place it is on says of itself, and nothing else.
 #pragma once
 
 #include <vector>
@@ -59,6 +63,11 @@ class TAccessibleAnnouncer {
   // still has the keyboard.
   TAccessibleEvents HeaderActionBegins(int column);
   TAccessibleEvents HeaderActionEnds();
+  // A note for a reader on the control to hear now; nothing while the
+  // control has no keyboard, or a title is being acted on.
+  TAccessibleEvents NoteTold(const AnsiString& note);
+  // What a place says besides its name: the note, where it was told.
+  AnsiString PlaceNote(int row, int column) const;
 
   // What the states of the table's places say.
   bool Focused() const { return Focused_; }
@@ -85,6 +94,10 @@ class TAccessibleAnnouncer {
   TPlace Announced_;
   bool HasSelected_ = false;
   TPlace Selected_;
+  // The note and the place it was told on, until the focus leaves it.
+  bool HasNote_ = false;
+  TPlace NotePlace_;
+  AnsiString Note_;
   // Each title's text and sort as last told.
   std::vector<AnsiString> Titles_;
   std::vector<AnsiString> Sorts_;

@@ -38,6 +38,14 @@ void TCustomControl::AccessibleCurrentCellMoved() {
   if (Native() && AccessibleTable_) PaintBox()->AccessibleCurrentCellMoved();
 }
 
+void TCustomControl::TellAccessibleNote(const AnsiString& note) {
+  if (!AccessibleTable_) {
+    TWinControl::TellAccessibleNote(note);
+    return;
+  }
+  if (Native()) PaintBox()->AccessibleNoteTold(note);
+}
+
 void TCustomControl::AccessibleHeaderActionBegins(int column) {
   if (Native() && AccessibleTable_) PaintBox()->AccessibleHeaderActionBegins(column);
 }

@@ -18,6 +18,9 @@ class TCustomControl : public TWinControl {
   void Invalidate();
   void InvalidateRect(const TRect& rect);
 
+  // A table's note is told on the place the focus is on within it.
+  void TellAccessibleNote(const AnsiString& note) override;
+
  protected:
   // Draws the control; the canvas is bound to the native canvas meanwhile.
   virtual void Paint() {}

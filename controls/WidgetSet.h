@@ -204,6 +204,8 @@ class TNativePaintBox : public TNativeControl {
   // if the control still has it, or when the control gains it again.
   virtual void AccessibleHeaderActionBegins(int column) {}
   virtual void AccessibleHeaderActionEnds() {}
+  // A note on what the table now holds, for a reader in it to hear.
+  virtual void AccessibleNoteTold(const AnsiString& note) {}
 };
 
 enum class TMessageBoxIcon { None, Stop };

@@ -8,6 +8,7 @@
 #include "controls/CommandKeys.h"
 #include "controls/Form.h"
 #include "rtl/ScopeExit.h"
+#include "rtl/Texts.h"
 
 static const TRegisterClass<TWinControl, TControl> WinControlClass("TWinControl",
                                                                     [](TClassBuilder<TWinControl>&) {});
@@ -89,6 +90,15 @@ void TWinControl::AccessibleNameChanged() {
 
 void TWinControl::AccessibleDescriptionChanged() {
   if (Native_) Native_->SetAccessibleDescription(AccessibleDescription());
+}
+
+// The native keeps the note with the description until the description is
+// told again; a reader speaks a description only when it changes.
+void TWinControl::TellAccessibleNote(const AnsiString& note) {
+  if (!Native_ || !Focused() || note.empty()) return;
+  const AnsiString description = AccessibleDescription();
+  Native_->SetAccessibleDescription(
+      description.empty() ? note : Format(ProgramText(TText::FoundAndColumn), {note, description}));
 }
 
 void TWinControl::SetName(const AnsiString& name) {

@@ -46,6 +46,10 @@ class TWinControl : public TControl, protected TNativeEvents {
   // window's keys, wherever the focus is.
   virtual const TCommandList* Commands() const { return nullptr; }
   bool Focused() const;
+  // A note on what the window now shows, for a reader on the control to
+  // hear once, told before what describes the control. Nothing while the
+  // control has not the keyboard.
+  virtual void TellAccessibleNote(const AnsiString& note);
   virtual void SetFocus();
 
   // Names the native to assistive technology as well.

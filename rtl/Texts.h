@@ -27,13 +27,15 @@ enum class TText {
   // The panel's note while conditions keep some records: each condition
   // ("%s begins with \"%s\"": field name, text), joined by the list
   // separator, then the note separator and the count ("%s of %s records":
-  // kept, all); or why no condition was set.
+  // kept, all); or why no condition was set. What a reader hears once the
+  // conditions are gone ("all %s records shown": all).
   NoteCondition,
   NoteListSeparator,
   NoteSeparator,
   NoteCount,
   NoteNoConditionOnField,
   NoteTableClosed,
+  NoteAllRecords,
   // How the order in force sorts by a column, told with its title.
   SortedAscending,
   SortedDescending,

@@ -65,6 +65,11 @@ AnsiString TCustomSearchEdit::AccessibleDescription() const {
   return Found_.empty() ? column : Format(ProgramText(TText::FoundAndColumn), {Found_, column});
 }
 
+void TCustomSearchEdit::TellAccessibleNote(const AnsiString& note) {
+  Found_.clear();
+  TCustomEdit::TellAccessibleNote(note);
+}
+
 void TCustomSearchEdit::DoExit() {
   // What the search found is told while the user searches.
   if (!Found_.empty()) {

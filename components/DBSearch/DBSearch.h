@@ -47,6 +47,9 @@ class TCustomSearchEdit : public TCustomEdit {
   // user types, what the search found comes first: the record's value and
   // its place ("4713939534091, row 512 of 1000; ..."), or "no match".
   AnsiString AccessibleDescription() const override;
+  // A note on other records shown: where the last search found its record
+  // no longer holds, and is not told with it.
+  void TellAccessibleNote(const AnsiString& note) override;
 
  protected:
   void WndProc(TMessage& message) override;

@@ -82,6 +82,13 @@ void TFormQuillmark::ShowNote(const AnsiString& text) {
   if (!FilterNote_) return;
   FilterNote_->SetCaption(text);
   FilterNote_->SetVisible(!text.empty());
+  TellNote(text);
+}
+
+// The note is heard where the user is: the label never has the keyboard,
+// and a reader speaks of the control that has it.
+void TFormQuillmark::TellNote(const AnsiString& text) {
+  if (TWinControl* focused = Screen->ActiveControl()) focused->TellAccessibleNote(text);
 }
 
 void TFormQuillmark::UpdateNote() {
@@ -119,8 +126,12 @@ void TFormQuillmark::KeepMatchingRecords() {
 }
 
 void TFormQuillmark::ShowAllRecords() {
+  const bool hadConditions = !ClientDataSet1->Conditions().empty();
   ClientDataSet1->ClearConditions();
   UpdateNote();
+  if (hadConditions && ClientDataSet1->Active())
+    TellNote(Format(ProgramText(TText::NoteAllRecords),
+                    {GroupedCount(ClientDataSet1->AllRecordCount(), FormatSettings().ThousandSeparator)}));
 }
 
 void TFormQuillmark::AddCommands() {

@@ -65,6 +65,7 @@ class TFormQuillmark : public TForm {
   void CreateFilterNote();
   // Shows `text` in the note; an empty one hides it.
   void ShowNote(const AnsiString& text);
+  void TellNote(const AnsiString& text);
   // The note as the conditions in force make it.
   void UpdateNote();
   void PlaceNote();

@@ -23,6 +23,7 @@ constexpr TTextEntry ChineseTraditionalEntries[] = {
     {TText::NoteCount, "%s 筆，共 %s 筆"},
     {TText::NoteNoConditionOnField, "%s 是備忘或二進位欄位，無法設定條件"},
     {TText::NoteTableClosed, "資料表未開啟，未設定條件"},
+    {TText::NoteAllRecords, "已顯示全部 %s 筆紀錄"},
     {TText::SortedAscending, "遞增排序"},
     {TText::SortedDescending, "遞減排序"},
     {TText::NameAndDescription, "%s，%s"},

@@ -20,6 +20,7 @@ constexpr TTextEntry EnglishEntries[] = {
     {TText::NoteCount, "%s of %s records"},
     {TText::NoteNoConditionOnField, "%s is a memo or blob field: it takes no condition"},
     {TText::NoteTableClosed, "No records are open: no condition was set"},
+    {TText::NoteAllRecords, "all %s records shown"},
     {TText::SortedAscending, "sorted ascending"},
     {TText::SortedDescending, "sorted descending"},
     {TText::NameAndDescription, "%s, %s"},

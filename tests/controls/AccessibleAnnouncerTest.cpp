@@ -57,9 +57,12 @@ class TRecords final : public TAccessibleTableSource {
 // One thing that happens, as the control tells its announcer. `Change`
 // alters the table first.
 struct TStep {
-  enum TKind { Watch, Table, Moved, Gained, Lost, Begins, Ends } Kind;
+  enum TKind { Watch, Table, Moved, Gained, Lost, Begins, Ends, Noted, Reads } Kind;
   std::function<void(TRecords&)> Change;
   int Column = 0;
+  // A note told; or, reading a place, its row.
+  std::string Note = {};
+  int Row = 0;
 };
 
 TStep Watched() { return {TStep::Watch, nullptr}; }
@@ -77,6 +80,9 @@ TStep MoveBy(int distance) {
 TStep TableChange(std::function<void(TRecords&)> change) { return {TStep::Table, std::move(change)}; }
 TStep TitleActionBegins(int column) { return {TStep::Begins, nullptr, column}; }
 TStep TitleActionEnds() { return {TStep::Ends, nullptr}; }
+TStep NoteTold(std::string note) { return {TStep::Noted, nullptr, 0, std::move(note)}; }
+// What a reader reads of the place besides its name, once it asks.
+TStep PlaceRead(int row, int column) { return {TStep::Reads, nullptr, column, {}, row}; }
 
 std::string Place(int row, int column) {
   if (row == TAccessibleEvent::TablePlace) return "table";
@@ -116,6 +122,12 @@ std::string Follow(TRecords& table, const std::vector<TStep>& steps) {
       case TStep::Lost: trace += Text(announcer.FocusLost()); break;
       case TStep::Begins: trace += Text(announcer.HeaderActionBegins(step.Column)); break;
       case TStep::Ends: trace += Text(announcer.HeaderActionEnds()); break;
+      case TStep::Noted: trace += Text(announcer.NoteTold(step.Note)); break;
+      case TStep::Reads: {
+        const AnsiString note = announcer.PlaceNote(step.Row, step.Column);
+        trace += Place(step.Row, step.Column) + (note.empty() ? " says nothing" : " says " + note);
+        break;
+      }
     }
     trace += "|";
   }
@@ -206,7 +218,45 @@ INSTANTIATE_TEST_SUITE_P(
                      "reset; selection 0,0; |"},
         AnnounceCase{"before anybody reads the table its changes are not told",
                      {TableChange(Sorted), Watched(), TableChange(nullptr)},
-                     "selection 0,0; |reset; selection 0,0; |"}),
+                     "selection 0,0; |reset; selection 0,0; |"},
+        AnnounceCase{"records kept: the focused cell renamed, then its description says the note",
+                     {Watched(), FocusIn(), Move(5), TableChange(nullptr), NoteTold("3 of 1,000 records"),
+                      PlaceRead(5, 0), PlaceRead(0, 0)},
+                     "focus 0,0; selection 0,0; |focus 5,0; selection 5,0; |reset; name 5,0; selection 5,0; |"
+                     "description 5,0; |5,0 says 3 of 1,000 records|0,0 says nothing|"},
+        AnnounceCase{"records kept with another current record: focus on it, then the note there",
+                     {Watched(), FocusIn(), Move(5), TableChange([](TRecords& t) {
+                        t.Rows = 3;
+                        t.MoveTo(0);
+                      }),
+                      NoteTold("3 of 1,000 records"), PlaceRead(0, 0)},
+                     "focus 0,0; selection 0,0; |focus 5,0; selection 5,0; |reset; focus 0,0; selection 0,0; |"
+                     "description 0,0; |0,0 says 3 of 1,000 records|"},
+        AnnounceCase{"nothing kept: the table has the focus and says the note",
+                     {Watched(), FocusIn(), TableChange([](TRecords& t) { t.Rows = 0; }),
+                      NoteTold("0 of 1,000 records"), PlaceRead(TAccessibleEvent::TablePlace, 0)},
+                     "focus 0,0; selection 0,0; |reset; focus table; |description table; |"
+                     "table says 0 of 1,000 records|"},
+        AnnounceCase{"the note is heard once: a move takes it off the cell",
+                     {Watched(), FocusIn(), NoteTold("all 1,000 records shown"), Move(1), PlaceRead(0, 0),
+                      PlaceRead(1, 0)},
+                     "focus 0,0; selection 0,0; |description 0,0; |focus 1,0; selection 1,0; |0,0 says nothing|"
+                     "1,0 says nothing|"},
+        AnnounceCase{"a re-read takes the note off, and the next note is told anew",
+                     {Watched(), FocusIn(), NoteTold("3 of 1,000 records"), TableChange(nullptr),
+                      PlaceRead(0, 0), NoteTold("2 of 500 records"), PlaceRead(0, 0)},
+                     "focus 0,0; selection 0,0; |description 0,0; |reset; name 0,0; selection 0,0; |"
+                     "0,0 says nothing|description 0,0; |0,0 says 2 of 500 records|"},
+        AnnounceCase{"without the keyboard, or on a title acted on, a note is not told",
+                     {Watched(), NoteTold("3 of 1,000 records"), PlaceRead(0, 0), FocusIn(), TitleActionBegins(1),
+                      NoteTold("3 of 1,000 records"), PlaceRead(-1, 1)},
+                     "|0,0 says nothing|focus 0,0; selection 0,0; |focus title 1; ||title 1 says nothing|"},
+        AnnounceCase{"an empty note tells nothing and takes the last one off",
+                     {Watched(), FocusIn(), NoteTold("3 of 1,000 records"), NoteTold(""), PlaceRead(0, 0)},
+                     "focus 0,0; selection 0,0; |description 0,0; ||0,0 says nothing|"},
+        AnnounceCase{"before anybody reads the table a note is not told",
+                     {FocusIn(), NoteTold("3 of 1,000 records"), PlaceRead(0, 0)},
+                     "focus 0,0; selection 0,0; ||0,0 says nothing|"}),
     RowName());
 
 TEST(AccessibleAnnouncerSourceTest, WithoutATableNothingIsTold) {

@@ -15,8 +15,9 @@
 //                          middle and beside it
 //   msaaclient watch PID   prints "ready", then each focus, selection, name
 //                          or description change and reorder event the
-//                          process raises, with the name and role of its
-//                          object read at once; ends when its input closes
+//                          process raises, with the name, description and
+//                          role of its object read at once; ends when its
+//                          input closes
 #include <windows.h>
 #include <oleacc.h>
 #include <shellapi.h>
@@ -164,7 +165,7 @@ void CALLBACK Seen(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG 
   DWORD process = 0;
   if (window) GetWindowThreadProcessId(window, &process);
   if (!name || process != Watched) return;
-  std::string read = "\"name\": null, \"role\": null";
+  std::string read = "\"name\": null, \"description\": null, \"role\": null";
   IAccessible* object = nullptr;
   VARIANT child;
   VariantInit(&child);
@@ -175,6 +176,7 @@ void CALLBACK Seen(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG 
     VariantInit(&role);
     const HRESULT roleRead = object->get_accRole(child, &role);
     read = "\"name\": " + Text([&](BSTR* t) { return object->get_accName(child, t); }) +
+           ", \"description\": " + Text([&](BSTR* t) { return object->get_accDescription(child, t); }) +
            ", \"role\": " + Number(roleRead, role);
     object->Release();
   }

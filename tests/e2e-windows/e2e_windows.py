@@ -836,6 +836,26 @@ def screen_reader(run):
         by_name = sorted(records, key=lambda r: r[1].encode("cp950"))
         check([[c["name"] for c in row] for row in rows] == by_name,
               f"cells after sorting {[[c['name'] for c in row] for row in rows]}, expected {by_name}")
+
+        # Back in the grid on the first record, Ctrl+Shift+F keeps the records
+        # that begin with its name: the note comes first in the focused
+        # cell's description, told by a description change; Ctrl+Shift+L
+        # tells that all records are shown again.
+        cell = rows[0][0]
+        x, y, w, h = cell["location"]
+        run.click(x - 4, y + h // 2)
+        wait_for("the grid's keyboard back", lambda: read_accessible(run, grid_hwnd)["focus"] is not None, p)
+        value = by_name[0][1]
+        kept = sum(r[1].lower().startswith(value.lower()) for r in records)
+        note = f"NAME 開頭為「{value}」 · {kept} 筆，共 {len(records)} 筆"
+        run.xdotool("key", "ctrl+shift+f")
+        watch.wait("the note told on the grid",
+                   lambda e: e["event"] == "descriptionchange" and e["hwnd"] == grid_hwnd
+                   and (e["description"] or "").startswith(note), p)
+        run.xdotool("key", "ctrl+shift+l")
+        watch.wait("all records shown, told on the grid",
+                   lambda e: e["event"] == "descriptionchange" and e["hwnd"] == grid_hwnd
+                   and (e["description"] or "").startswith(f"已顯示全部 {len(records)} 筆紀錄"), p)
     finally:
         watch.close()
     finish(run, screen, p, screen.main(), folder, before)

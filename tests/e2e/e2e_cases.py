@@ -896,6 +896,47 @@ def screen_reader(s):
         wait_equal("the grid's records after F5", grid.records, 500, p)
         _, _, now = wait_for("the current cell after F5", lambda: (seen := grid.current_record()) and seen[0], p)
         step("reload: F5 with a shorter file", re.escape(now))
+
+        # Keeping only matching records is heard where the keyboard is, the
+        # search edit or the grid: the panel's note with the count; showing
+        # all again says so.
+        _, shorter = s.dump(box.data)
+        values = [r[barcode] for r in shorter]
+
+        def kept_note(text):
+            kept = sum(v.lower().startswith(text.lower()) for v in values)
+            return kept, (re.escape(f'BARCODE begins with "{text}"') + ".*" +
+                          re.escape(f"{kept} of {len(values)} records"))
+
+        def shown_all(name):
+            reader.start_step()
+            s.xdotool("key", "ctrl+shift+l")
+            wait_equal("the records shown again", grid.records, len(values), p)
+            step(name, re.escape(f"all {len(values)} records shown"))
+
+        reader.start_step()
+        s.xdotool("key", "ctrl+f")
+        step("Ctrl+F before keeping records", r"^SearchEdit1 text")
+        prefix = values[len(values) // 3][:5]
+        s.type(prefix)
+        wait_equal("the edit before keeping records", edit.text, prefix, p)
+        kept, note = kept_note(prefix)
+        reader.start_step()
+        s.xdotool("key", "ctrl+shift+f")
+        wait_equal("the records kept from the edit", grid.records, kept, p)
+        step("keep only matching records: the note, in the search edit", note)
+        reader.start_step()
+        s.xdotool("key", "Tab")
+        step("Tab to the kept records", re.escape(prefix))
+        shown_all("show all records: in the grid")
+        # In the grid the edit holds the current record's value.
+        current = wait_for("the edit following the grid", lambda: edit.text() or None, p)
+        kept, note = kept_note(current)
+        reader.start_step()
+        s.xdotool("key", "ctrl+shift+f")
+        wait_equal("the records kept from the grid", grid.records, kept, p)
+        step("keep only matching records: the note, in the grid", note)
+        shown_all("show all records again: in the grid")
         finish(s, p, window, box.state())
 
         # An empty table: its columns and no rows.

@@ -212,6 +212,69 @@ TEST_F(KeepMatchingTest, EachChangeOfTheNoteChangesTheNameAssistiveTechnologyRea
   EXPECT_EQ(Form->FilterNote()->Caption(), "");
 }
 
+// What a reader on the focused control reads of it besides its name: the
+// edit's description, or the grid's focused cell's. The grid's table is
+// asked for first, as a reader does before it hears anything of it.
+std::string FocusedDescription() {
+  QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+  if (!focused) return "(nothing focused)";
+  if (focused->role() == QAccessible::Table) focused = focused->focusChild();
+  return focused ? focused->text(QAccessible::Description).toStdString() : "(no cell focused)";
+}
+
+struct HeardCase {
+  const char* Name;
+  std::function<void(KeepMatchingTest&)> Steps;
+  const char* Description;
+};
+void PrintTo(const HeardCase& c, std::ostream* os) { *os << c.Name; }
+
+class HeardCases : public KeepMatchingTest, public testing::WithParamInterface<HeardCase> {};
+TEST_P(HeardCases, TheFocusedControlSaysTheNote) {
+  QAccessible::queryAccessibleInterface(InputWidgetOf(Form->DBGrid1));
+  GetParam().Steps(*this);
+  EXPECT_EQ(FocusedDescription(), GetParam().Description);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeardCases,
+    testing::Values(
+        HeardCase{"InTheSearchEditBeforeItsColumn",
+                  [](KeepMatchingTest& t) {
+                    t.TypeIn("BARCODE", "47139");
+                    t.Keep();
+                  },
+                  "BARCODE begins with \"47139\" \xC2\xB7 3 of 5 records; BARCODE"},
+        HeardCase{"InTheGridOnItsCurrentCell",
+                  [](KeepMatchingTest& t) {
+                    t.TypeIn("BARCODE", "47139");
+                    t.FocusGrid();
+                    t.Keep();
+                  },
+                  "BARCODE begins with \"47139\" \xC2\xB7 3 of 5 records"},
+        HeardCase{"AllRecordsShownAgain",
+                  [](KeepMatchingTest& t) {
+                    t.TypeIn("BARCODE", "47139");
+                    t.FocusGrid();
+                    t.Keep();
+                    t.ShowAll();
+                  },
+                  "all 5 records shown"},
+        HeardCase{"OnceOnly_AMoveTakesItOff",
+                  [](KeepMatchingTest& t) {
+                    t.TypeIn("BARCODE", "47139");
+                    t.FocusGrid();
+                    t.Keep();
+                    t.Key(Qt::Key_Down);
+                  },
+                  ""},
+        HeardCase{"NothingWhenNoConditionWasSet",
+                  [](KeepMatchingTest& t) {
+                    t.FocusGrid();
+                    t.ShowAll();
+                  },
+                  ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(KeepMatchingTest, AClosedTableTakesNoConditionAndTheNoteSaysSo) {
   Form->ClientDataSet1->Close();
   ProcessEvents();

@@ -39,8 +39,9 @@ class TQtAccessibleCell final : public QAccessibleInterface, public QAccessibleT
   QString text(QAccessible::Text t) const override {
     // A place the table no longer has (kept for a reader) reads as nothing.
     if (!Table_->HasPlace(Row_, Column_)) return {};
-    if (t == QAccessible::Description && IsHeader())
-      return ToQString(Table_->Source().AccessibleColumnDescription(Column_));
+    if (t == QAccessible::Description)
+      return ToQString(IsHeader() ? Table_->Source().AccessibleColumnDescription(Column_)
+                                  : Table_->PlaceNote(Row_, Column_));
     if (t != QAccessible::Name) return {};
     return ToQString(IsHeader() ? Table_->Source().AccessibleColumnHeader(Column_)
                                 : Table_->Source().AccessibleCellText(Row_, Column_));
@@ -117,6 +118,17 @@ QAccessibleInterface* TQtAccessibleTable::Factory(const QString&, QObject* objec
 const TAccessibleTableSource& TQtAccessibleTable::Source() const { return *Box_->AccessibleTable(); }
 
 bool TQtAccessibleTable::HeaderFocused(int column) const { return Box_->Announcer_.HeaderFocused(column); }
+
+AnsiString TQtAccessibleTable::PlaceNote(int row, int column) const { return Box_->Announcer_.PlaceNote(row, column); }
+
+// The table itself says what the widget says, and a note told on it.
+QString TQtAccessibleTable::text(QAccessible::Text t) const {
+  if (t == QAccessible::Description) {
+    const AnsiString note = PlaceNote(TAccessibleEvent::TablePlace, 0);
+    if (!note.empty()) return ToQString(note);
+  }
+  return QAccessibleWidget::text(t);
+}
 
 void TQtAccessibleTable::DropCells(bool keepHeaders) {
   for (QAccessible::Id id : std::exchange(Orphans_, {})) QAccessible::deleteAccessibleInterface(id);

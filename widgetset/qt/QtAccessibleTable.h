@@ -34,6 +34,8 @@ class TQtAccessibleTable final : public QAccessibleWidget, public QAccessibleTab
   // their ids become invalid.
   void DropCells(bool keepHeaders = false);
   bool HeaderFocused(int column) const;
+  // The note a place carries, told there (the table's own at TablePlace).
+  AnsiString PlaceNote(int row, int column) const;
   // Whether the table has the place; row -1 is the header.
   bool HasPlace(int row, int column) const;
   // Row -1 is the header; null outside the table.
@@ -46,6 +48,7 @@ class TQtAccessibleTable final : public QAccessibleWidget, public QAccessibleTab
 
   // QAccessibleInterface
   QAccessible::Role role() const override { return QAccessible::Table; }
+  QString text(QAccessible::Text t) const override;
   int childCount() const override;
   QAccessibleInterface* child(int index) const override;
   int indexOfChild(const QAccessibleInterface* child) const override;

@@ -125,6 +125,8 @@ void TQtPaintBox::AccessibleHeaderActionBegins(int column) { Tell(Announcer_.Hea
 
 void TQtPaintBox::AccessibleHeaderActionEnds() { Tell(Announcer_.HeaderActionEnds()); }
 
+void TQtPaintBox::AccessibleNoteTold(const AnsiString& note) { Tell(Announcer_.NoteTold(note)); }
+
 void TQtPaintBox::Tell(const TAccessibleEvents& events) {
   if (events.empty() || !TableSource_) return;
   // The focus needs cells to name: while assistive technology listens, the

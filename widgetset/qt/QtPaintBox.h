@@ -27,6 +27,7 @@ class TQtPaintBox final : public TQtNative<QAbstractScrollArea, TNativePaintBox>
   void AccessibleCurrentCellMoved() override;
   void AccessibleHeaderActionBegins(int column) override;
   void AccessibleHeaderActionEnds() override;
+  void AccessibleNoteTold(const AnsiString& note) override;
   TAccessibleTableSource* AccessibleTable() const { return TableSource_; }
 
   // Child controls sit in the viewport, inside the border and scroll bars.

@@ -26,6 +26,7 @@ class TWin32AccessibleEvents {
   void FocusLost() { Announcer_.FocusLost(); }
   void HeaderActionBegins(int column) { Raise(Announcer_.HeaderActionBegins(column)); }
   void HeaderActionEnds() { Raise(Announcer_.HeaderActionEnds()); }
+  void NoteTold(const AnsiString& note) { Raise(Announcer_.NoteTold(note)); }
 
  private:
   void Raise(const TAccessibleEvents& events);

@@ -128,7 +128,9 @@ HRESULT TWin32AccessibleTable::get_accValue(VARIANT child, BSTR* value) {
 HRESULT TWin32AccessibleTable::get_accDescription(VARIANT child, BSTR* description) {
   int row = 0, column = 0;
   if (const HRESULT hr = Place(child, row, column); FAILED(hr)) return hr;
-  if (row == TablePlace) return DISP_E_MEMBERNOTFOUND;
+  // A note told on a place comes first in what describes it.
+  const AnsiString note = Announcer_ ? Announcer_->PlaceNote(row, column) : AnsiString();
+  if (row == TablePlace) return note.empty() ? DISP_E_MEMBERNOTFOUND : Answer(description, note);
   // A title is described by how the rows are sorted by its column.
   if (row < 0) {
     const AnsiString sort = Source_->AccessibleColumnDescription(column);
@@ -136,9 +138,10 @@ HRESULT TWin32AccessibleTable::get_accDescription(VARIANT child, BSTR* descripti
   }
   // A data cell by its column's title, which MSAA has no other way to tie
   // to it, and by where its row stands among all.
-  return Answer(description, Format(ProgramText(TText::NameAndDescription),
-                                    {Source_->AccessibleColumnHeader(column),
-                                     RowPositionText(row, Source_->AccessibleRowCount())}));
+  const AnsiString cell = Format(ProgramText(TText::NameAndDescription),
+                                 {Source_->AccessibleColumnHeader(column),
+                                  RowPositionText(row, Source_->AccessibleRowCount())});
+  return Answer(description, note.empty() ? cell : Format(ProgramText(TText::FoundAndColumn), {note, cell}));
 }
 
 HRESULT TWin32AccessibleTable::get_accRole(VARIANT child, VARIANT* role) {

@@ -24,6 +24,7 @@ class TWin32PaintBox final : public TWin32Native<TNativePaintBox> {
   void AccessibleCurrentCellMoved() override { TableEvents_.CurrentCellMoved(); }
   void AccessibleHeaderActionBegins(int column) override { TableEvents_.HeaderActionBegins(column); }
   void AccessibleHeaderActionEnds() override { TableEvents_.HeaderActionEnds(); }
+  void AccessibleNoteTold(const AnsiString& note) override { TableEvents_.NoteTold(note); }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM w, LPARAM l) override;
