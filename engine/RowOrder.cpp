@@ -207,6 +207,17 @@ void SortByCells(const RecordStore& store, const std::vector<OrderKey>& keys, Or
   });
 }
 
+// Writes the sorted rows back: the null rows by row, first when ascending
+// and last when descending, around the sorted entries.
+void WriteSorted(LargeArray<uint32_t>& rows, const std::vector<SortEntry>& entries, std::vector<uint32_t>& nulls,
+                 bool descending) {
+  std::sort(nulls.begin(), nulls.end());
+  uint32_t* out = rows.data();
+  if (!descending) out = std::copy(nulls.begin(), nulls.end(), out);
+  for (const SortEntry& e : entries) *out++ = e.Row;
+  if (descending) std::copy(nulls.begin(), nulls.end(), out);
+}
+
 }  // namespace
 
 void CheckOrderKeys(const std::vector<FieldDesc>& fields, const std::vector<OrderKey>& keys) {
@@ -267,11 +278,7 @@ void SortRows(const RecordStore& store, const std::vector<FieldDesc>& fields, co
       if (a.Key != b.Key) return descending ? a.Key > b.Key : a.Key < b.Key;
       return a.Row < b.Row;
     });
-    std::sort(nulls.begin(), nulls.end());
-    uint32_t* out = rows.data();
-    if (!descending) out = std::copy(nulls.begin(), nulls.end(), out);
-    for (const SortEntry& e : entries) *out++ = e.Row;
-    if (descending) std::copy(nulls.begin(), nulls.end(), out);
+    WriteSorted(rows, entries, nulls, descending);
     return;
   }
   if (keys.size() == 1 && c.IsVariable() && c.Type() != FieldType::BCD) {
@@ -317,11 +324,7 @@ void SortRows(const RecordStore& store, const std::vector<FieldDesc>& fields, co
         if (cmp != 0) return descending ? cmp > 0 : cmp < 0;
         return a.Row < b.Row;
       });
-      std::sort(nulls.begin(), nulls.end());
-      uint32_t* out = rows.data();
-      if (!descending) out = std::copy(nulls.begin(), nulls.end(), out);
-      for (const SortEntry& e : entries) *out++ = e.Row;
-      if (descending) std::copy(nulls.begin(), nulls.end(), out);
+      WriteSorted(rows, entries, nulls, descending);
     });
     return;
   }
