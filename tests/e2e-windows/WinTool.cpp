@@ -4,6 +4,11 @@
 // sharing; tells the system's text for an error code; reads the clipboard;
 // lists a process's modules. Output is UTF-8, one JSON object a line.
 //
+//   wintool serve                   says "started", then for each line "list" on
+//                                   its input lists as below and says "end"
+//                                   (a Wine start costs a quarter second, a
+//                                   list from a helper already running a few
+//                                   milliseconds)
 //   wintool list                    every top-level window and its children;
 //                                   an edit's selection; for a window whose
 //                                   accessible object is a table: its column
@@ -203,6 +208,35 @@ int Modules(DWORD pid) {
   return listed ? 0 : 1;
 }
 
+// Every window as `list` prints them, the apartment set up for the
+// table's accessible object and torn down after, as a helper started for
+// the one list would.
+void ListWindows() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  EnumWindows(PrintTop, 0);
+  CoUninitialize();
+}
+
+// Lists for each "list" line of the input until it closes.
+int Serve() {
+  std::printf("started\n");
+  std::fflush(stdout);
+  std::string line;
+  char c = 0;
+  DWORD read = 0;
+  while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &read, nullptr) && read == 1) {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    if (line == "list") ListWindows();
+    std::printf("end\n");
+    std::fflush(stdout);
+    line.clear();
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -218,11 +252,10 @@ int main() {
     // from a window that does not answer.
     std::printf("started\n");
     std::fflush(stdout);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    EnumWindows(PrintTop, 0);
-    CoUninitialize();
+    ListWindows();
     return 0;
   }
+  if (command == L"serve") return Serve();
   if (command == L"chars" && argc >= 3) {
     const HWND window = ParseWindow(argv[2]);
     for (int i = 3; i < argc; ++i) PostMessageW(window, WM_CHAR, std::wcstoul(argv[i], nullptr, 16), 1);

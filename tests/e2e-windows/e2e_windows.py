@@ -83,6 +83,65 @@ def run_started(command, env, kind):
     raise AssertionError(f"every start of {command[1]} {command[2:]} stalled")
 
 
+class WindowLister:
+    """One wintool serving every window list of the run: a Wine start costs
+    about a quarter second of the machine, a list from a helper already
+    running a few milliseconds. A start that says nothing is Wine's stall,
+    asked again as run_started does; a list that gets no answer is the
+    program's (it asks the program's windows) and fails the case."""
+
+    def __init__(self, exe, env):
+        for _ in range(3):
+            self.pending = b""
+            self.process = subprocess.Popen(["wine", str(exe), "serve"], env=env, stdin=subprocess.PIPE,
+                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            if self._line(STALLED) == STARTED_LINE:
+                return
+            self.stop()
+            WINE_RETRIES["window lister stalled"] += 1
+        raise AssertionError("every start of the window lister stalled")
+
+    def _line(self, patience):
+        """The next line said, None past the patience. Read by the descriptor
+        with a buffer of our own: a file object's buffer would hide lines
+        from select."""
+        deadline = time.monotonic() + patience
+        while b"\n" not in self.pending:
+            ready, _, _ = select.select([self.process.stdout], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                return None
+            chunk = os.read(self.process.stdout.fileno(), 65536)
+            if not chunk:
+                raise AssertionError(f"the window lister ended (exit code {self.process.wait(PATIENCE)})")
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        return line.strip()
+
+    def list(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"the window lister ended (exit code {self.process.poll()})")
+        self.process.stdin.write(b"list\n")
+        self.process.stdin.flush()
+        lines = []
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            line = self._line(max(0.0, deadline - time.monotonic()))
+            if line is None:
+                raise AssertionError("the window list got no answer")
+            if line == b"end":
+                return [json.loads(text) for text in lines if text.startswith(b"{")]
+            lines.append(line)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(timeout=PATIENCE / 4)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
 class Run:
     """What every case shares: the build, the X screen, the Wine helper."""
 
@@ -104,8 +163,10 @@ class Run:
         quiet = dict(env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-p"], **quiet)
         run_started(["wine", str(self.bin / "wintool.exe"), "list"], self.env, "first start stalled")
+        self.lister = WindowLister(self.bin / "wintool.exe", self.env)
 
     def close(self):
+        self.lister.stop()
         for p in self.programs:
             if p.poll() is None:
                 p.kill()
@@ -123,8 +184,7 @@ class Run:
                               capture_output=True, timeout=PATIENCE, **kw)
 
     def windows(self):
-        out = run_started(["wine", str(self.bin / "wintool.exe"), "list"], self.env, "window list stalled")
-        return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+        return self.lister.list()
 
     def modules(self, pid):
         """The paths of the modules a process of Wine has loaded."""

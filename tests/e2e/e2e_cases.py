@@ -335,6 +335,11 @@ def second_copy(s):
 DATASET_MESSAGES = {"Empty": EMPTY_PACKET}
 
 
+# Starts the program with a sanitized build's leak checker off.
+WITHOUT_LEAK_CHECK = ["env", "ASAN_OPTIONS=" + ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""),
+                                                                      "detect_leaks=0"]))]
+
+
 def malformed_packets(folder):
     """(name, file, message) of the packets in the folder, in the index's order."""
     rows = []
@@ -398,6 +403,12 @@ CASES["malformed_packets_second_half"] = malformed_packets_refused("second")
 
 
 def refuse_each_packet(s, rows):
+    # Without the sanitized build's leak check at each of these hundreds of
+    # exits (it unwinds every allocation's whole stack, three quarters of
+    # the time of these starts): a refused read's leaks are the engine
+    # tests' business, which read each of these packets through the engine
+    # library under the leak checker, and the program's own refusal path
+    # is checked with it by the load-error cases.
     box = s.sandbox()
     failures = []
     started = time.monotonic()
@@ -406,7 +417,7 @@ def refuse_each_packet(s, rows):
             box.data.unlink()
         shutil.copyfile(s.packets / file, box.data)
         before = box.state()
-        p = s.start(box)
+        p = s.start(box, prefix=WITHOUT_LEAK_CHECK)
         try:
             refuse_packet(s, p, box, name, message)
             box.assert_unchanged(before)
@@ -701,9 +712,8 @@ def strace_no_writes(s):
     trace_file = s.logs / "trace.txt"
     before = box.state()
     # A sanitized build's leak checker cannot run while the program is traced.
-    no_leak_check = "ASAN_OPTIONS=" + ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
-    p = s.start(box, prefix=["env", no_leak_check,
-                             "strace", "-f", "-qq", "-y", "-o", str(trace_file), "-e", f"trace={TRACED}"])
+    p = s.start(box, prefix=WITHOUT_LEAK_CHECK + ["strace", "-f", "-qq", "-y", "-o", str(trace_file),
+                                                  "-e", f"trace={TRACED}"])
     window, edit, _ = expect_loaded(s, p, box.data)
     # Some use: a key in the grid, a title click, typing a search.
     s.keys(window, "Down")
