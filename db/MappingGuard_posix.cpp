@@ -51,8 +51,8 @@ struct GuardedRange {
 GuardedRange Ranges[Slots];
 std::atomic<uintptr_t> PageMask{0};
 
-std::mutex InstallLock;     // over Installed, InChain, Previous and the claiming of slots
-int Installed = 0;          // guards living
+std::mutex InstallLock;     // over GuardsLiving, InChain, Previous and the claiming of slots
+int GuardsLiving = 0;        // guards in place
 bool InChain = false;       // OnBusError is SIGBUS's handler, or under one installed over it
 struct sigaction Previous;  // the handler OnBusError found, which it passes other faults to
 
@@ -113,7 +113,7 @@ TMappingGuard::TMappingGuard(const void* begin, size_t size) {
     if (sigaction(SIGBUS, &ours, &Previous) != 0) return;
     InChain = true;
   }
-  ++Installed;
+  ++GuardsLiving;
   Slot_ = slot;
   GuardedRange& range = Ranges[slot];
   range.Faulted.store(false);
@@ -126,7 +126,7 @@ TMappingGuard::~TMappingGuard() {
   const std::lock_guard<std::mutex> lock(InstallLock);
   Ranges[Slot_].Begin.store(0, std::memory_order_release);
   Ranges[Slot_].End.store(0, std::memory_order_release);
-  if (--Installed == 0 && OursInPlace()) {
+  if (--GuardsLiving == 0 && OursInPlace()) {
     sigaction(SIGBUS, &Previous, nullptr);
     InChain = false;
   }

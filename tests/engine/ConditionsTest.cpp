@@ -293,7 +293,7 @@ struct OrderStep {
   std::function<void(engine::ITable&)> Apply;
 };
 
-const std::vector<int> BarcodeField{0}, ProductField{1}, QtyField{2}, KeyInTimeField{3}, LotField{4};
+const std::vector<int> BarcodeFields{0}, ProductFields{1}, QtyFields{2}, KeyInTimeFields{3}, LotFields{4};
 
 // Each step, applied to the kept records and to the whole table, leaves
 // the kept records in the order of a plain filter of the whole table.
@@ -313,30 +313,30 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, KeptOrder,
     testing::Values(
         OrderStep{"DefaultOrder", [](engine::ITable&) {}},
-        OrderStep{"AscendingText", [](engine::ITable& t) { t.SetFieldOrder(ProductField); }},
-        OrderStep{"AscendingNumber", [](engine::ITable& t) { t.SetFieldOrder(QtyField); }},
-        OrderStep{"AscendingDateTime", [](engine::ITable& t) { t.SetFieldOrder(KeyInTimeField); }},
-        OrderStep{"DescendingIndex", [](engine::ITable& t) { t.SelectIndex("iQTY", QtyField, QtyField); }},
-        OrderStep{"DescendingTextIndex", [](engine::ITable& t) { t.SelectIndex("iPRODUCT", ProductField, ProductField); }},
+        OrderStep{"AscendingText", [](engine::ITable& t) { t.SetFieldOrder(ProductFields); }},
+        OrderStep{"AscendingNumber", [](engine::ITable& t) { t.SetFieldOrder(QtyFields); }},
+        OrderStep{"AscendingDateTime", [](engine::ITable& t) { t.SetFieldOrder(KeyInTimeFields); }},
+        OrderStep{"DescendingIndex", [](engine::ITable& t) { t.SelectIndex("iQTY", QtyFields, QtyFields); }},
+        OrderStep{"DescendingTextIndex", [](engine::ITable& t) { t.SelectIndex("iPRODUCT", ProductFields, ProductFields); }},
         OrderStep{"TwoFields", [](engine::ITable& t) { t.SetFieldOrder({1, 2}); }},
-        OrderStep{"AscendingManyTexts", [](engine::ITable& t) { t.SetFieldOrder(LotField); }},
-        OrderStep{"DescendingManyTexts", [](engine::ITable& t) { t.SelectIndex("iLOT", LotField, LotField); }},
+        OrderStep{"AscendingManyTexts", [](engine::ITable& t) { t.SetFieldOrder(LotFields); }},
+        OrderStep{"DescendingManyTexts", [](engine::ITable& t) { t.SelectIndex("iLOT", LotFields, LotFields); }},
         OrderStep{"SortedThenDefault",
                   [](engine::ITable& t) {
-                    t.SetFieldOrder(QtyField);
+                    t.SetFieldOrder(QtyFields);
                     t.SetDefaultOrder();
                   }},
         OrderStep{"IndexThenAscending", [](engine::ITable& t) {
-                    t.SelectIndex("iQTY", QtyField, QtyField);
-                    t.SetFieldOrder(KeyInTimeField);
+                    t.SelectIndex("iQTY", QtyFields, QtyFields);
+                    t.SetFieldOrder(KeyInTimeFields);
                   }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(KeptOrder, ConditionsSetOnASortedTableKeepItsOrder) {
   const Conditions conditions{{2, "1"}};
   engine::Table kept(Prints(5000)), whole(Prints(5000));
-  kept.SelectIndex("iKEYINTIME", KeyInTimeField, KeyInTimeField);
-  whole.SelectIndex("iKEYINTIME", KeyInTimeField, KeyInTimeField);
+  kept.SelectIndex("iKEYINTIME", KeyInTimeFields, KeyInTimeFields);
+  whole.SelectIndex("iKEYINTIME", KeyInTimeFields, KeyInTimeFields);
   kept.SetConditions(conditions, TFormatSettings());
   EXPECT_EQ(KeptRows(kept), PlainFilter(whole, conditions));
 }
@@ -344,12 +344,12 @@ TEST(KeptOrder, ConditionsSetOnASortedTableKeepItsOrder) {
 TEST(KeptOrder, ClearingBringsEveryRecordBackInTheOrderInForceOnTheSameRecord) {
   engine::Table kept(Prints(5000)), whole(Prints(5000));
   kept.SetConditions({{0, "471392"}}, TFormatSettings());
-  kept.SetFieldOrder(ProductField);
-  kept.SelectIndex("iQTY", QtyField, QtyField);
+  kept.SetFieldOrder(ProductFields);
+  kept.SelectIndex("iQTY", QtyFields, QtyFields);
   kept.SetRecNo(3);
   uint32_t current = kept.RowAt(kept.RecNo());
   kept.SetConditions({}, TFormatSettings());
-  whole.SelectIndex("iQTY", QtyField, QtyField);
+  whole.SelectIndex("iQTY", QtyFields, QtyFields);
   EXPECT_EQ(KeptRows(kept), KeptRows(whole));
   EXPECT_EQ(kept.RowAt(kept.RecNo()), current);
   EXPECT_EQ(kept.RecordCount(), 5000);
@@ -357,7 +357,7 @@ TEST(KeptOrder, ClearingBringsEveryRecordBackInTheOrderInForceOnTheSameRecord) {
 
 TEST(KeptOrder, TheCurrentRecordStaysWhenKeptElseTheFirstKeptOne) {
   engine::Table t(Prints(200));
-  t.SetFieldOrder(QtyField);
+  t.SetFieldOrder(QtyFields);
   int keptOne = 0, droppedOne = 0;
   for (int n = 1; n <= t.RecordCount() && (!keptOne || !droppedOne); ++n) {
     bool kept = t.GetValue(t.RowAt(n), 0).Bytes == "471394";
@@ -378,7 +378,7 @@ TEST(KeptOrder, TheCurrentRecordStaysWhenKeptElseTheFirstKeptOne) {
 TEST(KeptOrder, LocateSearchesTheKeptRecordsOnly) {
   engine::Table t(Prints(5000));
   t.SetConditions({{0, "471395"}}, TFormatSettings());
-  t.SetFieldOrder(ProductField);
+  t.SetFieldOrder(ProductFields);
   ASSERT_TRUE(t.Locate(1, "c", engine::loCaseInsensitive | engine::loPartialKey, TFormatSettings()));
   uint32_t found = t.RowAt(t.RecNo());
   EXPECT_EQ(t.GetValue(found, 0).Bytes, "471395");
@@ -393,7 +393,7 @@ TEST(KeptOrder, ATextNoValueBeginsWithKeepsNothing) {
   t.SetConditions({{0, "zzz"}}, TFormatSettings());
   EXPECT_EQ(t.RecordCount(), 0);
   EXPECT_EQ(t.RecNo(), 0);
-  t.SetFieldOrder(QtyField);
+  t.SetFieldOrder(QtyFields);
   EXPECT_EQ(t.RecordCount(), 0);
   t.SetConditions({}, TFormatSettings());
   EXPECT_EQ(t.RecordCount(), 100);
