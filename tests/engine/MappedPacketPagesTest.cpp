@@ -32,28 +32,11 @@ engine::RowThreads Shared(unsigned threads) {
   return t;
 }
 
-// About 9 MiB in rows of some 540 bytes: steps of a MiB, several of them
-// let go, in few enough rows that comparing every value stays quick.
-std::string WideRowsPacket() {
-  const uint32_t rows = 18000;
-  BinaryFixture p;
-  p.Descriptors = {Desc("S", TwString1), Desc("N", TwInt32), Desc("W1", TwString1), Desc("W2", TwString1)};
-  for (uint32_t i = 0; i < rows; ++i) {
-    const bool noNumber = i % 11 == 0;
-    const std::string text(i % 40, char('a' + i % 26));
-    const std::string wide = std::to_string(i) + std::string(250 - std::to_string(i).size(), char('A' + i % 26));
-    std::string row = Status(0) + NullBits({0, noNumber ? 1 : 0, 0, 0}) + char(text.size()) + text;
-    if (!noNumber) row += Le32(i * 2654435761u);
-    row += char(wide.size()) + wide + char(wide.size()) + std::string(wide.rbegin(), wide.rend());
-    p.Rows.push_back(row);
-  }
-  return p.Build();
-}
-
 class MappedPacketPages : public testing::TestWithParam<PagesCase> {};
 
 TEST_P(MappedPacketPages, AreLetGoOnceReadAndTheRecordsAreTheSame) {
-  static const std::string packet = WideRowsPacket();
+  // About 9 MiB: steps of a MiB, several of them let go.
+  static const std::string packet = PlainTable(160000).Build();
   const size_t page = size_t(sysconf(_SC_PAGESIZE)), pages = packet.size() / page;
   // Named for this process: other runs of the suite may share the folder.
   std::string path = testing::TempDir() + "mapped-packet-pages-" + std::to_string(getpid()) + ".cds";
