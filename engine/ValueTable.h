@@ -2,11 +2,16 @@
 // first seen: open addressing over views into storage that outlives it.
 // Each slot keeps a value's length and sixteen of its bytes (its first and
 // last eight, fewer for a shorter value), so that most lookups of short
-// values (names, codes) compare no bytes of the storage.
+// values (names, codes) compare no bytes of the storage. A table that
+// keeps copies holds the bytes of the values it numbers itself, for values
+// read from pages let go soon after.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -16,28 +21,28 @@ class ValueTable {
  public:
   static constexpr uint32_t None = UINT32_MAX;
 
-  // Numbers up to `limit` values.
-  explicit ValueTable(size_t limit) : Limit_(limit) { Slots_.assign(1024, Slot{}); }
+  enum class Keep { Views, Copies };
+
+  // Numbers up to `limit` values; a small table starts small, as tables
+  // made by the thousand (one per piece of rows) are.
+  explicit ValueTable(size_t limit, Keep keep = Keep::Views) : Limit_(limit), Copies_(keep == Keep::Copies) {
+    Slots_.assign(std::clamp<size_t>(std::bit_ceil(2 * limit), 16, 1024), Slot{});
+  }
 
   // The number of `v`, a new one if unseen; None once `limit` values have
   // numbers and `v` is not among them.
   uint32_t NumberOf(std::string_view v) {
     Key k = KeyOf(v);
-    size_t mask = Slots_.size() - 1;
-    for (size_t i = k.Hash() & mask;; i = (i + 1) & mask) {
-      const Slot& s = Slots_[i];
-      if (s.Number == None) break;
-      if (s.K.Head == k.Head && s.K.Tail == k.Tail && s.K.Size == k.Size &&
-          (k.Size <= 16 || std::memcmp(Values_[s.Number].data() + 8, v.data() + 8, k.Size - 16) == 0))
-        return s.Number;
-    }
+    if (uint32_t g = Lookup(k, v); g != None) return g;
     if (Values_.size() == Limit_) return None;
     uint32_t g = uint32_t(Values_.size());
-    Values_.push_back(v);
+    Values_.push_back(Copies_ ? Copy(v) : v);
     if (Values_.size() * 2 > Slots_.size()) Rehash();
     else Place(k, g);
     return g;
   }
+  // The number of `v`, None if unseen; several threads may ask at once.
+  uint32_t Find(std::string_view v) const { return Lookup(KeyOf(v), v); }
   const std::vector<std::string_view>& Values() const { return Values_; }
 
  private:
@@ -76,20 +81,50 @@ class ValueTable {
     }
     return k;
   }
+  uint32_t Lookup(const Key& k, std::string_view v) const {
+    size_t mask = Slots_.size() - 1;
+    for (size_t i = k.Hash() & mask;; i = (i + 1) & mask) {
+      const Slot& s = Slots_[i];
+      if (s.Number == None) return None;
+      if (s.K.Head == k.Head && s.K.Tail == k.Tail && s.K.Size == k.Size &&
+          (k.Size <= 16 || std::memcmp(Values_[s.Number].data() + 8, v.data() + 8, k.Size - 16) == 0))
+        return s.Number;
+    }
+  }
   void Place(const Key& k, uint32_t g) {
     size_t mask = Slots_.size() - 1;
     size_t i = k.Hash() & mask;
     while (Slots_[i].Number != None) i = (i + 1) & mask;
     Slots_[i] = {k, g};
   }
+  std::string_view Copy(std::string_view v) {
+    if (v.empty()) return {};
+    if (v.size() > BlockLeft_) {
+      size_t size = std::max(BlockSize, v.size());
+      Blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
+      BlockAt_ = Blocks_.back().get();
+      BlockLeft_ = size;
+    }
+    std::memcpy(BlockAt_, v.data(), v.size());
+    std::string_view copy(BlockAt_, v.size());
+    BlockAt_ += v.size();
+    BlockLeft_ -= v.size();
+    return copy;
+  }
   void Rehash() {
     Slots_.assign(Slots_.size() * 2, Slot{});
     for (uint32_t g = 0; g < Values_.size(); ++g) Place(KeyOf(Values_[g]), g);
   }
 
+  static constexpr size_t BlockSize = 4096;
+
   size_t Limit_;
+  bool Copies_;
   std::vector<Slot> Slots_;
   std::vector<std::string_view> Values_;
+  std::vector<std::unique_ptr<char[]>> Blocks_;  // the copies
+  char* BlockAt_ = nullptr;
+  size_t BlockLeft_ = 0;
 };
 
 }  // namespace engine
