@@ -116,7 +116,9 @@ PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_
                                       {UIntToStr(rowCount), UIntToStr(out.Fields.size()), UIntToStr(size)}));
   if (metadataOnly) return out;
   RecordStore store(out.Fields);
-  store.Reserve(rowCount);
+  // The text columns' offsets are reserved after the first rows, once it
+  // is known which columns are numbered rather than spread.
+  store.Reserve(rowCount, rowCount >= 2 * packet::SampleRows ? packet::SampleRows : rowCount);
   stored.Status.reserve(rowCount);
   binary::RowReader rows(in);
   // An unchanged cell shows its original's value. Writers also mark the

@@ -185,13 +185,14 @@ RecordStore::RecordStore(const std::vector<FieldDesc>& fields) {
   for (const FieldDesc& f : fields) Columns_.emplace_back(f.Type, FixedWidthOf(f));
 }
 
-void RecordStore::Reserve(size_t rows) {
-  for (Column& c : Columns_) c.Reserve(rows);
+void RecordStore::Reserve(size_t rows, size_t textRows) {
+  for (Column& c : Columns_) c.Reserve(c.IsVariable() ? textRows : rows);
 }
 
 void RecordStore::ReserveTextLikeSoFar(size_t rows, size_t bytesLeft) {
   for (Column& c : Columns_) {
     if (!c.IsVariable() || c.Shape() != ValueShape::Spread || c.Count() == 0) continue;
+    c.Reserve(rows);
     double perRow = double(c.ArenaSize()) / c.Count();
     size_t likely = std::min(size_t(perRow * double(rows)), c.ArenaSize() + bytesLeft);
     size_t estimate = size_t(perRow * double(rows) * 1.05) + 64;

@@ -333,9 +333,13 @@ class RecordStore {
   Column& At(size_t field) { return Columns_[field]; }
   const Column& At(size_t field) const { return Columns_[field]; }
   std::vector<Column>& Columns() { return Columns_; }
-  void Reserve(size_t rows);
-  // Once some rows are in: reserves room in each text column for `rows` at
-  // its average so far, never more than `bytesLeft` beyond what it holds.
+  // Room for `rows` records; the offsets of the text columns, which a
+  // reader may number instead (TextNumbers.h), only for `textRows`.
+  void Reserve(size_t rows) { Reserve(rows, rows); }
+  void Reserve(size_t rows, size_t textRows);
+  // Once some rows are in: reserves room in each spread text column for
+  // `rows`, its arena at its average so far, never more than `bytesLeft`
+  // beyond what it holds.
   // Growing by the average rather than by doubling keeps a column from
   // being copied again and again, and from existing twice while it is.
   void ReserveTextLikeSoFar(size_t rows, size_t bytesLeft);

@@ -30,16 +30,13 @@ class ValueTable {
   }
 
   // The number of `v`, a new one if unseen; None once `limit` values have
-  // numbers and `v` is not among them.
-  uint32_t NumberOf(std::string_view v) {
+  // numbers and `v` is not among them. Inlined where a decoder numbers
+  // every value; a new value, seldom met, is added out of line.
+  [[gnu::always_inline]] uint32_t NumberOf(std::string_view v) {
     Key k = KeyOf(v);
-    if (uint32_t g = Lookup(k, v); g != None) return g;
-    if (Values_.size() == Limit_) return None;
-    uint32_t g = uint32_t(Values_.size());
-    Values_.push_back(Copies_ ? Copy(v) : v);
-    if (Values_.size() * 2 > Slots_.size()) Rehash();
-    else Place(k, g);
-    return g;
+    if (uint32_t g = Lookup(k, v); g != None) [[likely]]
+      return g;
+    return Add(k, v);
   }
   // The number of `v`, None if unseen; several threads may ask at once.
   uint32_t Find(std::string_view v) const { return Lookup(KeyOf(v), v); }
@@ -62,7 +59,7 @@ class ValueTable {
 
   // Overlapping loads of fixed sizes cover every byte of a value of up to
   // sixteen, and never read outside it.
-  static Key KeyOf(std::string_view v) {
+  [[gnu::always_inline]] static Key KeyOf(std::string_view v) {
     const char* p = v.data();
     size_t n = v.size();
     Key k;
@@ -81,15 +78,35 @@ class ValueTable {
     }
     return k;
   }
-  uint32_t Lookup(const Key& k, std::string_view v) const {
+  [[gnu::always_inline]] uint32_t Lookup(const Key& k, std::string_view v) const {
     size_t mask = Slots_.size() - 1;
     for (size_t i = k.Hash() & mask;; i = (i + 1) & mask) {
       const Slot& s = Slots_[i];
       if (s.Number == None) return None;
       if (s.K.Head == k.Head && s.K.Tail == k.Tail && s.K.Size == k.Size &&
-          (k.Size <= 16 || std::memcmp(Values_[s.Number].data() + 8, v.data() + 8, k.Size - 16) == 0))
+          (k.Size <= 16 || SameMiddle(Values_[s.Number].data(), v.data(), k.Size)))
         return s.Number;
     }
+  }
+  // Whether two values of `n` bytes, more than sixteen, whose first and
+  // last eight agree, agree in between: up to 32 bytes by two overlapping
+  // loads, as most names are that short.
+  [[gnu::always_inline]] static bool SameMiddle(const char* a, const char* b, size_t n) {
+    if (n > 32) return std::memcmp(a + 8, b + 8, n - 16) == 0;
+    uint64_t a1, b1, a2, b2;
+    std::memcpy(&a1, a + 8, 8);
+    std::memcpy(&b1, b + 8, 8);
+    std::memcpy(&a2, a + n - 16, 8);
+    std::memcpy(&b2, b + n - 16, 8);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  [[gnu::noinline]] uint32_t Add(const Key& k, std::string_view v) {
+    if (Values_.size() == Limit_) return None;
+    uint32_t g = uint32_t(Values_.size());
+    Values_.push_back(Copies_ ? Copy(v) : v);
+    if (Values_.size() * 2 > Slots_.size()) Rehash();
+    else Place(k, g);
+    return g;
   }
   void Place(const Key& k, uint32_t g) {
     size_t mask = Slots_.size() - 1;
