@@ -137,8 +137,8 @@ PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_
     pages->Reached(in.At());
     if (r == packet::SampleRows && rowCount >= 2 * packet::SampleRows) {
       // Rows with an original are handed over to the general reader, which
-      // appends value by value: their columns stay as read.
-      if (plain && rowsWithOriginal.empty()) plain->NumberFewValued(rowCount);
+      // appends value by value: their text columns stay spread.
+      if (plain && rowsWithOriginal.empty()) plain->ShapeText(rowCount);
       store.ReserveTextLikeSoFar(rowCount, in.Remaining());
     }
     uint32_t stop = r < packet::SampleRows ? std::min(rowCount, packet::SampleRows) : rowCount;
@@ -146,7 +146,7 @@ PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_
       uint32_t from = r;
       r = plain->Read(in, r, stop, stored.Status, threads);
       if (plainRows) *plainRows += r - from;
-      if (r < stop) plain->SpreadNumbered();
+      if (r < stop) plain->SpreadText();
     }
     if (r == stop) continue;
     stored.Status.push_back(in.U8("row status"));

@@ -130,7 +130,7 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
     for (size_t k = 0; k < n; ++k) {
       Step& s = Steps_[k];
       // Growing moves the arena: only once every chunk handed over is done.
-      if (!s.Width && !s.Numbers && sizing[k].ArenaUsed > s.ArenaCapacity) {
+      if (!s.Width && !s.Numbers && s.OneLength == NotUniform && sizing[k].ArenaUsed > s.ArenaCapacity) {
         pool.Drain();
         s.Arena = s.Target->GrowArena(steps[k].ArenaUsed, sizing[k].ArenaUsed - steps[k].ArenaUsed, s.ArenaCapacity);
       }

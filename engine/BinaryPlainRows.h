@@ -29,7 +29,8 @@ namespace engine::binary {
 // what is wrong with it. A long stretch of rows is decoded in chunks on
 // several threads into the same room, to the same bytes (BinaryPlainRows.cpp).
 // A text column of few values in its first rows is numbered as it is
-// decoded rather than written out (TextNumbers.h).
+// decoded rather than written out (TextNumbers.h); one whose first values
+// all have one length is written at row * length, without offsets.
 class PlainRows {
  public:
   // Null when some field is not plain (an object field among them).
@@ -47,6 +48,7 @@ class PlainRows {
       s.Size = f.Size;
       s.Width = column.Width();
       s.Kind = f.Kind;
+      s.OneLength = NotUniform;
       switch (f.Kind) {
         case Codec::Fixed:
         case Codec::Date:
@@ -72,20 +74,33 @@ class PlainRows {
     return plain;
   }
 
-  // Once the first rows are in: the text columns of few values among them
-  // are numbered from here on, in a table of `rows` records.
-  void NumberFewValued(size_t rows) {
+  // Once the first rows are in, for a table of `rows` records: the text
+  // columns of few values among them are numbered from here on, and those
+  // whose values all have one length take the uniform shape.
+  void ShapeText(size_t rows) {
     for (size_t k = 0; k < Steps_.size(); ++k) {
       Step& s = Steps_[k];
       if (s.Kind != Codec::Text && s.Kind != Codec::Bytes) continue;
       Numbers_[k] = TextNumbers::StartIfFew(*s.Target, rows);
       s.Numbers = Numbers_[k].get();
       Numbering_ |= s.Numbers != nullptr;
+      uint32_t length = s.Target->OneLength();
+      if (!s.Numbers && length > 0 && length < Column::LengthsUntold) {
+        s.Target->BeginUniform(length, rows);
+        s.OneLength = length;
+      }
     }
   }
-  // The numbered columns written out as read, for a reader that appends
-  // value by value.
-  void SpreadNumbered() { EndNumbers([](TextNumbers& n, Column& c) { n.Spread(c); }); }
+  // The text columns spread again, for a reader that appends value by
+  // value.
+  void SpreadText() {
+    EndNumbers([](TextNumbers& n, Column& c) { n.Spread(c); });
+    for (Step& s : Steps_)
+      if (s.OneLength != NotUniform) {
+        s.Target->SpreadUniform();
+        s.OneLength = NotUniform;
+      }
+  }
   // Every row read: the numbered columns take their codes.
   void EndNumbered(unsigned threads) { EndNumbers([&](TextNumbers& n, Column& c) { n.End(c, threads); }); }
 
@@ -119,6 +134,7 @@ class PlainRows {
     Column* Target;
     TextNumbers* Numbers;  // a numbered column's; its numbers go in Fixed
     ValueTable* Piece;     // the table of the piece of rows being numbered
+    uint32_t OneLength;    // a uniform column's; its values go at r * OneLength
     uint64_t* Nulls;
     char* Fixed;
     uint32_t* Offsets;
@@ -136,7 +152,7 @@ class PlainRows {
       s.Offsets = place.Offsets;
       s.Arena = place.Arena;
       s.ArenaCapacity = place.ArenaCapacity;
-      s.ArenaUsed = s.Width || s.Numbers ? 0 : s.Offsets[first];
+      s.ArenaUsed = s.Width || s.Numbers || s.OneLength != NotUniform ? 0 : s.Offsets[first];
       s.Lengths = Column::NoValueYet;
     }
   }
@@ -145,7 +161,8 @@ class PlainRows {
   void Finish(ByteReader& in, const uint8_t* p, uint32_t r, uint32_t end) {
     in.Seek(in.Pos() + size_t(p - in.At()));
     for (Step& s : Steps_) {
-      s.Target->CommitRows(r, s.Width || s.Numbers ? 0 : s.Offsets[r], r == end ? s.Lengths : Column::LengthsUntold);
+      bool spread = !s.Width && !s.Numbers && s.OneLength == NotUniform;
+      s.Target->CommitRows(r, spread ? s.Offsets[r] : 0, r == end ? s.Lengths : Column::LengthsUntold);
       // Rows from `r` on are read again, in pieces of their own.
       if (s.Numbers) s.Numbers->DropFrom(r);
     }
@@ -165,6 +182,8 @@ class PlainRows {
       }
     Numbering_ = false;
   }
+  static constexpr uint32_t NotUniform = UINT32_MAX;
+
   // Rows `first` up to `end` on this thread, `p` left at the first not taken.
   uint32_t ReadHere(const uint8_t*& p, const uint8_t* limit, uint32_t first, uint32_t end,
                     std::vector<uint8_t>& status) {
@@ -216,6 +235,7 @@ class PlainRows {
         // what the thread of the chunk before writes.
         if (s.Width) std::memset(s.Fixed + size_t(r) * s.Width, 0, s.Width);
         else if (s.Numbers) s.Fixed[r] = 0;
+        else if (s.OneLength != NotUniform) std::memset(s.Arena + size_t(r) * s.OneLength, 0, s.OneLength);
         else s.Offsets[r + 1] = uint32_t(s.ArenaUsed);
         continue;
       }
@@ -237,6 +257,15 @@ class PlainRows {
             uint32_t g = s.Piece->NumberOf(value);
             if (g == ValueTable::None) return nullptr;
             s.Fixed[r] = char(g + 1);
+          }
+          continue;
+        }
+        if (s.OneLength != NotUniform) {
+          // A value of another length hands the row over, and the column
+          // is spread again.
+          if constexpr (Writes) {
+            if (value.size() != s.OneLength) return nullptr;
+            CopyShort(s.Arena + size_t(r) * s.OneLength, value.data(), value.size());
           }
           continue;
         }

@@ -81,25 +81,26 @@ void MeasurePiece(const Column& c, Piece& piece) {
 }
 
 // A spread column's null records have no bytes: only an empty value asks
-// whether it is null.
+// whether it is null. A uniform one's hold zeros.
 void NumberPiece(const Column& c, Piece& piece, uint16_t* numbers) {
   ValueTable table(MostValues);
-  const uint32_t* offsets = c.Offsets();
-  const char* arena = c.Arena();
-  for (uint32_t r = piece.First; r < piece.End; ++r) {
-    uint32_t size = offsets[r + 1] - offsets[r];
-    if (size == 0 && c.IsNull(r)) {
-      numbers[r] = 0;
-      continue;
+  const bool uniform = c.Shape() == ValueShape::Uniform;
+  c.WithValues([&](auto values) {
+    for (uint32_t r = piece.First; r < piece.End; ++r) {
+      std::string_view v = values(r);
+      if ((uniform || v.empty()) && c.IsNull(r)) {
+        numbers[r] = 0;
+        continue;
+      }
+      uint32_t g = table.NumberOf(v);
+      if (g == ValueTable::None) {
+        piece.Many = true;
+        return;
+      }
+      numbers[r] = uint16_t(g + 1);
     }
-    uint32_t g = table.NumberOf(std::string_view(arena + offsets[r], size));
-    if (g == ValueTable::None) {
-      piece.Many = true;
-      return;
-    }
-    numbers[r] = uint16_t(g + 1);
-  }
-  piece.Values = table.Values();
+  });
+  if (!piece.Many) piece.Values = table.Values();
 }
 
 // The column's distinct values in byte order, and each piece's numbers
@@ -134,7 +135,9 @@ void CompactColumns(RecordStore& store, unsigned threads) {
   std::vector<size_t> spread;
   for (size_t k = 0; k < store.ColumnCount(); ++k) {
     const Column& c = store.At(k);
-    if (c.IsVariable() && c.Shape() == ValueShape::Spread && c.Count() > 0) spread.push_back(k);
+    // A reader may have made a column uniform already: it may take codes yet.
+    if (c.IsVariable() && (c.Shape() == ValueShape::Spread || c.Shape() == ValueShape::Uniform) && c.Count() > 0)
+      spread.push_back(k);
   }
   // Threads for sampling and for writing codes only where there is more
   // than a piece of rows: below that, starting them takes longer.
@@ -158,7 +161,7 @@ void CompactColumns(RecordStore& store, unsigned threads) {
     }
     // The reader told the lengths of most columns: only the others are
     // measured here.
-    bool measure = c.OneLength() == Column::LengthsUntold;
+    bool measure = c.Shape() == ValueShape::Spread && c.OneLength() == Column::LengthsUntold;
     if (!coding && !measure) continue;
     for (uint32_t first = 0; first < c.Count(); first += PieceRows)
       pieces.push_back({k, first, std::min(c.Count(), first + PieceRows), coding, measure, {}, false, {}, {}, false});
@@ -176,6 +179,7 @@ void CompactColumns(RecordStore& store, unsigned threads) {
   });
   // The length every non-null value of a column has, if they have one.
   auto uniformLength = [&](size_t column) -> std::optional<uint32_t> {
+    if (store.At(column).Shape() == ValueShape::Uniform) return store.At(column).UniformLength();
     switch (uint32_t told = store.At(column).OneLength()) {
       case Column::NoValueYet: return uint32_t(0);
       case Column::LengthsDiffer: return std::nullopt;

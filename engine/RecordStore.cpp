@@ -51,6 +51,7 @@ Column::Place Column::PlaceRows(uint32_t rows) {
   Nulls_.reserve(size_t(rows) / 64 + 1);
   if (Width_) Fixed_.reserve(size_t(rows) * Width_);
   else if (IsNumbered()) Fixed_.reserve(rows);
+  else if (Shape_ == ValueShape::Uniform) Arena_.reserve(size_t(rows) * Length_);
   else Offsets_.reserve(size_t(rows) + 1);
   return {Nulls_.data(), Fixed_.data(), Offsets_.data(), Arena_.data(), Arena_.capacity()};
 }
@@ -69,8 +70,34 @@ void Column::CommitRows(uint32_t count, size_t arenaBytes, uint32_t lengths) {
   if (count & 63) Nulls_.back() &= (uint64_t(1) << (count & 63)) - 1;
   if (Width_) Fixed_.resize_for_overwrite(size_t(count) * Width_);
   else if (IsNumbered()) Fixed_.resize_for_overwrite(count);
-  else Offsets_.resize_for_overwrite(size_t(count) + 1);
-  Arena_.resize_for_overwrite(arenaBytes);
+  else if (Shape_ == ValueShape::Spread) Offsets_.resize_for_overwrite(size_t(count) + 1);
+  Arena_.resize_for_overwrite(Shape_ == ValueShape::Uniform ? size_t(count) * Length_ : arenaBytes);
+}
+
+void Column::BeginUniform(uint32_t length, size_t rows) {
+  MakeUniform(length);
+  Arena_.reserve(rows * length);
+}
+
+void Column::SpreadUniform() {
+  assert(Shape_ == ValueShape::Uniform);
+  // Each value moves to its place, never after where it was: the null
+  // records' zeros go.
+  if (size_t(Count_ - NullCount()) * Length_ > UINT32_MAX) ArenaFull();
+  Offsets_.resize_for_overwrite(size_t(Count_) + 1);
+  char* arena = Arena_.data();
+  uint32_t at = 0;
+  Offsets_[0] = 0;
+  for (uint32_t r = 0; r < Count_; ++r) {
+    if (!IsNull(r)) {
+      std::memmove(arena + at, arena + size_t(r) * Length_, Length_);
+      at += Length_;
+    }
+    Offsets_[size_t(r) + 1] = at;
+  }
+  Arena_.resize_for_overwrite(at);
+  Length_ = 0;
+  Shape_ = ValueShape::Spread;
 }
 
 void Column::BeginNumbers(const uint8_t* numbers, size_t rows) {
@@ -113,7 +140,7 @@ void Column::MakeUniform(uint32_t length) {
 }
 
 void Column::MakeCoded(LargeArray<char> codes, uint8_t codeWidth, const std::vector<std::string_view>& values) {
-  assert((Shape_ == ValueShape::Spread || Shape_ == ValueShape::Numbered) && IsVariable());
+  assert(Shape_ != ValueShape::Coded && IsVariable());
   LargeArray<uint32_t> offsets;
   LargeArray<char> bytes;
   size_t total = 0;

@@ -224,6 +224,12 @@ class Column {
   // the offsets and arena the values take as read.
   void BeginNumbers(const uint8_t* numbers, size_t rows);
   void RestoreSpread(LargeArray<uint32_t> offsets, LargeArray<char> arena);
+  // A spread column whose values so far all have `length` bytes made
+  // Uniform, with room for `rows` records that a reader places at
+  // row * length; SpreadUniform makes it spread again, for a reader that
+  // meets a value of another length.
+  void BeginUniform(uint32_t length, size_t rows);
+  void SpreadUniform();
   // A numbered column's bytes, for the reader that writes and ends them.
   char* Numbers() { return Fixed_.data(); }
   LargeArray<char> TakeNumbers() { return std::move(Fixed_); }
