@@ -102,7 +102,13 @@ class PlainRows {
       }
   }
   // Every row read: the numbered columns take their codes.
-  void EndNumbered(unsigned threads) { EndNumbers([&](TextNumbers& n, Column& c) { n.End(c, threads); }); }
+  void EndNumbered(unsigned threads) {
+    std::vector<std::pair<const TextNumbers*, Column*>> numbered;
+    for (size_t k = 0; k < Steps_.size(); ++k)
+      if (Numbers_[k]) numbered.emplace_back(Numbers_[k].get(), Steps_[k].Target);
+    TextNumbers::End(numbered, threads);
+    EndNumbers([](TextNumbers&, Column&) {});
+  }
 
   // Reads rows from `first` up to `end`, their statuses into `status`;
   // returns the first row it did not take, with `in` at its start.

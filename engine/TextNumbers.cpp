@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string_view>
+#include <utility>
 
 #include "engine/ChunkThreads.h"
 
@@ -78,55 +79,86 @@ void TextNumbers::Spread(Column& column) const {
   column.RestoreSpread(std::move(offsets), std::move(arena));
 }
 
-void TextNumbers::End(Column& column, unsigned threads) const {
-  const uint32_t count = column.Count();
-  ValueTable all(Column::MostCodes - 1);
-  for (const auto& piece : Pieces_)
-    for (std::string_view v : piece->Values.Values())
-      if (all.NumberOf(v) == ValueTable::None) return Spread(column);
-  const std::vector<std::string_view>& merged = all.Values();
-
-  // A column of values of one length takes less room without codes when
-  // they are a byte long or none; the compaction gives it that shape. Coded
-  // it always takes less than spread: a piece holds at most 255 values.
-  const uint8_t width = merged.size() + 1 <= 256 ? 1 : 2;
-  size_t valueBytes = 0;
-  bool oneLength = true;
-  for (std::string_view v : merged) {
-    valueBytes += v.size();
-    oneLength &= v.size() == merged[0].size();
+void TextNumbers::End(const std::vector<std::pair<const TextNumbers*, Column*>>& numbered, unsigned threads) {
+  // What each column ends as: its distinct values merged and sorted, and
+  // each merged number's code.
+  struct Ending {
+    const TextNumbers* Numbers;
+    Column* Target;
+    ValueTable All{Column::MostCodes - 1};
+    std::vector<uint16_t> CodeOf;
+    std::vector<std::string_view> Sorted;
+    uint8_t Width;
+    LargeArray<char> Wide;  // two-byte codes
+  };
+  std::vector<std::unique_ptr<Ending>> endings;
+  size_t rows = 0;
+  for (const auto& [numbers, column] : numbered) {
+    auto e = std::make_unique<Ending>();
+    e->Numbers = numbers;
+    e->Target = column;
+    bool many = false;
+    for (const auto& piece : numbers->Pieces_)
+      for (std::string_view v : piece->Values.Values()) many |= e->All.NumberOf(v) == ValueTable::None;
+    const std::vector<std::string_view>& merged = e->All.Values();
+    const uint32_t count = column->Count();
+    // A column of values of one length takes less room without codes when
+    // they are a byte long or none; the compaction gives it that shape.
+    // Coded it always takes less than spread: a piece holds at most 255
+    // values.
+    e->Width = merged.size() + 1 <= 256 ? 1 : 2;
+    size_t valueBytes = 0;
+    bool oneLength = true;
+    for (std::string_view v : merged) {
+      valueBytes += v.size();
+      oneLength &= v.size() == merged[0].size();
+    }
+    size_t length = merged.empty() ? 0 : merged[0].size();
+    size_t coded = size_t(count) * e->Width + (merged.size() + 2) * sizeof(uint32_t) + valueBytes;
+    if (many || (oneLength && coded > size_t(count) * length)) {
+      numbers->Spread(*column);
+      continue;
+    }
+    std::vector<uint32_t> byValue(merged.size());
+    std::iota(byValue.begin(), byValue.end(), 0u);
+    std::sort(byValue.begin(), byValue.end(), [&](uint32_t a, uint32_t b) { return merged[a] < merged[b]; });
+    e->CodeOf.resize(merged.size());
+    e->Sorted.resize(merged.size());
+    for (uint32_t i = 0; i < byValue.size(); ++i) {
+      e->CodeOf[byValue[i]] = uint16_t(i + 1);
+      e->Sorted[i] = merged[byValue[i]];
+    }
+    if (e->Width == 2) e->Wide.resize_for_overwrite(size_t(count) * 2);
+    rows += count;
+    endings.push_back(std::move(e));
   }
-  size_t length = merged.empty() ? 0 : merged[0].size();
-  size_t coded = size_t(count) * width + (merged.size() + 2) * sizeof(uint32_t) + valueBytes;
-  if (oneLength && coded > size_t(count) * length) return Spread(column);
 
-  std::vector<uint32_t> byValue(merged.size());
-  std::iota(byValue.begin(), byValue.end(), 0u);
-  std::sort(byValue.begin(), byValue.end(), [&](uint32_t a, uint32_t b) { return merged[a] < merged[b]; });
-  std::vector<uint16_t> codeOf(merged.size());
-  std::vector<std::string_view> sorted(merged.size());
-  for (uint32_t i = 0; i < byValue.size(); ++i) {
-    codeOf[byValue[i]] = uint16_t(i + 1);
-    sorted[i] = merged[byValue[i]];
-  }
-
-  LargeArray<char> wide;
-  if (width == 2) wide.resize_for_overwrite(size_t(count) * 2);
-  char* numbers = column.Numbers();
-  // Each piece's codes by its numbers, written over them or into the wide
-  // codes; the pieces' rows do not overlap.
-  RunOnThreads(Pieces_.size(), count > RowsForThreads ? threads : 1, [&](size_t i) {
-    const std::vector<std::string_view>& values = Pieces_[i]->Values.Values();
-    uint16_t map[MostInPiece + 1] = {};
-    for (size_t v = 0; v < values.size(); ++v) map[v + 1] = codeOf[all.Find(values[v])];
-    const uint32_t end = EndOf(i, count);
-    if (width == 1) {
-      for (uint32_t r = Pieces_[i]->First; r < end; ++r) numbers[r] = char(uint8_t(map[uint8_t(numbers[r])]));
+  // Every piece of every column on the same threads: its codes by its
+  // numbers, written over them or into the two-byte codes. No two pieces
+  // share a record.
+  std::vector<std::pair<size_t, size_t>> pieces;
+  for (size_t i = 0; i < endings.size(); ++i)
+    for (size_t p = 0; p < endings[i]->Numbers->Pieces_.size(); ++p) pieces.emplace_back(i, p);
+  RunOnThreads(pieces.size(), rows > RowsForThreads ? threads : 1, [&](size_t j) {
+    Ending& e = *endings[pieces[j].first];
+    const size_t i = pieces[j].second;
+    const Piece& piece = *e.Numbers->Pieces_[i];
+    const std::vector<std::string_view>& values = piece.Values.Values();
+    char* numbers = e.Target->Numbers();
+    const uint32_t end = e.Numbers->EndOf(i, e.Target->Count());
+    if (e.Width == 1) {
+      uint8_t map[MostInPiece + 1] = {};
+      for (size_t v = 0; v < values.size(); ++v) map[v + 1] = uint8_t(e.CodeOf[e.All.Find(values[v])]);
+      for (uint32_t r = piece.First; r < end; ++r) numbers[r] = char(map[uint8_t(numbers[r])]);
     } else {
-      for (uint32_t r = Pieces_[i]->First; r < end; ++r) std::memcpy(wide.data() + size_t(r) * 2, &map[uint8_t(numbers[r])], 2);
+      uint16_t map[MostInPiece + 1] = {};
+      for (size_t v = 0; v < values.size(); ++v) map[v + 1] = e.CodeOf[e.All.Find(values[v])];
+      char* wide = e.Wide.data();
+      for (uint32_t r = piece.First; r < end; ++r) std::memcpy(wide + size_t(r) * 2, &map[uint8_t(numbers[r])], 2);
     }
   });
-  column.MakeCoded(width == 1 ? column.TakeNumbers() : std::move(wide), width, sorted);
+  for (auto& e : endings)
+    e->Target->MakeCoded(e->Width == 1 ? e->Target->TakeNumbers() : std::move(e->Wide), e->Width, e->Sorted);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/RecordStore.h"
@@ -41,11 +42,11 @@ class TextNumbers {
 
   // The column written out as read, spread again.
   void Spread(Column& column) const;
-  // Every row read: the column Coded, its codes in its values' byte order
-  // written over the numbers on up to `threads` threads; or spread again
-  // when its values are more than a code tells apart, or take less room
-  // at one length than coded.
-  void End(Column& column, unsigned threads) const;
+  // Every row read: each column Coded, its codes in its values' byte order
+  // written over the numbers, all columns' on up to `threads` threads; or
+  // spread again when its values are more than a code tells apart, or take
+  // less room at one length than coded.
+  static void End(const std::vector<std::pair<const TextNumbers*, Column*>>& numbered, unsigned threads);
 
  private:
   struct Piece {
