@@ -103,9 +103,9 @@ void TextNumbers::End(const std::vector<std::pair<const TextNumbers*, Column*>>&
     const std::vector<std::string_view>& merged = e->All.Values();
     const uint32_t count = column->Count();
     // A column of values of one length takes less room without codes when
-    // they are a byte long or none; the compaction gives it that shape.
-    // Coded it always takes less than spread: a piece holds at most 255
-    // values.
+    // they are a byte long or none, and one of values almost all different
+    // as read; the compaction gives it its shape. Spread, each distinct
+    // value takes its bytes at least once.
     e->Width = merged.size() + 1 <= 256 ? 1 : 2;
     size_t valueBytes = 0;
     bool oneLength = true;
@@ -115,7 +115,8 @@ void TextNumbers::End(const std::vector<std::pair<const TextNumbers*, Column*>>&
     }
     size_t length = merged.empty() ? 0 : merged[0].size();
     size_t coded = size_t(count) * e->Width + (merged.size() + 2) * sizeof(uint32_t) + valueBytes;
-    if (many || (oneLength && coded > size_t(count) * length)) {
+    size_t spreadAtLeast = (size_t(count) + 1) * sizeof(uint32_t) + valueBytes;
+    if (many || (oneLength && coded > size_t(count) * length) || coded > spreadAtLeast) {
       numbers->Spread(*column);
       continue;
     }
