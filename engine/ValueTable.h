@@ -27,6 +27,13 @@ class ValueTable {
   // made by the thousand (one per piece of rows) are.
   explicit ValueTable(size_t limit, Keep keep = Keep::Views) : Limit_(limit), Copies_(keep == Keep::Copies) {
     Slots_.assign(std::clamp<size_t>(std::bit_ceil(2 * limit), 16, 1024), Slot{});
+    // A small table's room taken where it is made, not where it is filled:
+    // a thread that fills it would take the room from a heap of its own,
+    // which keeps what it once held resident after the table is gone.
+    if (limit <= SmallLimit) {
+      Values_.reserve(limit);
+      if (Copies_) NewBlock(BlockSize);
+    }
   }
 
   // The number of `v`, a new one if unseen; None once `limit` values have
@@ -116,17 +123,17 @@ class ValueTable {
   }
   std::string_view Copy(std::string_view v) {
     if (v.empty()) return {};
-    if (v.size() > BlockLeft_) {
-      size_t size = std::max(BlockSize, v.size());
-      Blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
-      BlockAt_ = Blocks_.back().get();
-      BlockLeft_ = size;
-    }
+    if (v.size() > BlockLeft_) NewBlock(std::max(BlockSize, v.size()));
     std::memcpy(BlockAt_, v.data(), v.size());
     std::string_view copy(BlockAt_, v.size());
     BlockAt_ += v.size();
     BlockLeft_ -= v.size();
     return copy;
+  }
+  void NewBlock(size_t size) {
+    Blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
+    BlockAt_ = Blocks_.back().get();
+    BlockLeft_ = size;
   }
   void Rehash() {
     Slots_.assign(Slots_.size() * 2, Slot{});
@@ -134,6 +141,7 @@ class ValueTable {
   }
 
   static constexpr size_t BlockSize = 4096;
+  static constexpr size_t SmallLimit = 256;
 
   size_t Limit_;
   bool Copies_;
