@@ -50,20 +50,29 @@ class ValueTable {
   const std::vector<std::string_view>& Values() const { return Values_; }
 
  private:
+  // A value's first and last eight bytes and its length, and for a longer
+  // value a fold of the bytes between: values that differ only there
+  // (codes of one prefix and suffix) hash apart too.
   struct Key {
     uint64_t Head = 0, Tail = 0;
     uint64_t Size = 0;
+    uint64_t Middle = 0;
     uint64_t Hash() const {
-      uint64_t h = Head * 0x9E3779B97F4A7C15ull ^ (Tail + Size) * 0xC2B2AE3D27D4EB4Full;
-      h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-      return h ^ (h >> 31);
+      uint64_t h = (Head ^ Middle) * 0x9E3779B97F4A7C15ull ^ (Tail + Size) * 0xC2B2AE3D27D4EB4Full;
+      return h ^ (h >> 32);
     }
   };
   struct Slot {
-    Key K;
+    uint64_t Head = 0, Tail = 0;
+    uint32_t Size = 0;
     uint32_t Number = None;
   };
 
+  static uint64_t Word(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
   // Overlapping loads of fixed sizes cover every byte of a value of up to
   // sixteen, and never read outside it.
   [[gnu::always_inline]] static Key KeyOf(std::string_view v) {
@@ -72,8 +81,12 @@ class ValueTable {
     Key k;
     k.Size = n;
     if (n >= 8) {
-      std::memcpy(&k.Head, p, 8);
-      std::memcpy(&k.Tail, p + n - 8, 8);
+      k.Head = Word(p);
+      k.Tail = Word(p + n - 8);
+      if (n > 16) {
+        k.Middle = Word(p + 8) ^ std::rotl(Word(p + n - 16), 29);
+        for (size_t at = 16; at + 16 < n; at += 8) k.Middle = std::rotl(k.Middle, 23) ^ Word(p + at);
+      }
     } else if (n >= 4) {
       uint32_t a, b;
       std::memcpy(&a, p, 4);
@@ -90,7 +103,7 @@ class ValueTable {
     for (size_t i = k.Hash() & mask;; i = (i + 1) & mask) {
       const Slot& s = Slots_[i];
       if (s.Number == None) return None;
-      if (s.K.Head == k.Head && s.K.Tail == k.Tail && s.K.Size == k.Size &&
+      if (s.Head == k.Head && s.Tail == k.Tail && s.Size == k.Size &&
           (k.Size <= 16 || SameMiddle(Values_[s.Number].data(), v.data(), k.Size)))
         return s.Number;
     }
@@ -119,7 +132,7 @@ class ValueTable {
     size_t mask = Slots_.size() - 1;
     size_t i = k.Hash() & mask;
     while (Slots_[i].Number != None) i = (i + 1) & mask;
-    Slots_[i] = {k, g};
+    Slots_[i] = {k.Head, k.Tail, uint32_t(k.Size), g};
   }
   std::string_view Copy(std::string_view v) {
     if (v.empty()) return {};
