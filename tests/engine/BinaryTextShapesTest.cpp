@@ -102,13 +102,15 @@ std::vector<TextCase> TextCases() {
   };
 }
 
-// A text field and a number, the text's value for row r as the case says.
-std::string PacketOf(const TextCase& c) {
+// A text field and a number, the text's value for row r as the case says;
+// row `deleted`, if any, a deleted one.
+std::string PacketOf(const TextCase& c, std::optional<uint32_t> deleted = std::nullopt) {
   BinaryFixture p;
   p.Descriptors = {Desc("NAME", TwString1), Desc("N", TwInt32)};
   for (uint32_t r = 0; r < c.Rows; ++r) {
     std::optional<std::string> v = c.ValueOf(r);
-    p.Rows.push_back(Status(0) + NullBits({v ? 0 : 1, 0}) + (v ? Short(*v) : "") + Le32(r));
+    uint8_t status = r == deleted ? engine::packet::StatusDeleted : 0;
+    p.Rows.push_back(Status(status) + NullBits({v ? 0 : 1, 0}) + (v ? Short(*v) : "") + Le32(r));
   }
   return p.Build();
 }
@@ -167,6 +169,18 @@ TEST_P(BinaryTextShapes, ReadAsValueByValueInTheirShape) {
     }
     EXPECT_LE(read.Store.At(0).ValueBytes(), expected.Store.At(0).ValueBytes());
     EXPECT_EQ(Exact(read), exact) << "compacted";
+  }
+}
+
+// A deleted row: the records are picked from the rows as shaped.
+TEST_P(BinaryTextShapes, PickedAroundADeletedRowAsValueByValue) {
+  const std::string p = PacketOf(GetParam(), 12345);
+  const std::string exact = Exact(engine::ReadBinaryPacket(p.data(), p.size(), engine::BinaryRows::ValueByValue));
+  for (const engine::RowThreads& threads : {engine::RowThreads::One(), engine::RowThreads::Machine()}) {
+    engine::PacketContents read =
+        engine::ReadBinaryPacket(p.data(), p.size(), engine::BinaryRows::PlainWherePossible, nullptr, threads);
+    EXPECT_EQ(read.Store.RowCount(), GetParam().Rows - 1);
+    EXPECT_EQ(Exact(read), exact) << threads.Threads << " threads";
   }
 }
 
