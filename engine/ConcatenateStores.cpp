@@ -35,6 +35,7 @@ void OrNullBits(const Column& piece, uint32_t firstRow, uint64_t* nulls) {
 
 void CopyPiece(const Column& piece, const PieceStart& start, const Column::Place& into, uint8_t width) {
   const uint32_t rows = piece.Count();
+  if (rows == 0) return;
   if (width) {
     char* to = into.Fixed + size_t(start.Row) * width;
     largeblock::MapAhead(to, size_t(rows) * width);
