@@ -1,13 +1,11 @@
 // Rounds of conditions and of sorts of the kept records; see FilterFigures.h.
 #include "bench/FilterFigures.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "bench/PacketTable.h"
 #include "bench/SqliteBaseline.h"
+#include "bench/SqliteTiming.h"
 #include "engine/ShownText.h"
 #include "engine/Table.h"
 
@@ -15,25 +13,10 @@ namespace bench {
 
 namespace {
 
-std::string ReadPacketFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int FieldOf(const engine::ITable& t, const std::string& name) {
-  const auto& fields = t.Fields();
-  for (size_t f = 0; f < fields.size(); ++f)
-    if (fields[f].Name == name) return int(f);
-  std::fprintf(stderr, "engine_bench: no field %s\n", name.c_str());
-  std::exit(2);
-}
-
 // The shortest beginning of a value in the middle of the table that no
 // more than about one record in a hundred begins with.
 void ChooseText(engine::ITable& t, KeptColumn& c, const TFormatSettings& fs) {
-  const int field = FieldOf(t, c.Field);
+  const int field = FieldNumber(t, c.Field);
   const int n = t.RecordCount();
   const AnsiString shown = engine::ShownText(t.Fields()[size_t(field)], t.GetValue(t.RowAt(n / 2), field), fs);
   for (size_t length = 1; length <= shown.size(); ++length) {
@@ -53,9 +36,9 @@ std::vector<KeptColumn> KeptColumns() {
 
 Figures RunFilterRounds(const std::string& binary, int rounds, std::vector<KeptColumn>& columns) {
   const std::string bytes = ReadPacketFile(binary);
-  auto table = std::make_unique<engine::Table>(engine::ReadPacket(bytes.data(), bytes.size()));
+  std::unique_ptr<engine::Table> table = LoadTable(bytes);
   const TFormatSettings fs;
-  const int product = FieldOf(*table, "PRODUCT"), barcode = FieldOf(*table, "BARCODE");
+  const int product = FieldNumber(*table, "PRODUCT"), barcode = FieldNumber(*table, "BARCODE");
 
   SqliteBaseline db(":memory:");
   std::vector<std::string> fields{"PRODUCT"};
@@ -68,20 +51,21 @@ Figures RunFilterRounds(const std::string& binary, int rounds, std::vector<KeptC
 
   Rounds r;
   for (const KeptColumn& column : columns) {
-    const int field = FieldOf(*table, column.Field);
+    const int field = FieldNumber(*table, column.Field);
     r.Add([&, column, field](Rounds::Clock& c) {
       c.Time("keep/" + column.Label, [&] { table->SetConditions({{field, column.Text}}, fs); });
       table->SetConditions({}, fs);
     });
     r.Add([&, column](Rounds::Clock& c) {
-      for (bool indexed : {false, true})
-        c.Time(std::string(indexed ? "sqlite keep indexed/" : "sqlite keep/") + column.Label,
-               [&] { db.LikeOrderBy("s", column.Field, column.Text, "PRODUCT", indexed); });
+      TimeWays(c, {{"sqlite keep/" + column.Label,
+                    [&] { db.LikeOrderBy("s", column.Field, column.Text, "PRODUCT", false); }},
+                   {"sqlite keep indexed/" + column.Label,
+                    [&] { db.LikeOrderBy("s", column.Field, column.Text, "PRODUCT", true); }}});
     });
   }
   // A title click on the barcodes, of the first column's kept records and
   // of all of them; the order by PRODUCT comes back untimed.
-  const int first = FieldOf(*table, columns[0].Field);
+  const int first = FieldNumber(*table, columns[0].Field);
   r.Add([&](Rounds::Clock& c) {
     table->SetConditions({{first, columns[0].Text}}, fs);
     c.Time("click kept", [&] { table->SetFieldOrder({barcode}); });

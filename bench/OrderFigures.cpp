@@ -13,36 +13,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string_view>
 
+#include "bench/PacketTable.h"
 #include "bench/SqliteBaseline.h"
+#include "bench/SqliteTiming.h"
 #include "engine/Table.h"
 
 namespace bench {
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::unique_ptr<engine::Table> Load(const std::string& bytes) {
-  return std::make_unique<engine::Table>(engine::ReadPacket(bytes.data(), bytes.size()));
-}
-
-int FieldNumber(const engine::ITable& t, const std::string& name) {
-  const auto& fields = t.Fields();
-  for (size_t f = 0; f < fields.size(); ++f)
-    if (fields[f].Name == name) return int(f);
-  std::fprintf(stderr, "engine_bench: no field %s\n", name.c_str());
-  std::exit(2);
-}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(uint8_t(c)));
@@ -51,7 +32,7 @@ std::string Lower(std::string s) {
 
 // The four title clicks on one column of a freshly loaded table.
 void ClickSequence(Rounds::Clock& c, const std::string& bytes, const SortedColumn& column, int round) {
-  std::unique_ptr<engine::Table> t = Load(bytes);
+  std::unique_ptr<engine::Table> t = LoadTable(bytes);
   int field = FieldNumber(*t, column.Field);
   // A new index name in each round: the first descending click builds.
   std::string index = "i" + column.Field + std::to_string(round);
@@ -82,8 +63,8 @@ const std::vector<SortedColumn>& SortedColumns() {
 
 Figures RunOrderRounds(const std::string& binary, const std::string& shuffled, const std::string& sqliteFile,
                        int rounds, LocateKeys& keys) {
-  const std::string bytes = ReadFile(binary), shuffledBytes = ReadFile(shuffled);
-  std::unique_ptr<engine::Table> table = Load(bytes), shuffledTable = Load(shuffledBytes);
+  const std::string bytes = ReadPacketFile(binary), shuffledBytes = ReadPacketFile(shuffled);
+  std::unique_ptr<engine::Table> table = LoadTable(bytes), shuffledTable = LoadTable(shuffledBytes);
   SqliteBaseline memory(":memory:"), file(sqliteFile);
   for (SqliteBaseline* db : {&memory, &file}) {
     db->Fill("t", *table);
@@ -112,17 +93,15 @@ Figures RunOrderRounds(const std::string& binary, const std::string& shuffled, c
       c.Time("std::sort/" + column.Label, [&] { std::sort(values.begin(), values.end()); });
     });
     r.Add([&, column, sqlTable](Rounds::Clock& c) {
-      double best[2] = {1e300, 1e300};
+      const std::string& field = column.Field;
       // The file database only for ascending orders: it was never faster by
       // more than the noise, and each query takes a second at 1M records.
-      for (bool descending : {false, true})
-        for (auto [db, name] : {std::pair{&memory, "mem"}, {&file, "file"}}) {
-          if (descending && db == &file) continue;
-          std::string figure = std::string("sqlite ") + name + (descending ? " desc/" : " asc/") + column.Label;
-          best[descending] = std::min(
-              best[descending], c.Time(figure, [&] { db->OrderBy(sqlTable, column.Field, descending); }));
-        }
-      c.Add("sqlite four/" + column.Label, 2 * (best[0] + best[1]));
+      const double ascending =
+          TimeWays(c, {{"sqlite mem asc/" + column.Label, [&] { memory.OrderBy(sqlTable, field, false); }},
+                       {"sqlite file asc/" + column.Label, [&] { file.OrderBy(sqlTable, field, false); }}});
+      const double descending =
+          TimeWays(c, {{"sqlite mem desc/" + column.Label, [&] { memory.OrderBy(sqlTable, field, true); }}});
+      c.Add("sqlite four/" + column.Label, 2 * (ascending + descending));
     });
     // In memory alone: an index is built there at least as fast as in the file.
     r.Add([&, column, sqlTable](Rounds::Clock& c) {
@@ -143,8 +122,9 @@ Figures RunOrderRounds(const std::string& binary, const std::string& shuffled, c
           std::fprintf(stderr, "engine_bench: Locate(%s) went wrong\n", key->c_str());
         table->SetDefaultOrder();
       }
-      for (auto [db, where] : {std::pair{&memory, "/mem"}, {&file, "/file"}})
-        c.Time(std::string("sqlite like ") + name + where, [&] { db->FirstLike("t", keys.Field, *key); });
+      const std::string like = std::string("sqlite like ") + name;
+      TimeWays(c, {{like + "/mem", [&] { memory.FirstLike("t", keys.Field, *key); }},
+                   {like + "/file", [&] { file.FirstLike("t", keys.Field, *key); }}});
     }
   });
   r.Run(rounds);

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "controls/Application.h"
 #include "controls/QtTestSupport.h"
@@ -18,6 +21,7 @@
 #include "db/Field.h"
 #include "forms/FormReadings.h"
 #include "forms/FrmQuillmark/FrmQuillmark.h"
+#include "support/CaseNames.h"
 #include "support/PacketFixture.h"
 
 namespace {
@@ -104,101 +108,104 @@ TEST_F(KeepMatchingTest, WithoutAConditionThereIsNoNoteAndTheWindowIsAsBefore) {
   EXPECT_EQ(Note(), "(none)");
 }
 
-struct KeepCase {
-  const char* Name;
-  std::function<void(KeepMatchingTest&)> Steps;
-  const char* Note;
-  const char* Shown;
-};
-void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.Name; }
+// What a reader on the focused control reads of it besides its name: the
+// edit's description, or the grid's focused cell's.
+std::string FocusedDescription() {
+  QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+  if (!focused) return "(nothing focused)";
+  if (focused->role() == QAccessible::Table) focused = focused->focusChild();
+  return focused ? focused->text(QAccessible::Description).toStdString() : "(no cell focused)";
+}
 
-class KeepCases : public KeepMatchingTest, public testing::WithParamInterface<KeepCase> {};
-TEST_P(KeepCases, KeepTheMatchingRecordsAndCountThem) {
-  GetParam().Steps(*this);
-  EXPECT_EQ(Note(), GetParam().Note);
-  EXPECT_EQ(Shown(), GetParam().Shown);
+// One thing the user does in the window.
+using TStep = std::function<void(KeepMatchingTest&)>;
+
+TStep Typed(const char* field, const char* text) {
+  return [field, text](KeepMatchingTest& t) { t.TypeIn(field, text); };
+}
+// The edit bound to `field`, the focus left where it is.
+TStep EditOn(const char* field) {
+  return [field](KeepMatchingTest& t) { t.Form->SearchEdit1->SetDataField(field); };
+}
+TStep InGrid() { return &KeepMatchingTest::FocusGrid; }
+TStep Pressed(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  return [key, modifiers](KeepMatchingTest& t) { t.Key(key, modifiers); };
+}
+TStep Kept() { return &KeepMatchingTest::Keep; }
+TStep AllShown() { return &KeepMatchingTest::ShowAll; }
+TStep TitleClicked(int column) {
+  return [column](KeepMatchingTest& t) { t.Form->DBGrid1TitleClick(t.Form->DBGrid1->Columns()->Items(column)); };
+}
+
+struct KeepCase {
+  const char* name;
+  std::vector<TStep> steps;
+  const char* note;
+  const char* shown;
+  // What the focused control says of the note; not asked when null.
+  const char* heard = nullptr;
+};
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+class KeepMatchingSteps : public KeepMatchingTest, public testing::WithParamInterface<KeepCase> {};
+TEST_P(KeepMatchingSteps, KeepTheMatchingRecordsCountThemAndSayIt) {
+  const KeepCase& row = GetParam();
+  // A reader asks for the grid's table before it hears anything of it.
+  if (row.heard) QAccessible::queryAccessibleInterface(InputWidgetOf(Form->DBGrid1));
+  for (const TStep& step : row.steps) step(*this);
+  // Heard first: walking the records to read them moves the current one,
+  // and a move takes what was said off.
+  if (row.heard) {
+    EXPECT_EQ(FocusedDescription(), row.heard);
+  }
+  EXPECT_EQ(Note(), row.note);
+  EXPECT_EQ(Shown(), row.shown);
 }
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KeepCases,
+    Steps, KeepMatchingSteps,
     testing::Values(
-        KeepCase{"ABarcodeTypedInTheEdit",
-                 [](KeepMatchingTest& t) {
-                   t.TypeIn("BARCODE", "4713953");
-                   t.Keep();
-                 },
+        KeepCase{"a barcode typed in the edit", {Typed("BARCODE", "4713953"), Kept()},
                  "BARCODE begins with \"4713953\" \xC2\xB7 3 of 5 records", "[08:00:01]|09:10:00|14:30:00"},
-        KeepCase{"TheCurrentValueFromTheGrid",
-                 [](KeepMatchingTest& t) {
-                   t.Form->SearchEdit1->SetDataField("PRODUCT");
-                   t.FocusGrid();
-                   t.Key(Qt::Key_Down);
-                   t.Key(Qt::Key_Down);
-                   t.Keep();
-                 },
+        KeepCase{"the current value from the grid",
+                 {EditOn("PRODUCT"), InGrid(), Pressed(Qt::Key_Down), Pressed(Qt::Key_Down), Kept()},
                  "PRODUCT begins with \"Cake\" \xC2\xB7 1 of 5 records", "[09:10:00]"},
-        KeepCase{"LetterCaseIgnored",
-                 [](KeepMatchingTest& t) {
-                   t.TypeIn("PRODUCT", "TEA");
-                   t.Keep();
-                 },
+        KeepCase{"letter case ignored", {Typed("PRODUCT", "TEA"), Kept()},
                  "PRODUCT begins with \"TEA\" \xC2\xB7 3 of 5 records", "[08:00:01]|14:00:00|14:30:00"},
-        KeepCase{"ASecondColumnNarrows",
-                 [](KeepMatchingTest& t) {
-                   t.TypeIn("PRODUCT", "tea");
-                   t.Keep();
-                   t.TypeIn("KEYINTIME", "2026/01/05 14");
-                   t.Keep();
-                 },
+        KeepCase{"a second column narrows",
+                 {Typed("PRODUCT", "tea"), Kept(), Typed("KEYINTIME", "2026/01/05 14"), Kept()},
                  "PRODUCT begins with \"tea\", KEYINTIME begins with \"2026/01/05 14\" \xC2\xB7 2 of 5 records",
                  "[14:00:00]|14:30:00"},
-        KeepCase{"TheSameColumnReplaces",
-                 [](KeepMatchingTest& t) {
-                   t.TypeIn("PRODUCT", "tea");
-                   t.Keep();
-                   t.TypeIn("PRODUCT", "mi");
-                   t.Keep();
-                 },
+        KeepCase{"the same column replaces", {Typed("PRODUCT", "tea"), Kept(), Typed("PRODUCT", "mi"), Kept()},
                  "PRODUCT begins with \"mi\" \xC2\xB7 1 of 5 records", "[08:00:02]"},
-        KeepCase{"NothingMatches",
-                 [](KeepMatchingTest& t) {
-                   t.TypeIn("BARCODE", "99");
-                   t.Keep();
-                 },
+        KeepCase{"nothing matches", {Typed("BARCODE", "99"), Kept()},
                  "BARCODE begins with \"99\" \xC2\xB7 0 of 5 records", ""},
-        KeepCase{"AnEmptyTextAddsNone",
-                 [](KeepMatchingTest& t) {
-                   t.TypeIn("BARCODE", "");
-                   t.Keep();
-                 },
-                 "(none)", "[08:00:01]|08:00:02|09:10:00|14:00:00|14:30:00"},
-        KeepCase{"AMemoTakesNone",
-                 [](KeepMatchingTest& t) {
-                   // Typed into, a memo column's search raises its error; the
-                   // edit shows the current record's value of it.
-                   t.FocusGrid();
-                   t.Form->SearchEdit1->SetDataField("NOTE");
-                   t.Keep();
-                 },
+        KeepCase{"an empty text adds none", {Typed("BARCODE", ""), Kept()}, "(none)",
+                 "[08:00:01]|08:00:02|09:10:00|14:00:00|14:30:00"},
+        // Typed into, a memo column's search raises its error; the edit
+        // shows the current record's value of it.
+        KeepCase{"a memo takes none", {InGrid(), EditOn("NOTE"), Kept()},
                  "NOTE is a memo or blob field: it takes no condition",
                  "[08:00:01]|08:00:02|09:10:00|14:00:00|14:30:00"},
-        KeepCase{"SortedAfterwardsByATitle",
-                 [](KeepMatchingTest& t) {
-                   t.TypeIn("BARCODE", "47139");
-                   t.Keep();
-                   t.Form->DBGrid1TitleClick(t.Form->DBGrid1->Columns()->Items(2));
-                   t.Form->DBGrid1TitleClick(t.Form->DBGrid1->Columns()->Items(2));
-                 },
+        KeepCase{"sorted afterwards by a title", {Typed("BARCODE", "47139"), Kept(), TitleClicked(2), TitleClicked(2)},
                  "BARCODE begins with \"47139\" \xC2\xB7 3 of 5 records", "[08:00:01]|14:30:00|09:10:00"},
-        KeepCase{"ShowAllOnTheSameRecord",
-                 [](KeepMatchingTest& t) {
-                   t.TypeIn("BARCODE", "47139");
-                   t.Keep();
-                   t.FocusGrid();
-                   t.Key(Qt::Key_End, Qt::ControlModifier);
-                   t.ShowAll();
-                 },
-                 "(none)", "08:00:01|08:00:02|09:10:00|14:00:00|[14:30:00]"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+        KeepCase{"show all on the same record",
+                 {Typed("BARCODE", "47139"), Kept(), InGrid(), Pressed(Qt::Key_End, Qt::ControlModifier), AllShown()},
+                 "(none)", "08:00:01|08:00:02|09:10:00|14:00:00|[14:30:00]"},
+        KeepCase{"in the search edit the note comes before its column", {Typed("BARCODE", "47139"), Kept()},
+                 "BARCODE begins with \"47139\" \xC2\xB7 3 of 5 records", "[08:00:01]|09:10:00|14:30:00",
+                 "BARCODE begins with \"47139\" \xC2\xB7 3 of 5 records; BARCODE"},
+        KeepCase{"in the grid the note is said on its current cell", {Typed("BARCODE", "47139"), InGrid(), Kept()},
+                 "BARCODE begins with \"47139\" \xC2\xB7 3 of 5 records", "[08:00:01]|09:10:00|14:30:00",
+                 "BARCODE begins with \"47139\" \xC2\xB7 3 of 5 records"},
+        KeepCase{"all records shown again is said",
+                 {Typed("BARCODE", "47139"), InGrid(), Kept(), AllShown()}, "(none)",
+                 "[08:00:01]|08:00:02|09:10:00|14:00:00|14:30:00", "all 5 records shown"},
+        KeepCase{"said once only: a move takes it off",
+                 {Typed("BARCODE", "47139"), InGrid(), Kept(), Pressed(Qt::Key_Down)},
+                 "BARCODE begins with \"47139\" \xC2\xB7 3 of 5 records", "08:00:01|[09:10:00]|14:30:00", ""},
+        KeepCase{"nothing said when no condition was set", {InGrid(), AllShown()}, "(none)",
+                 "[08:00:01]|08:00:02|09:10:00|14:00:00|14:30:00", ""}),
+    RowName());
 
 TEST_F(KeepMatchingTest, EachChangeOfTheNoteChangesTheNameAssistiveTechnologyReads) {
   TypeIn("BARCODE", "47139");
@@ -211,69 +218,6 @@ TEST_F(KeepMatchingTest, EachChangeOfTheNoteChangesTheNameAssistiveTechnologyRea
   EXPECT_EQ(Note(), "(none)");
   EXPECT_EQ(Form->FilterNote()->Caption(), "");
 }
-
-// What a reader on the focused control reads of it besides its name: the
-// edit's description, or the grid's focused cell's. The grid's table is
-// asked for first, as a reader does before it hears anything of it.
-std::string FocusedDescription() {
-  QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
-  if (!focused) return "(nothing focused)";
-  if (focused->role() == QAccessible::Table) focused = focused->focusChild();
-  return focused ? focused->text(QAccessible::Description).toStdString() : "(no cell focused)";
-}
-
-struct HeardCase {
-  const char* Name;
-  std::function<void(KeepMatchingTest&)> Steps;
-  const char* Description;
-};
-void PrintTo(const HeardCase& c, std::ostream* os) { *os << c.Name; }
-
-class HeardCases : public KeepMatchingTest, public testing::WithParamInterface<HeardCase> {};
-TEST_P(HeardCases, TheFocusedControlSaysTheNote) {
-  QAccessible::queryAccessibleInterface(InputWidgetOf(Form->DBGrid1));
-  GetParam().Steps(*this);
-  EXPECT_EQ(FocusedDescription(), GetParam().Description);
-}
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HeardCases,
-    testing::Values(
-        HeardCase{"InTheSearchEditBeforeItsColumn",
-                  [](KeepMatchingTest& t) {
-                    t.TypeIn("BARCODE", "47139");
-                    t.Keep();
-                  },
-                  "BARCODE begins with \"47139\" \xC2\xB7 3 of 5 records; BARCODE"},
-        HeardCase{"InTheGridOnItsCurrentCell",
-                  [](KeepMatchingTest& t) {
-                    t.TypeIn("BARCODE", "47139");
-                    t.FocusGrid();
-                    t.Keep();
-                  },
-                  "BARCODE begins with \"47139\" \xC2\xB7 3 of 5 records"},
-        HeardCase{"AllRecordsShownAgain",
-                  [](KeepMatchingTest& t) {
-                    t.TypeIn("BARCODE", "47139");
-                    t.FocusGrid();
-                    t.Keep();
-                    t.ShowAll();
-                  },
-                  "all 5 records shown"},
-        HeardCase{"OnceOnly_AMoveTakesItOff",
-                  [](KeepMatchingTest& t) {
-                    t.TypeIn("BARCODE", "47139");
-                    t.FocusGrid();
-                    t.Keep();
-                    t.Key(Qt::Key_Down);
-                  },
-                  ""},
-        HeardCase{"NothingWhenNoConditionWasSet",
-                  [](KeepMatchingTest& t) {
-                    t.FocusGrid();
-                    t.ShowAll();
-                  },
-                  ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(KeepMatchingTest, AClosedTableTakesNoConditionAndTheNoteSaysSo) {
   Form->ClientDataSet1->Close();

@@ -5,9 +5,7 @@
 #include "widgetset/win32/Win32WidgetSet.h"
 #include "widgetset/win32/Win32Native.h"
 
-#include <atomic>
 #include <chrono>
-#include <cwchar>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,67 +14,50 @@
 #include <gtest/gtest.h>
 
 #include "controls/InputTypes.h"
+#include "widgetset/Win32WindowWatcher.h"
 
 namespace {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-// While it lives, waits on a thread of its own for the popup menu the test's
-// thread opens (it holds that thread in the menu's loop), reads its entries
-// as "caption<TAB>keys", greyed ones marked "~" and the highlighted one "*",
-// then presses Down `downs` times and Return, or Escape when `downs` < 0.
+// While it lives, waits for the popup menu the test's thread opens, reads
+// its entries as "caption<TAB>keys", greyed ones marked "~" and the
+// highlighted one "*", then presses Down `downs` times and Return, or
+// Escape when `downs` < 0.
 class TMenuReader {
  public:
   explicit TMenuReader(HWND owner, int downs)
-      : Thread_(GetCurrentThreadId()), Owner_(owner), Downs_(downs), Reader_([this] { Read(); }) {}
-  ~TMenuReader() {
-    Stop_ = true;
-    Reader_.join();
-  }
+      : Owner_(owner), Downs_(downs), Watcher_(L"#32768", [this](HWND window) { return Read(window); }) {}
   std::string Entries() const {
     std::lock_guard lock(Mutex_);
     return Entries_;
   }
 
  private:
-  void Read() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Stop_ && std::chrono::steady_clock::now() < deadline) {
-      Menu_ = nullptr;
-      EnumThreadWindows(Thread_, &FindMenu, reinterpret_cast<LPARAM>(this));
-      if (Menu_) {
-        // The highlight arrives with the Down key the widget set queued.
-        const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        std::string entries;
-        do {
-          entries = Describe();
-          if (entries.find('*') != std::string::npos || Downs_ < -1) break;
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        } while (std::chrono::steady_clock::now() < settle);
-        {
-          std::lock_guard lock(Mutex_);
-          Entries_ = entries;
-        }
-        Press();
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  static BOOL CALLBACK FindMenu(HWND window, LPARAM reader) {
-    wchar_t className[16] = L"";
-    GetClassNameW(window, className, 16);
-    if (std::wcscmp(className, L"#32768") != 0 || !IsWindowVisible(window)) return TRUE;
-    auto& self = *reinterpret_cast<TMenuReader*>(reader);
-    self.Menu_ = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
-    return self.Menu_ ? FALSE : TRUE;
-  }
-  std::string Describe() const {
+  bool Read(HWND window) {
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+    if (!menu) return false;
+    // The highlight arrives with the Down key the widget set queued.
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     std::string entries;
-    for (int i = 0; i < GetMenuItemCount(Menu_); ++i) {
+    do {
+      entries = Describe(menu);
+      if (entries.find('*') != std::string::npos || Downs_ < -1) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < settle);
+    {
+      std::lock_guard lock(Mutex_);
+      Entries_ = entries;
+    }
+    Press();
+    return true;
+  }
+  static std::string Describe(HMENU menu) {
+    std::string entries;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
       wchar_t text[128] = L"";
-      GetMenuStringW(Menu_, i, text, 128, MF_BYPOSITION);
-      const UINT state = GetMenuState(Menu_, i, MF_BYPOSITION);
+      GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+      const UINT state = GetMenuState(menu, i, MF_BYPOSITION);
       if (!entries.empty()) entries += "|";
       if (state & MF_HILITE) entries += "*";
       if (state & MF_GRAYED) entries += "~";
@@ -93,14 +74,11 @@ class TMenuReader {
     PostMessageW(Owner_, WM_KEYDOWN, VK_RETURN, 0);
   }
 
-  DWORD Thread_;
   HWND Owner_;
   int Downs_;
-  HMENU Menu_ = nullptr;
-  std::atomic<bool> Stop_ = false;
   mutable std::mutex Mutex_;
   std::string Entries_ = "(no menu)";
-  std::thread Reader_;
+  TWindowWatcher Watcher_;  // last: it reads the rest from its own thread
 };
 
 class Win32PopupMenuTest : public ::testing::Test {

@@ -3,70 +3,51 @@
 // through the widget set's header, after our own declarations.
 #include "widgetset/win32/Win32WidgetSet.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
-#include <cwchar>
 #include <functional>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/CaseNames.h"
 #include "widgetset/ThrowingCallbacks.h"
+#include "widgetset/Win32WindowWatcher.h"
 
 namespace {
 
 // While it lives, answers every message box the test's thread opens, as a
-// user would: notes its text and presses OK. It watches from a thread of
-// its own, as the box holds the test's thread in the box's loop.
+// user would: notes its text and presses OK.
 class TMessageBoxWatcher {
  public:
-  TMessageBoxWatcher() : Thread_(GetCurrentThreadId()), Watcher_([this] { Watch(); }) {}
-  ~TMessageBoxWatcher() {
-    Stop_ = true;
-    Watcher_.join();
-  }
+  TMessageBoxWatcher() : Watcher_(L"#32770", [this](HWND window) { return Answer(window); }) {}
   std::vector<std::wstring> Texts() const {
     std::lock_guard lock(Mutex_);
     return Texts_;
   }
 
  private:
-  void Watch() {
-    while (!Stop_) {
-      EnumThreadWindows(Thread_, &AnswerBox, reinterpret_cast<LPARAM>(this));
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-
-  static BOOL CALLBACK AnswerBox(HWND window, LPARAM watcher) {
-    wchar_t className[16] = L"";
-    GetClassNameW(window, className, 16);
-    if (std::wcscmp(className, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-    auto& self = *reinterpret_cast<TMessageBoxWatcher*>(watcher);
-    if (!self.Answered_.insert(window).second) return TRUE;
+  // Never done: a second box is answered too, and counted.
+  bool Answer(HWND window) {
+    if (!Answered_.insert(window).second) return false;
     // The box's message sits in its static text, whose id is 0xFFFF.
     wchar_t text[512] = L"";
     GetDlgItemTextW(window, 0xFFFF, text, 512);
     {
-      std::lock_guard lock(self.Mutex_);
-      self.Texts_.push_back(text);
+      std::lock_guard lock(Mutex_);
+      Texts_.push_back(text);
     }
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    return TRUE;
+    return false;
   }
 
-  DWORD Thread_;
-  std::atomic<bool> Stop_ = false;
-  std::set<HWND> Answered_;
+  std::set<HWND> Answered_;  // the watching thread's alone
   mutable std::mutex Mutex_;
   std::vector<std::wstring> Texts_;
-  std::thread Watcher_;
+  TWindowWatcher Watcher_;  // last: it answers from its own thread
 };
 
 // Handles messages as they come until `done`, or the deadline passes.
