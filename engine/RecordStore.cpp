@@ -54,6 +54,14 @@ Column::Place Column::PlaceRows(uint32_t rows) {
   return {Nulls_.data(), Fixed_.data(), Offsets_.data(), Arena_.data(), Arena_.capacity()};
 }
 
+Column::Place Column::PlaceRowsUnmapped(uint32_t rows, size_t arenaBytes) {
+  Nulls_.reserve(size_t(rows) / 64 + 1, 0);
+  if (Width_) Fixed_.reserve(size_t(rows) * Width_, 0);
+  else Offsets_.reserve(size_t(rows) + 1, 0);
+  Arena_.reserve(arenaBytes, 0);
+  return {Nulls_.data(), Fixed_.data(), Offsets_.data(), Arena_.data(), Arena_.capacity()};
+}
+
 char* Column::GrowArena(size_t used, size_t more, size_t& capacity) {
   Arena_.resize_for_overwrite(used);
   Arena_.reserve(std::max(used + more, 2 * Arena_.capacity() + 16), used + more);

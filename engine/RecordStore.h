@@ -129,6 +129,9 @@ class Column {
     size_t ArenaCapacity;
   };
   Place PlaceRows(uint32_t rows);
+  // The same room for writers on several threads, with `arenaBytes` of
+  // arena: its pages are left for each writer to map its own part of.
+  Place PlaceRowsUnmapped(uint32_t rows, size_t arenaBytes);
   // The arena with room for `more` bytes after the first `used`, which it
   // keeps; `capacity` is set to its new size.
   char* GrowArena(size_t used, size_t more, size_t& capacity);
