@@ -9,6 +9,8 @@
 //                          advised; that read against the reused one is the
 //                          floor fresh memory sets on this machine)
 //   load, XML            / pugixml alone parsing the same file             <= 2
+//   load, XML, elapsed   / load of the same records in binary, elapsed     <= 1.5
+//                          (from 1M records: both decode on several threads)
 //   memory after load    / file size (engine library loaded before)        <= 0.8
 //   peak while loading   / file size (its pages counted as they are resident) <= 1.5
 //                          (both for binary packets of 1M records and more)
@@ -137,6 +139,9 @@ void ReportSize(bench::FigureTable& table, const std::string& self, const Option
                 "read+sum", Figure(*figures, "read+checksum"), 0);
     table.Ratio(std::string("load, XML") + how, Figure(*figures, "load XML"), "pugixml",
                 Figure(*figures, "pugixml"), 2);
+    table.Ratio(std::string("load, XML / binary, elapsed") + how,
+                Figure(*figures, std::string("load XML") + ElapsedSuffix), "load binary",
+                Figure(*figures, std::string("load binary") + ElapsedSuffix), n >= 1000000 ? 1.5 : 0);
   }
   // F5: the file read again beside the sorted table in use, which keeps the
   // order in force and finds its current record among the new ones.

@@ -17,10 +17,13 @@
 #include "engine/AnsiConversion.h"
 #include "engine/BcdDecimal.h"
 #include "engine/ChangeLog.h"
+#include "engine/ChunkThreads.h"
+#include "engine/ConcatenateStores.h"
 #include "engine/NestedTables.h"
 #include "engine/PacketError.h"
 #include "engine/PacketFormat.h"
 #include "engine/PacketValueText.h"
+#include "engine/XmlRowPieces.h"
 #include "engine/XmlRowScanner.h"
 #include "engine/XmlText.h"
 #include "rtl/Exceptions.h"
@@ -69,7 +72,7 @@ class XmlPacket {
   // Returns false when the packet is of another shape or holds any fault;
   // the caller then reads it with Read(), which finds the fault and reports
   // it.
-  bool ReadInPlace(PacketContents& out) {
+  bool ReadInPlace(PacketContents& out, const XmlRowThreads& threads) {
     std::string_view text(Data_, Size_);
     size_t open = text.find("<ROWDATA>");
     size_t close = text.rfind("</ROWDATA>");
@@ -83,7 +86,7 @@ class XmlPacket {
       pugi::xml_node rowData = ReadHead();
       // The spliced element must be the one the document's rows are read from.
       if (!rowData || size_t(rowData.offset_debug()) != open + 1) return false;
-      if (!ReadRowsInPlace(Data_ + open + 9, Data_ + close)) return false;
+      if (!ReadRowsInPlace(Data_ + open + 9, Data_ + close, threads)) return false;
       out = Finish();
       return true;
     } catch (const EDBClient&) {
@@ -121,12 +124,12 @@ class XmlPacket {
   }
 
   // ------------------------------------------------------------ errors
-  [[noreturn]] void Fail(size_t offset, std::string_view what) {
+  [[noreturn]] void Fail(size_t offset, std::string_view what) const {
     offset = std::min(offset, Size_);
     size_t line = 1 + size_t(std::count(Data_, Data_ + offset, '\n'));
     ThrowXmlPacketError(line, what);
   }
-  [[noreturn]] void Fail(pugi::xml_node node, std::string_view what) {
+  [[noreturn]] void Fail(pugi::xml_node node, std::string_view what) const {
     Fail(size_t(std::max<ptrdiff_t>(node.offset_debug(), 0)), what);
   }
 
@@ -416,11 +419,15 @@ class XmlPacket {
   // `special`: the text holds a reference or bytes from 0x80.
   void AppendCell(pugi::xml_node row, size_t f, std::string_view raw, bool special) {
     Column& column = Out_.Store.At(f);
-    const FieldDesc& field = Out_.Fields[f];
-    if (field.Type == FieldType::Nested) {
-      AppendNestedValue(row, f, column);
-      return;
-    }
+    if (Out_.Fields[f].Type == FieldType::Nested) AppendNestedValue(row, f, column);
+    else AppendValue(row, Out_.Fields[f], raw, special, column, Resolved_);
+  }
+
+  // A value of a field that is no nested table; `resolved` is room for its
+  // text with the references resolved. Reads nothing but the packet's
+  // fields, so that threads may read rows side by side.
+  void AppendValue(pugi::xml_node row, const FieldDesc& field, std::string_view raw, bool special, Column& column,
+                   AnsiString& resolved) const {
     // A missing attribute is null whatever the row's status: the XML form
     // has no mark for a cell left unchanged.
     if (!raw.data()) {
@@ -430,14 +437,14 @@ class XmlPacket {
     std::string_view value = raw;
     // Most values need no reference resolved and no conversion: use them in place.
     if (special && (Utf8_ || raw.find('&') != std::string_view::npos)) {
-      Resolved_.clear();
-      AttributeText resolved = AppendAttributeText(raw, Utf8_, Resolved_);
-      if (resolved == AttributeText::BadReference)
+      resolved.clear();
+      AttributeText text = AppendAttributeText(raw, Utf8_, resolved);
+      if (text == AttributeText::BadReference)
         Fail(row, Format("malformed character reference in field %s", {Quoted(field.Name)}));
       // Cannot be decoded (see Text()).
-      if (resolved == AttributeText::BadUtf8)
+      if (text == AttributeText::BadUtf8)
         Fail(row, Format("field %s holds text that is not well-formed UTF-8", {Quoted(field.Name)}));
-      value = Resolved_;
+      value = resolved;
     }
     // Other writers pad numbers, dates and times with blanks, and write
     // an empty text for a value they do not have.
@@ -453,26 +460,108 @@ class XmlPacket {
   }
 
   // The rows between <ROWDATA> and </ROWDATA>, read in place; false when
-  // they are not of the plain shape or a value is refused.
-  bool ReadRowsInPlace(const char* begin, const char* end) {
-    size_t n = Out_.Fields.size();
-    // Every plain row holds exactly one '<'.
+  // they are not of the plain shape or a value is refused. Many rows are
+  // read in pieces on several threads (XmlRowPieces.h), each into a store
+  // of its own, and the stores joined: the same store as one thread reads,
+  // byte for byte. Whether it is read in place at all is the same too:
+  // every piece holds whole rows exactly when the rows are plain. A fault
+  // found on any thread leaves the packet to the tree, which reports the
+  // first in the file, as after one thread; running out of memory is
+  // reported as one thread would meet it, the pieces taken in file order.
+  bool ReadRowsInPlace(const char* begin, const char* end, const XmlRowThreads& threads) {
+    const std::vector<const char*> borders =
+        threads.Threads > 1 && size_t(end - begin) >= threads.MinBytes
+            ? RowPieceBorders(begin, end, threads.PieceBytes)
+            : std::vector<const char*>{begin, end};
+    const size_t pieces = borders.size() - 1;
+    if (pieces == 1) {
+      size_t rowCount = CountRows(begin, end);
+      return FitsPacket(rowCount) && ReadPieceInPlace(begin, end, rowCount, Out_.Store, Stored_.Status);
+    }
+    std::vector<size_t> rowCounts(pieces);
+    RunOnThreads(threads.Threads, pieces, [&](size_t k) {
+      rowCounts[k] = CountRows(borders[k], borders[k + 1]);
+      return true;
+    });
     size_t rowCount = 0;
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))); ++p) ++rowCount;
-    if (!RecordStore::FitsPacket(rowCount, RecordStore::BytesPerRecord(Out_.Fields), Size_)) return false;
-    Out_.Store.Reserve(rowCount);
+    for (size_t n : rowCounts) rowCount += n;
+    if (!FitsPacket(rowCount)) return false;
+
+    enum class Outcome : uint8_t { NotRun, Read, Refused, Threw };
+    std::vector<Outcome> outcomes(pieces, Outcome::NotRun);
+    std::vector<std::exception_ptr> failures(pieces);
+    std::vector<RecordStore> stores(pieces);
+    std::vector<std::vector<uint8_t>> statuses(pieces);
+    RunOnThreads(threads.Threads, pieces, [&](size_t k) {
+      try {
+        stores[k] = RecordStore(Out_.Fields);
+        bool read = ReadPieceInPlace(borders[k], borders[k + 1], rowCounts[k], stores[k], statuses[k]);
+        outcomes[k] = read ? Outcome::Read : Outcome::Refused;
+      } catch (const EDBClient&) {
+        outcomes[k] = Outcome::Refused;
+      } catch (...) {
+        failures[k] = std::current_exception();
+        outcomes[k] = Outcome::Threw;
+      }
+      // The pieces after one not read are not needed.
+      return outcomes[k] == Outcome::Read;
+    });
+    // Pieces are taken in order: every one before the first not read has run.
+    for (size_t k = 0; k < pieces; ++k) {
+      if (outcomes[k] == Outcome::Threw) std::rethrow_exception(failures[k]);
+      if (outcomes[k] != Outcome::Read) return false;
+    }
     Stored_.Status.reserve(rowCount);
+    for (const std::vector<uint8_t>& status : statuses) Stored_.Status.insert(Stored_.Status.end(), status.begin(), status.end());
+    try {
+      Out_.Store = ConcatenateStores(Out_.Fields, stores, threads.Threads);
+    } catch (const EDBClient&) {
+      return false;
+    }
+    return true;
+  }
+
+  // Every plain row holds exactly one '<'.
+  static size_t CountRows(const char* begin, const char* end) {
+    size_t rows = 0;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))); ++p) ++rows;
+    return rows;
+  }
+
+  bool FitsPacket(size_t rowCount) const {
+    return RecordStore::FitsPacket(rowCount, RecordStore::BytesPerRecord(Out_.Fields), Size_);
+  }
+
+  // Runs `run(k)` for pieces 0 up to `pieces` on up to `threads` threads;
+  // `run` returns false when the pieces after k are not needed.
+  template <typename Run>
+  static void RunOnThreads(unsigned threads, size_t pieces, Run run) {
+    ChunkThreads pool(threads, run);
+    pool.Publish(pieces);
+    pool.Finish();
+  }
+
+  // The `rowCount` rows in [begin, end), which hold whole rows, read in
+  // place into `store` and `status`; false when they are not of the plain
+  // shape. Throws EDBClient for a value it refuses. Changes nothing of the
+  // reader's own: pieces are read so on several threads at once.
+  bool ReadPieceInPlace(const char* begin, const char* end, size_t rowCount, RecordStore& store,
+                        std::vector<uint8_t>& status) const {
+    const size_t n = Out_.Fields.size();
+    store.Reserve(rowCount);
+    status.reserve(rowCount);
     std::vector<XmlRowScanner::Attribute> cells(n);
+    AnsiString resolved;
     XmlRowScanner rows(begin, end);
     XmlRowScanner::Attribute a;
     for (size_t r = 0;; ++r) {
       if (r == packet::SampleRows && rowCount >= 2 * packet::SampleRows)
-        Out_.Store.ReserveTextLikeSoFar(rowCount, size_t(end - rows.Position()));
+        store.ReserveTextLikeSoFar(rowCount, size_t(end - rows.Position()));
       XmlRowScanner::Step step = rows.NextRow();
       if (step == XmlRowScanner::Step::End) break;
       if (step == XmlRowScanner::Step::NotPlain) return false;
       std::fill(cells.begin(), cells.end(), XmlRowScanner::Attribute{});
-      uint8_t status = 0;
+      uint8_t rowStatus = 0;
       size_t expected = 0;
       while ((step = rows.NextAttribute(a)) == XmlRowScanner::Step::Row) {
         size_t field;
@@ -481,7 +570,7 @@ class XmlPacket {
             cells[field] = a;
             break;
           case Placed::RowState:
-            status = RowState({}, a.Value);
+            rowStatus = RowState({}, a.Value);
             break;
           case Placed::NoField:
           case Placed::Twice:
@@ -489,13 +578,20 @@ class XmlPacket {
         }
       }
       if (step == XmlRowScanner::Step::NotPlain) return false;
-      Stored_.Status.push_back(status);
-      for (size_t f = 0; f < n; ++f) AppendCell({}, f, cells[f].Value, cells[f].HasReference || cells[f].HasHighBytes);
+      status.push_back(rowStatus);
+      for (size_t f = 0; f < n; ++f) {
+        const FieldDesc& field = Out_.Fields[f];
+        Column& column = store.At(f);
+        // Rows of the plain shape hold no nested rows: as a record without
+        // its table's element, null.
+        if (field.Type == FieldType::Nested) column.AppendNull();
+        else AppendValue({}, field, cells[f].Value, cells[f].HasReference || cells[f].HasHighBytes, column, resolved);
+      }
     }
     return true;
   }
 
-  uint8_t RowState(pugi::xml_node row, std::string_view v) {
+  uint8_t RowState(pugi::xml_node row, std::string_view v) const {
     unsigned state = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), state);
     if (v.empty() || ec != std::errc() || end != v.data() + v.size() || state > 255)
@@ -527,9 +623,9 @@ class XmlPacket {
 
 }  // namespace
 
-std::optional<PacketContents> ReadXmlPacketInPlace(const void* data, size_t size) {
+std::optional<PacketContents> ReadXmlPacketInPlace(const void* data, size_t size, const XmlRowThreads& threads) {
   PacketContents contents;
-  if (!XmlPacket(static_cast<const char*>(data), size).ReadInPlace(contents)) return std::nullopt;
+  if (!XmlPacket(static_cast<const char*>(data), size).ReadInPlace(contents, threads)) return std::nullopt;
   return contents;
 }
 
@@ -539,8 +635,8 @@ PacketContents ReadXmlPacketThroughTree(const void* data, size_t size) {
 
 // In place it takes no copy of the packet and no tree of its rows: less
 // than a third of the memory and time.
-PacketContents ReadXmlPacket(const void* data, size_t size) {
-  if (std::optional<PacketContents> contents = ReadXmlPacketInPlace(data, size)) return std::move(*contents);
+PacketContents ReadXmlPacket(const void* data, size_t size, const XmlRowThreads& threads) {
+  if (std::optional<PacketContents> contents = ReadXmlPacketInPlace(data, size, threads)) return std::move(*contents);
   return ReadXmlPacketThroughTree(data, size);
 }
 

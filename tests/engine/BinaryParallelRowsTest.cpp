@@ -13,25 +13,6 @@ namespace {
 constexpr uint32_t ParallelRowCount = 600;           // ten chunks of 64 rows
 constexpr uint32_t PastTheSample = 9000;  // text columns reserved after the sample
 
-// Every stored byte of every column, the null bits as a string.
-std::string ColumnBytes(const engine::RecordStore& s) {
-  std::string out;
-  for (size_t k = 0; k < s.ColumnCount(); ++k) {
-    const engine::Column& c = s.At(k);
-    out += "column " + std::to_string(k) + " nulls ";
-    for (uint32_t r = 0; r < c.Count(); ++r) out += c.IsNull(r) ? '1' : '0';
-    if (c.IsVariable()) {
-      out += " offsets";
-      for (uint32_t r = 0; r <= c.Count(); ++r) out += " " + std::to_string(c.Offsets()[r]);
-      out += " arena " + std::string(c.Arena(), c.ArenaSize());
-    } else {
-      out += " fixed " + std::string(c.FixedData(), size_t(c.Count()) * c.Width());
-    }
-    out += "\n";
-  }
-  return out;
-}
-
 // The packet as read (with the rows taken the plain way), or the message
 // it is refused with.
 std::string ReadWith(const std::string& p, const engine::RowThreads& threads) {
