@@ -335,9 +335,11 @@ def second_copy(s):
 DATASET_MESSAGES = {"Empty": EMPTY_PACKET}
 
 
-# Starts the program with a sanitized build's leak checker off.
-WITHOUT_LEAK_CHECK = ["env", "ASAN_OPTIONS=" + ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""),
-                                                                      "detect_leaks=0"]))]
+# Starts the program with a sanitized build's leak checker off, and with
+# it the whole allocation stacks recorded for the leak suppressions only.
+WITHOUT_LEAK_CHECK = ["env"] + [
+    f"{name}=" + ":".join(filter(None, [os.environ.get(name, ""), setting]))
+    for name, setting in (("ASAN_OPTIONS", "detect_leaks=0"), ("LSAN_OPTIONS", "fast_unwind_on_malloc=1"))]
 
 
 def malformed_packets(folder):
@@ -404,11 +406,11 @@ CASES["malformed_packets_second_half"] = malformed_packets_refused("second")
 
 def refuse_each_packet(s, rows):
     # Without the sanitized build's leak check at each of these hundreds of
-    # exits (it unwinds every allocation's whole stack, three quarters of
-    # the time of these starts): a refused read's leaks are the engine
-    # tests' business, which read each of these packets through the engine
-    # library under the leak checker, and the program's own refusal path
-    # is checked with it by the load-error cases.
+    # starts (its whole allocation stacks take three quarters of their
+    # time): a refused read's leaks are the engine tests' business, which
+    # read each of these packets through the engine library under the leak
+    # checker, and the program's own refusal path is checked with it by the
+    # load-error cases.
     box = s.sandbox()
     failures = []
     started = time.monotonic()
