@@ -3,14 +3,18 @@
 many records against one of none (or of a few, --small), plus the time a fresh process takes to load
 the large file (engine_bench --load-once). Runs are interleaved; the figure is
   start(large) / (start(small) + load(large))        target <= 1.2
-and, beside it, start(large) / start(small) (with --small 1: at most 2.5 for
-a million records, 6.5 for four million). --idle S rests S seconds before
+and, beside it, start(large) / start(small) (with --small 1: at most 2 for
+a million records, 4 for four million, both with --idle and without). --idle S rests S seconds before
 each start: on a virtual machine that hands memory freed for a while back
 to its host (free page reporting), memory taken again costs far more, and
 a start with many records takes much new memory.
 A start is timed from the program's launch to the first moment its grid
 shows what it goes on showing (watched from outside: the window's pixels
-above the search panel, read until they have stayed the same for a while).
+above the search panel, read until they have stayed the same for a while),
+and split where its window is first seen on the screen: what comes before
+holds the loading, what comes after only the window's first paint, so the
+ratio of each part between the two starts says which one grows with the
+records.
 
   bench/startup_bench.py [--bin DIR] [--records N] [--small N] [--rounds R] [--idle S] [--data DIR]
 DIR defaults to build/bin and must hold Quillmark, its two libraries,
@@ -37,6 +41,8 @@ LIBRARIES = ("libquillmark_rtl.so", "libquillmark_engine.so")
 PANEL_HEIGHT = 40     # the search panel under the grid, whose caret blinks
 SETTLED = 0.8         # seconds without a change after which the window is taken as painted
 PATIENCE = 120        # a start that shows nothing for this long is a failure
+# start(records) / start(one record), at the median, for these sizes
+GROWTH_TARGETS = {1000000: 2.0, 4000000: 4.0}
 
 
 def sandbox(root, name, bin_dir, packet):
@@ -80,13 +86,14 @@ def grid_pixels(window):
 
 
 def time_start(program, env):
-    """Seconds from launch to the first read of the pixels the window keeps."""
+    """Seconds from launch to the window first seen mapped, and to the first
+    read of the pixels it keeps."""
     x = xdisplay.Display(env["DISPLAY"])
     launched = time.monotonic()
     p = subprocess.Popen([str(program)], cwd=program.parent, env=env, stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = None
+        window, shown = None, None
         first_seen = {}  # digest -> when it was first read
         last, last_change = None, None
         while True:
@@ -97,13 +104,15 @@ def time_start(program, env):
                 raise SystemExit(f"{program} showed no settled window within {PATIENCE} s")
             if window is None:
                 window = window_of(x, p.pid)
+                if window is not None:
+                    shown = now
             digest = grid_pixels(window) if window is not None else None
             if digest is not None:
                 first_seen.setdefault(digest, now)
                 if digest != last:
                     last, last_change = digest, now
                 elif now - last_change >= SETTLED:
-                    return first_seen[last] - launched
+                    return shown - launched, first_seen[last] - launched
             time.sleep(0.002)
     finally:
         p.terminate()
@@ -149,16 +158,20 @@ def main():
         programs = {n: sandbox(root, f"records-{n}", bin_dir, packets[n]) for n in packets}
         time_start(programs[o.small], env)  # the first start of all reads the program and Qt from disk
         small, large, load, ratios = [], [], [], []
+        shown = {o.small: [], o.records: []}
         for r in range(o.rounds):
-            time.sleep(o.idle)
-            small.append(time_start(programs[o.small], env))
-            time.sleep(o.idle)
-            large.append(time_start(programs[o.records], env))
+            for n, starts in ((o.small, small), (o.records, large)):
+                time.sleep(o.idle)
+                seen, painted = time_start(programs[n], env)
+                shown[n].append(seen)
+                starts.append(painted)
             time.sleep(o.idle)
             load.append(time_load(bin_dir / "engine_bench", packets[o.records]))
             ratios.append(large[-1] / (small[-1] + load[-1]))
-            print(f"round {r + 1}: start, {o.small} records {small[-1] * 1000:.0f} ms; {o.records} records "
-                  f"{large[-1] * 1000:.0f} ms; load {load[-1] * 1000:.0f} ms; ratio {ratios[-1]:.2f}", flush=True)
+            print(f"round {r + 1}: start, {o.small} records {small[-1] * 1000:.0f} ms (window seen at "
+                  f"{shown[o.small][-1] * 1000:.0f}); {o.records} records {large[-1] * 1000:.0f} ms (seen at "
+                  f"{shown[o.records][-1] * 1000:.0f}); load {load[-1] * 1000:.0f} ms; ratio {ratios[-1]:.2f}",
+                  flush=True)
     finally:
         if server is not None:
             server.stop()
@@ -174,8 +187,17 @@ def main():
     # figure are shown too, since a round's pair can still be unlucky.
     of_medians = statistics.median(large) / (statistics.median(small) + statistics.median(load))
     growth = [big / little for big, little in zip(large, small)]
+    target = GROWTH_TARGETS.get(o.records) if o.small <= 1 else None
+    verdict = f"  (target <= {target:g}: {'met' if statistics.median(growth) <= target else 'missed'})" if target else ""
     print(f"start({o.records}) / start({o.small}): best {min(growth):.2f}, median {statistics.median(growth):.2f}, "
-          f"of the medians {statistics.median(large) / statistics.median(small):.2f}")
+          f"of the medians {statistics.median(large) / statistics.median(small):.2f}{verdict}")
+    # Before the window is seen and after it, each part's growth: the first
+    # holds the loading, the second only the first paint.
+    before = [big / little for big, little in zip(shown[o.records], shown[o.small])]
+    after = [(big - big_seen) / max(little - little_seen, 0.001)
+             for big, big_seen, little, little_seen in zip(large, shown[o.records], small, shown[o.small])]
+    print(f"  of which until the window is seen: best {min(before):.2f}, median {statistics.median(before):.2f}; "
+          f"from there to its first paint: best {min(after):.2f}, median {statistics.median(after):.2f}")
     print(f"start({o.records}) / (start({o.small}) + load): best {best:.2f}, median {median:.2f}, of the medians "
           f"{of_medians:.2f}  (target <= 1.2: {'met' if median <= 1.2 else 'missed'})")
 

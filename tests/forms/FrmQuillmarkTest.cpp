@@ -6,7 +6,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,48 +21,15 @@
 #include "support/CaseNames.h"
 #include "support/PacketFixture.h"
 #include "forms/FormReadings.h"
+#include "forms/MainWindowTest.h"
 
 namespace {
 
-class FormTest : public ::testing::Test {
+class FormTest : public MainWindowTest {
  public:
-  FormTest() {
-    Application->CreateForm(FormQuillmark);
-    Form = FormQuillmark;
-    Form->Show();
-    ProcessEvents();
-  }
-  ~FormTest() override {
-    Application->DestroyForms();
-    ProcessEvents();
-  }
-
-  // A window just made, as at the start of a test.
-  void Remake() {
-    Application->DestroyForms();
-    ProcessEvents();
-    Application->CreateForm(FormQuillmark);
-    Form = FormQuillmark;
-    Form->Show();
-    ProcessEvents();
-  }
-
-  // The window reads the sample beside the test; the tests load their own.
-  void Load(const std::string& csv) {
-    LoadCsv(Form->ClientDataSet1, Dir, csv);
-    ProcessEvents();
-  }
-
   // A left click on a column's title, as the user makes it.
   void ClickTitle(int column) {
-    const TRect r = Form->DBGrid1->Geometry().TitleRect(column);
-    QWidget* view = InputWidgetOf(Form->DBGrid1);
-    const QPointF p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, p, view->mapToGlobal(p), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(view, &e);
-    }
+    ClickGrid(Form->DBGrid1->Geometry().TitleRect(column), Qt::LeftButton);
     ProcessEvents();
   }
 
@@ -76,10 +42,6 @@ class FormTest : public ::testing::Test {
       text += (row ? "|" : "") + std::string(Form->DBGrid1->CellText(column, row));
     return text;
   }
-
-  TInvariantFormatSettings Settings;
-  TTempDir Dir;
-  TFormQuillmark* Form = nullptr;
 };
 
 TEST_F(FormTest, TheDescriptionBuildsTheWindowAsStored) {
@@ -274,20 +236,6 @@ class RefreshTest : public FormTest {
     QTest::keyClicks(QApplication::focusWidget(), text);
     ProcessEvents();
   }
-  // The title's right edge dragged `by` pixels to the right.
-  void WidenByDrag(int column, int by) {
-    const TRect title = Form->DBGrid1->Geometry().TitleRect(column);
-    QWidget* view = InputWidgetOf(Form->DBGrid1);
-    const QPointF edge(title.Right, (title.Top + title.Bottom) / 2);
-    const QPointF wider(title.Right + by, edge.y());
-    for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, edge}, {QEvent::MouseMove, wider},
-                            {QEvent::MouseButtonRelease, wider}}) {
-      QMouseEvent e(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(view, &e);
-    }
-    ProcessEvents();
-  }
   std::vector<int> Widths() {
     std::vector<int> widths;
     for (int i = 0; i < Form->DBGrid1->Columns()->Count(); ++i)
@@ -382,7 +330,7 @@ TEST_F(RefreshTest, AFileWithoutTheSortedFieldShowsWhatAStartWould) {
   Load(Records);
   ClickTitle(2);  // QTY ascending, to be widened
   ClickTitle(1);  // CODE descending, the search field
-  WidenByDrag(0, 40);
+  DragTitleEdge(0, Form->DBGrid1->Geometry().TitleRect(0).Right + 40);  // KEYINTIME widened
   Form->DBGrid1->SetFocus();
   ProcessEvents();
   const std::vector<int> widths = Widths();

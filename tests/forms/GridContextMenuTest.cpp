@@ -8,7 +8,6 @@
 #include <QKeySequence>
 #include <QClipboard>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -23,23 +22,13 @@
 #include "forms/FrmQuillmark/FrmQuillmark.h"
 #include "support/PacketFixture.h"
 #include "forms/FormReadings.h"
+#include "forms/MainWindowTest.h"
 
 namespace {
 
-class GridContextMenuTest : public ::testing::Test {
+class GridContextMenuTest : public MainWindowTest {
  public:
-  GridContextMenuTest() {
-    Application->CreateForm(FormQuillmark);
-    Form = FormQuillmark;
-    Form->Show();
-    ProcessEvents();
-    LoadCsv(Form->ClientDataSet1, Dir, Records);
-    ProcessEvents();
-  }
-  ~GridContextMenuTest() override {
-    Application->DestroyForms();
-    ProcessEvents();
-  }
+  GridContextMenuTest() { Load(Records); }
 
   // Runs `open`, which may bring up a popup menu, and `look` at the menu
   // once it is up; `look` closes it by a key. False when none came up.
@@ -84,21 +73,13 @@ class GridContextMenuTest : public ::testing::Test {
     return up ? entries : "(no menu)";
   }
 
-  QWidget* GridWidget() { return InputWidgetOf(Form->DBGrid1); }
   // A key pressed where the focus is.
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr) << "no widget has the focus";
     QTest::keyClick(focused, key, modifiers);
   }
-  void RightClick(const TRect& r) {
-    const QPointF p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, p, GridWidget()->mapToGlobal(p), Qt::RightButton,
-                    type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(GridWidget(), &e);
-    }
-  }
+  void RightClick(const TRect& r) { ClickGrid(r, Qt::RightButton); }
   void FocusGrid() {
     Form->DBGrid1->SetFocus();
     ProcessEvents();
@@ -107,9 +88,6 @@ class GridContextMenuTest : public ::testing::Test {
   std::string Order() { return ::Order(Form); }
   std::string Current() { return std::string(Form->ClientDataSet1->FieldByName("KEYINTIME")->DisplayText()); }
 
-  TInvariantFormatSettings Settings;
-  TTempDir Dir;
-  TFormQuillmark* Form = nullptr;
 };
 
 TEST_F(GridContextMenuTest, ComesUpByKeyboardOnItsFirstEntryAndByARightClickOnADataCellOnly) {
@@ -283,17 +261,7 @@ TEST_F(GridContextMenuTest, CopyRecordAndFitColumnDoWhatTheirKeyAndDoubleClickDo
     Form->DBGrid1->FitColumn(2);
     return Form->DBGrid1->Geometry().ColumnWidth(2);
   }();
-  QWidget* view = GridWidget();
-  const TRect title = Form->DBGrid1->Geometry().TitleRect(2);
-  const QPointF edge(title.Right, (title.Top + title.Bottom) / 2);
-  const QPointF narrower(title.Left + 5, edge.y());
-  for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, edge}, {QEvent::MouseMove, narrower},
-                          {QEvent::MouseButtonRelease, narrower}}) {
-    QMouseEvent e(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &e);
-  }
-  ProcessEvents();
+  DragTitleEdge(2, Form->DBGrid1->Geometry().TitleRect(2).Left + 5);
   ASSERT_LT(Form->DBGrid1->Geometry().ColumnWidth(2), fitted) << "the drag narrowed the column";
   ChooseFromMenu([&] { Key(Qt::Key_Menu); }, "Fit column");
   EXPECT_EQ(Form->DBGrid1->Geometry().ColumnWidth(2), fitted);

@@ -21,6 +21,7 @@
 #include "db/Field.h"
 #include "forms/FormReadings.h"
 #include "forms/FrmQuillmark/FrmQuillmark.h"
+#include "forms/MainWindowTest.h"
 #include "support/CaseNames.h"
 #include "support/PacketFixture.h"
 
@@ -34,20 +35,9 @@ constexpr const char* Prints =
     "2026/01/05 14:00:00,4710000000002,tea leaves,d\n"
     "2026/01/05 14:30:00,4713953409100,Tea,e\n";
 
-class KeepMatchingTest : public ::testing::Test {
+class KeepMatchingTest : public MainWindowTest {
  public:
-  KeepMatchingTest() {
-    Application->CreateForm(FormQuillmark);
-    Form = FormQuillmark;
-    Form->Show();
-    ProcessEvents();
-    LoadCsv(Form->ClientDataSet1, Dir, Prints);
-    ProcessEvents();
-  }
-  ~KeepMatchingTest() override {
-    Application->DestroyForms();
-    ProcessEvents();
-  }
+  KeepMatchingTest() { Load(Prints); }
 
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* focused = QApplication::focusWidget();
@@ -95,9 +85,6 @@ class KeepMatchingTest : public ::testing::Test {
     return shown;
   }
 
-  TInvariantFormatSettings Settings;
-  TTempDir Dir;
-  TFormQuillmark* Form = nullptr;
 };
 
 TEST_F(KeepMatchingTest, WithoutAConditionThereIsNoNoteAndTheWindowIsAsBefore) {
