@@ -86,11 +86,12 @@ RecordStore ConcatenateStores(const std::vector<FieldDesc>& fields, std::vector<
   ChunkThreads pool(threads, [&](size_t k) {
     for (size_t c = 0; c < columns; ++c)
       CopyPiece(pieces[k].At(c), starts[k * columns + c], places[c], joined.At(c).Width());
+    // The records exist twice only a piece at a time.
+    pieces[k] = RecordStore();
     return true;
   });
   pool.Publish(pieces.size());
   pool.Finish();
-  pieces.clear();
 
   for (size_t c = 0; c < columns; ++c) joined.At(c).CommitRows(uint32_t(rows), arenaBytes[c]);
   return joined;
