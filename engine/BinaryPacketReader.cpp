@@ -116,7 +116,9 @@ PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_
                                       {UIntToStr(rowCount), UIntToStr(out.Fields.size()), UIntToStr(size)}));
   if (metadataOnly) return out;
   RecordStore store(out.Fields);
-  store.Reserve(rowCount);
+  // The text columns' offsets are reserved after the first rows, once it
+  // is known which columns are numbered rather than spread.
+  store.Reserve(rowCount, rowCount >= 2 * packet::SampleRows ? packet::SampleRows : rowCount);
   stored.Status.reserve(rowCount);
   binary::RowReader rows(in);
   // An unchanged cell shows its original's value. Writers also mark the
@@ -133,13 +135,18 @@ PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_
     plain = binary::PlainRows::For(layouts, store, rowsWithOriginal, *pages);
   for (uint32_t r = 0; r < rowCount;) {
     pages->Reached(in.At());
-    if (r == packet::SampleRows && rowCount >= 2 * packet::SampleRows)
+    if (r == packet::SampleRows && rowCount >= 2 * packet::SampleRows) {
+      // Rows with an original are handed over to the general reader, which
+      // appends value by value: their text columns stay spread.
+      if (plain && rowsWithOriginal.empty()) plain->ShapeText(rowCount);
       store.ReserveTextLikeSoFar(rowCount, in.Remaining());
+    }
     uint32_t stop = r < packet::SampleRows ? std::min(rowCount, packet::SampleRows) : rowCount;
     if (plain) {
       uint32_t from = r;
       r = plain->Read(in, r, stop, stored.Status, threads);
       if (plainRows) *plainRows += r - from;
+      if (r < stop) plain->SpreadText();
     }
     if (r == stop) continue;
     stored.Status.push_back(in.U8("row status"));
@@ -149,6 +156,7 @@ PacketContents ReadBinary(const void* data, size_t size, BinaryRows how, uint32_
     });
     ++r;
   }
+  if (plain) plain->EndNumbered(threads.Threads);
 
   if (IsPlainStore(stored)) {
     out.Store = std::move(store);

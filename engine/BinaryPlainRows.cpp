@@ -64,7 +64,7 @@ uint32_t PlainRows::Read(ByteReader& in, uint32_t first, uint32_t end, std::vect
     r = ReadHere(p, limit, r, r + 1, status);
     if (r == stop) break;
   }
-  Finish(in, p, r);
+  Finish(in, p, r, end);
   return r;
 }
 
@@ -130,7 +130,7 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
     for (size_t k = 0; k < n; ++k) {
       Step& s = Steps_[k];
       // Growing moves the arena: only once every chunk handed over is done.
-      if (!s.Width && sizing[k].ArenaUsed > s.ArenaCapacity) {
+      if (!s.Width && !s.Numbers && s.OneLength == NotUniform && sizing[k].ArenaUsed > s.ArenaCapacity) {
         pool.Drain();
         s.Arena = s.Target->GrowArena(steps[k].ArenaUsed, sizing[k].ArenaUsed - steps[k].ArenaUsed, s.ArenaCapacity);
       }
@@ -138,7 +138,10 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
       steps[k] = s;
       steps[k].ArenaUsed = from;
       steps[k].ArenaCapacity = sizing[k].ArenaUsed;
+      steps[k].Lengths = Column::NoValueYet;
     }
+    // A piece of rows a chunk: its decoding thread numbers them alone.
+    NewPieces(steps, r);
     chunks[made++] = {r, stop, start, r, start};
     pool.Publish(made);
     const uint32_t chunkFirst = r;
@@ -153,7 +156,10 @@ uint32_t PlainRows::ReadInChunks(const uint8_t*& p, const uint8_t* limit, uint32
       p = chunk.StoppedAt;
       return chunk.Taken;
     }
-  for (size_t k = 0; k < n; ++k) Steps_[k].ArenaUsed = sizing[k].ArenaUsed;
+  for (size_t k = 0; k < n; ++k) {
+    Steps_[k].ArenaUsed = sizing[k].ArenaUsed;
+    for (size_t c = 0; c < made; ++c) Steps_[k].Lengths = Column::BothLengths(Steps_[k].Lengths, chunkSteps[c * n + k].Lengths);
+  }
   status.resize(base + (r - first));
   return r;
 }

@@ -61,4 +61,20 @@ class ChunkThreads {
   std::vector<std::thread> Helpers_;
 };
 
+// Runs `run(i)` for each i below `count` on up to `threads` threads, this
+// one among them; on this one alone for a single piece.
+template <typename Run>
+void RunOnThreads(size_t count, unsigned threads, Run run) {
+  if (threads <= 1 || count <= 1) {
+    for (size_t i = 0; i < count; ++i) run(i);
+    return;
+  }
+  ChunkThreads pool(threads < count ? threads : unsigned(count), [&](size_t i) {
+    run(i);
+    return true;
+  });
+  pool.Publish(count);
+  pool.Finish();
+}
+
 }  // namespace engine

@@ -49,6 +49,7 @@ struct Piece {
   size_t Column;
   uint32_t First, End;
   bool Coding;                           // the column is being coded
+  bool Measure;                          // its lengths are to be measured
   std::optional<uint32_t> Length;        // of every non-null value seen so far
   bool Lengths = false;                  // the values differ in length
   std::vector<std::string_view> Values;  // by the piece's own number
@@ -80,25 +81,26 @@ void MeasurePiece(const Column& c, Piece& piece) {
 }
 
 // A spread column's null records have no bytes: only an empty value asks
-// whether it is null.
+// whether it is null. A uniform one's hold zeros.
 void NumberPiece(const Column& c, Piece& piece, uint16_t* numbers) {
   ValueTable table(MostValues);
-  const uint32_t* offsets = c.Offsets();
-  const char* arena = c.Arena();
-  for (uint32_t r = piece.First; r < piece.End; ++r) {
-    uint32_t size = offsets[r + 1] - offsets[r];
-    if (size == 0 && c.IsNull(r)) {
-      numbers[r] = 0;
-      continue;
+  const bool uniform = c.Shape() == ValueShape::Uniform;
+  c.WithValues([&](auto values) {
+    for (uint32_t r = piece.First; r < piece.End; ++r) {
+      std::string_view v = values(r);
+      if ((uniform || v.empty()) && c.IsNull(r)) {
+        numbers[r] = 0;
+        continue;
+      }
+      uint32_t g = table.NumberOf(v);
+      if (g == ValueTable::None) {
+        piece.Many = true;
+        return;
+      }
+      numbers[r] = uint16_t(g + 1);
     }
-    uint32_t g = table.NumberOf(std::string_view(arena + offsets[r], size));
-    if (g == ValueTable::None) {
-      piece.Many = true;
-      return;
-    }
-    numbers[r] = uint16_t(g + 1);
-  }
-  piece.Values = table.Values();
+  });
+  if (!piece.Many) piece.Values = table.Values();
 }
 
 // The column's distinct values in byte order, and each piece's numbers
@@ -127,28 +129,15 @@ size_t CodedBytes(const Coding& coding, uint32_t rows) {
   return size_t(rows) * CodeWidthFor(coding) + (coding.Values.size() + 2) * sizeof(uint32_t) + values;
 }
 
-// Runs `run(i)` for i below `count` on up to `threads` threads.
-template <typename Run>
-void RunPieces(size_t count, unsigned threads, Run run) {
-  if (threads <= 1 || count <= 1) {
-    for (size_t i = 0; i < count; ++i) run(i);
-    return;
-  }
-  ChunkThreads pool(std::min<unsigned>(threads, unsigned(count)), [&](size_t i) {
-    run(i);
-    return true;
-  });
-  pool.Publish(count);
-  pool.Finish();
-}
-
 }  // namespace
 
 void CompactColumns(RecordStore& store, unsigned threads) {
   std::vector<size_t> spread;
   for (size_t k = 0; k < store.ColumnCount(); ++k) {
     const Column& c = store.At(k);
-    if (c.IsVariable() && c.Shape() == ValueShape::Spread && c.Count() > 0) spread.push_back(k);
+    // A reader may have made a column uniform already: it may take codes yet.
+    if (c.IsVariable() && (c.Shape() == ValueShape::Spread || c.Shape() == ValueShape::Uniform) && c.Count() > 0)
+      spread.push_back(k);
   }
   // Threads for sampling and for writing codes only where there is more
   // than a piece of rows: below that, starting them takes longer.
@@ -156,7 +145,7 @@ void CompactColumns(RecordStore& store, unsigned threads) {
   // A sample spread over a whole column misses the cache at almost every
   // record: the columns are sampled side by side.
   std::vector<char> looksFew(spread.size());
-  RunPieces(spread.size(), sideBySide, [&](size_t i) { looksFew[i] = LooksFew(store.At(spread[i])); });
+  RunOnThreads(spread.size(), sideBySide, [&](size_t i) { looksFew[i] = LooksFew(store.At(spread[i])); });
   std::vector<std::unique_ptr<Coding>> codings;
   std::vector<Piece> pieces;
   for (size_t i = 0; i < spread.size(); ++i) {
@@ -170,22 +159,33 @@ void CompactColumns(RecordStore& store, unsigned threads) {
       codings.back()->Numbers.reserve(c.Count(), 0);
       codings.back()->Numbers.resize_for_overwrite(c.Count());
     }
+    // The reader told the lengths of most columns: only the others are
+    // measured here.
+    bool measure = c.Shape() == ValueShape::Spread && c.OneLength() == Column::LengthsUntold;
+    if (!coding && !measure) continue;
     for (uint32_t first = 0; first < c.Count(); first += PieceRows)
-      pieces.push_back({k, first, std::min(c.Count(), first + PieceRows), coding, {}, false, {}, {}, false});
+      pieces.push_back({k, first, std::min(c.Count(), first + PieceRows), coding, measure, {}, false, {}, {}, false});
   }
   auto codingOf = [&](size_t column) -> Coding* {
     for (auto& c : codings)
       if (c->Column == column) return c.get();
     return nullptr;
   };
-  RunPieces(pieces.size(), threads, [&](size_t i) {
+  RunOnThreads(pieces.size(), threads, [&](size_t i) {
     Piece& p = pieces[i];
     const Column& c = store.At(p.Column);
-    MeasurePiece(c, p);
+    if (p.Measure) MeasurePiece(c, p);
     if (p.Coding) NumberPiece(c, p, codingOf(p.Column)->Numbers.data());
   });
   // The length every non-null value of a column has, if they have one.
   auto uniformLength = [&](size_t column) -> std::optional<uint32_t> {
+    if (store.At(column).Shape() == ValueShape::Uniform) return store.At(column).UniformLength();
+    switch (uint32_t told = store.At(column).OneLength()) {
+      case Column::NoValueYet: return uint32_t(0);
+      case Column::LengthsDiffer: return std::nullopt;
+      case Column::LengthsUntold: break;
+      default: return told;
+    }
     std::optional<uint32_t> length;
     for (const Piece& p : pieces) {
       if (p.Column != column || !p.Length) continue;
@@ -225,7 +225,7 @@ void CompactColumns(RecordStore& store, unsigned threads) {
       if (pieces[p].Column == codings[i]->Column) codedPieces.push_back(p * codings.size() + i);
   // Each piece writes the codes of its own rows, and takes their pages on
   // the thread that writes them.
-  RunPieces(codedPieces.size(), sideBySide, [&](size_t j) {
+  RunOnThreads(codedPieces.size(), sideBySide, [&](size_t j) {
     const Piece& p = pieces[codedPieces[j] / codings.size()];
     size_t i = codedPieces[j] % codings.size();
     const uint16_t* numbers = codings[i]->Numbers.data();
@@ -242,20 +242,8 @@ void CompactColumns(RecordStore& store, unsigned threads) {
   });
   for (size_t i : chosen) {
     Coding& coding = *codings[i];
-    LargeArray<uint32_t> offsets;
-    LargeArray<char> values;
-    size_t bytes = 0;
-    for (std::string_view v : coding.Values) bytes += v.size();
-    offsets.reserve(coding.Values.size() + 2);
-    values.reserve(bytes);
-    offsets.push_back(0);
-    offsets.push_back(0);
-    for (std::string_view v : coding.Values) {
-      if (!v.empty()) std::memcpy(values.extend(v.size()), v.data(), v.size());
-      offsets.push_back(uint32_t(values.size()));
-    }
     coding.Numbers = {};
-    store.At(coding.Column).MakeCoded(std::move(codes[i]), CodeWidthFor(coding), std::move(offsets), std::move(values));
+    store.At(coding.Column).MakeCoded(std::move(codes[i]), CodeWidthFor(coding), coding.Values);
   }
 
   for (size_t k = 0; k < store.ColumnCount(); ++k) {

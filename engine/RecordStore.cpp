@@ -50,6 +50,8 @@ void Column::ShrinkToFit() {
 Column::Place Column::PlaceRows(uint32_t rows) {
   Nulls_.reserve(size_t(rows) / 64 + 1);
   if (Width_) Fixed_.reserve(size_t(rows) * Width_);
+  else if (IsNumbered()) Fixed_.reserve(rows);
+  else if (Shape_ == ValueShape::Uniform) Arena_.reserve(size_t(rows) * Length_);
   else Offsets_.reserve(size_t(rows) + 1);
   return {Nulls_.data(), Fixed_.data(), Offsets_.data(), Arena_.data(), Arena_.capacity()};
 }
@@ -69,13 +71,60 @@ char* Column::GrowArena(size_t used, size_t more, size_t& capacity) {
   return Arena_.data();
 }
 
-void Column::CommitRows(uint32_t count, size_t arenaBytes) {
+void Column::CommitRows(uint32_t count, size_t arenaBytes, uint32_t lengths) {
   Count_ = count;
+  OneLength_ = BothLengths(OneLength_, lengths);
   Nulls_.resize_for_overwrite((size_t(count) + 63) / 64);
   if (count & 63) Nulls_.back() &= (uint64_t(1) << (count & 63)) - 1;
   if (Width_) Fixed_.resize_for_overwrite(size_t(count) * Width_);
-  else Offsets_.resize_for_overwrite(size_t(count) + 1);
-  Arena_.resize_for_overwrite(arenaBytes);
+  else if (IsNumbered()) Fixed_.resize_for_overwrite(count);
+  else if (Shape_ == ValueShape::Spread) Offsets_.resize_for_overwrite(size_t(count) + 1);
+  Arena_.resize_for_overwrite(Shape_ == ValueShape::Uniform ? size_t(count) * Length_ : arenaBytes);
+}
+
+void Column::BeginUniform(uint32_t length, size_t rows) {
+  MakeUniform(length);
+  Arena_.reserve(rows * length);
+}
+
+void Column::SpreadUniform() {
+  assert(Shape_ == ValueShape::Uniform);
+  // Each value moves to its place, never after where it was: the null
+  // records' zeros go.
+  if (size_t(Count_ - NullCount()) * Length_ > UINT32_MAX) ArenaFull();
+  Offsets_.resize_for_overwrite(size_t(Count_) + 1);
+  char* arena = Arena_.data();
+  uint32_t at = 0;
+  Offsets_[0] = 0;
+  for (uint32_t r = 0; r < Count_; ++r) {
+    if (!IsNull(r)) {
+      std::memmove(arena + at, arena + size_t(r) * Length_, Length_);
+      at += Length_;
+    }
+    Offsets_[size_t(r) + 1] = at;
+  }
+  Arena_.resize_for_overwrite(at);
+  Length_ = 0;
+  Shape_ = ValueShape::Spread;
+}
+
+void Column::BeginNumbers(const uint8_t* numbers, size_t rows) {
+  assert(Shape_ == ValueShape::Spread && IsVariable() && rows >= Count_);
+  Fixed_.reserve(rows);
+  Fixed_.resize_for_overwrite(Count_);
+  if (Count_) std::memcpy(Fixed_.data(), numbers, Count_);
+  Offsets_ = {};
+  Arena_ = {};
+  Shape_ = ValueShape::Numbered;
+}
+
+void Column::RestoreSpread(LargeArray<uint32_t> offsets, LargeArray<char> arena) {
+  assert(Shape_ == ValueShape::Numbered && offsets.size() == size_t(Count_) + 1);
+  Fixed_ = {};
+  Offsets_ = std::move(offsets);
+  Arena_ = std::move(arena);
+  Shape_ = ValueShape::Spread;
+  OneLength_ = LengthsUntold;
 }
 
 void Column::MakeUniform(uint32_t length) {
@@ -98,12 +147,23 @@ void Column::MakeUniform(uint32_t length) {
   Shape_ = ValueShape::Uniform;
 }
 
-void Column::MakeCoded(LargeArray<char> codes, uint8_t codeWidth, LargeArray<uint32_t> valueOffsets,
-                       LargeArray<char> values) {
-  assert(Shape_ == ValueShape::Spread && IsVariable());
+void Column::MakeCoded(LargeArray<char> codes, uint8_t codeWidth, const std::vector<std::string_view>& values) {
+  assert(Shape_ != ValueShape::Coded && IsVariable());
+  LargeArray<uint32_t> offsets;
+  LargeArray<char> bytes;
+  size_t total = 0;
+  for (std::string_view v : values) total += v.size();
+  offsets.reserve(values.size() + 2);
+  bytes.reserve(total);
+  offsets.push_back(0);
+  offsets.push_back(0);
+  for (std::string_view v : values) {
+    if (!v.empty()) std::memcpy(bytes.extend(v.size()), v.data(), v.size());
+    offsets.push_back(uint32_t(bytes.size()));
+  }
   Fixed_ = std::move(codes);
-  Offsets_ = std::move(valueOffsets);
-  Arena_ = std::move(values);
+  Offsets_ = std::move(offsets);
+  Arena_ = std::move(bytes);
   CodeWidth_ = codeWidth;
   Shape_ = ValueShape::Coded;
 }
@@ -160,13 +220,14 @@ RecordStore::RecordStore(const std::vector<FieldDesc>& fields) {
   for (const FieldDesc& f : fields) Columns_.emplace_back(f.Type, FixedWidthOf(f));
 }
 
-void RecordStore::Reserve(size_t rows) {
-  for (Column& c : Columns_) c.Reserve(rows);
+void RecordStore::Reserve(size_t rows, size_t textRows) {
+  for (Column& c : Columns_) c.Reserve(c.IsVariable() ? textRows : rows);
 }
 
 void RecordStore::ReserveTextLikeSoFar(size_t rows, size_t bytesLeft) {
   for (Column& c : Columns_) {
-    if (!c.IsVariable() || c.Count() == 0) continue;
+    if (!c.IsVariable() || c.Shape() != ValueShape::Spread || c.Count() == 0) continue;
+    c.Reserve(rows);
     double perRow = double(c.ArenaSize()) / c.Count();
     size_t likely = std::min(size_t(perRow * double(rows)), c.ArenaSize() + bytesLeft);
     size_t estimate = size_t(perRow * double(rows) * 1.05) + 64;

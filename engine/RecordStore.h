@@ -61,6 +61,10 @@ enum class ValueShape : uint8_t {
   Coded,    // a code per record in the fixed bytes; the arena and offsets
             // hold the distinct values, code 0 the null record's empty one,
             // codes in the byte order of their values
+  Numbered, // while a reader fills it: a byte per record in the fixed
+            // bytes, 0 for a null record, else 1 + the number its piece of
+            // rows gave the value; the reader keeps the pieces' values
+            // (TextNumbers.h) and never hands such a column over
 };
 
 class Column {
@@ -78,7 +82,26 @@ class Column {
   uint32_t Count() const { return Count_; }
   ValueShape Shape() const { return Shape_; }
   bool IsCoded() const { return Shape_ == ValueShape::Coded; }
+  bool IsNumbered() const { return Shape_ == ValueShape::Numbered; }
   uint32_t UniformLength() const { return Length_; }
+
+  // Of a spread column's non-null values as appended or placed: the length
+  // they all have, else one of these. The readers keep it as they go, so
+  // that compacting need not go over the records again to tell.
+  static constexpr uint32_t NoValueYet = UINT32_MAX, LengthsDiffer = UINT32_MAX - 1,
+                            LengthsUntold = UINT32_MAX - 2;  // to be measured
+  uint32_t OneLength() const { return OneLength_; }
+  // What two stretches of records tell together.
+  static uint32_t BothLengths(uint32_t a, uint32_t b) {
+    if (a == NoValueYet || a == b) return b;
+    if (b == NoValueYet) return a;
+    if (a == LengthsDiffer || b == LengthsDiffer) return LengthsDiffer;
+    return a == LengthsUntold || b == LengthsUntold ? LengthsUntold : LengthsDiffer;
+  }
+  // A value of `size` bytes among those told.
+  static void NoteLength(uint32_t& told, size_t size) {
+    if (size != told) told = told == NoValueYet ? uint32_t(size) : BothLengths(told, uint32_t(size));
+  }
 
   void Reserve(size_t rows);
   // Gives back the room kept for further records.
@@ -109,6 +132,7 @@ class Column {
       ArenaFull();
     CopyShort(Arena_.extend(bytes.size()), bytes.data(), bytes.size());
     Offsets_.push_back(uint32_t(Arena_.size()));
+    NoteLength(OneLength_, bytes.size());
   }
   // Room for this many arena bytes, reserved ahead of appends whose total
   // the caller can estimate: `expected` of them surely, the rest in case.
@@ -120,7 +144,8 @@ class Column {
   // writes null words (a word is zero before its first bit is set), fixed
   // values and offsets there, grows the arena with GrowArena, and ends with
   // CommitRows, which takes the first `count` records and `arenaBytes` of
-  // the arena and forgets whatever was written beyond them.
+  // the arena and forgets whatever was written beyond them; `lengths` is
+  // what the loop tells of its values' lengths (OneLength).
   struct Place {
     uint64_t* Nulls;
     char* Fixed;
@@ -135,7 +160,7 @@ class Column {
   // The arena with room for `more` bytes after the first `used`, which it
   // keeps; `capacity` is set to its new size.
   char* GrowArena(size_t used, size_t more, size_t& capacity);
-  void CommitRows(uint32_t count, size_t arenaBytes);
+  void CommitRows(uint32_t count, size_t arenaBytes, uint32_t lengths = LengthsUntold);
   // Appends the cell `row` of a column of the same kind.
   void AppendFrom(const Column& source, uint32_t row);
 
@@ -157,7 +182,9 @@ class Column {
       case ValueShape::Uniform:
         return IsNull(row) ? std::string_view() : std::string_view(Arena_.data() + size_t(row) * Length_, Length_);
       case ValueShape::Coded: return Entry(Code(row));
+      case ValueShape::Numbered: break;
     }
+    assert(!"a numbered column's values are its reader's");
     return {};
   }
 
@@ -189,15 +216,32 @@ class Column {
 
   // Compacting a loaded spread column (CompactColumns.cpp): to Uniform in
   // place, the arena grown by the null records' zeros; or to Coded with the
-  // codes and distinct values given, the per-record offsets and arena let go.
+  // codes given and the distinct values in byte order, the per-record
+  // offsets and arena let go.
   void MakeUniform(uint32_t length);
-  void MakeCoded(LargeArray<char> codes, uint8_t codeWidth, LargeArray<uint32_t> valueOffsets,
-                 LargeArray<char> values);
+  void MakeCoded(LargeArray<char> codes, uint8_t codeWidth, const std::vector<std::string_view>& values);
+  // A spread column a reader numbers from here on (TextNumbers.h): the
+  // rows read so far numbered by `numbers`, room for `rows` in all, the
+  // offsets and arena let go. PlaceRows and CommitRows then place a byte a
+  // record. MakeCoded ends the numbering, and so does RestoreSpread, with
+  // the offsets and arena the values take as read.
+  void BeginNumbers(const uint8_t* numbers, size_t rows);
+  void RestoreSpread(LargeArray<uint32_t> offsets, LargeArray<char> arena);
+  // A spread column whose values so far all have `length` bytes made
+  // Uniform, with room for `rows` records that a reader places at
+  // row * length; SpreadUniform makes it spread again, for a reader that
+  // meets a value of another length.
+  void BeginUniform(uint32_t length, size_t rows);
+  void SpreadUniform();
+  // A numbered column's bytes, for the reader that writes and ends them.
+  char* Numbers() { return Fixed_.data(); }
+  LargeArray<char> TakeNumbers() { return std::move(Fixed_); }
+  // Throws the error of a column whose values pass what its offsets reach.
+  [[noreturn, gnu::noinline, gnu::cold]] static void ArenaFull();
   // Bytes the column's values take, the null bits left out.
   size_t ValueBytes() const { return Fixed_.size() + Offsets_.size() * sizeof(uint32_t) + Arena_.size(); }
 
  private:
-  [[noreturn, gnu::noinline, gnu::cold]] static void ArenaFull();
   std::string_view Entry(uint32_t i) const {
     return std::string_view(Arena_.data() + Offsets_[i], Offsets_[i + 1] - Offsets_[i]);
   }
@@ -226,6 +270,7 @@ class Column {
   ValueShape Shape_ = ValueShape::Spread;
   uint8_t CodeWidth_ = 0;  // Coded: bytes per code in Fixed_
   uint32_t Length_ = 0;    // Uniform: bytes per value
+  uint32_t OneLength_ = NoValueYet;
   uint32_t Count_ = 0;
   LargeArray<uint64_t> Nulls_;     // bit set: the value is null
   LargeArray<char> Fixed_;         // Width_ bytes per record; Coded: the codes
@@ -271,8 +316,10 @@ decltype(auto) Column::WithValues(Read&& read) const {
     case ValueShape::Coded:
       if (CodeWidth_ == 1) return read(CodedValues<1>{Fixed_.data(), Offsets_.data(), Arena_.data()});
       return read(CodedValues<2>{Fixed_.data(), Offsets_.data(), Arena_.data()});
-    case ValueShape::Spread: break;
+    case ValueShape::Spread:
+    case ValueShape::Numbered: break;
   }
+  assert(Shape_ == ValueShape::Spread);
   return read(SpreadValues{Offsets_.data(), Arena_.data()});
 }
 
@@ -295,9 +342,13 @@ class RecordStore {
   Column& At(size_t field) { return Columns_[field]; }
   const Column& At(size_t field) const { return Columns_[field]; }
   std::vector<Column>& Columns() { return Columns_; }
-  void Reserve(size_t rows);
-  // Once some rows are in: reserves room in each text column for `rows` at
-  // its average so far, never more than `bytesLeft` beyond what it holds.
+  // Room for `rows` records; the offsets of the text columns, which a
+  // reader may number instead (TextNumbers.h), only for `textRows`.
+  void Reserve(size_t rows) { Reserve(rows, rows); }
+  void Reserve(size_t rows, size_t textRows);
+  // Once some rows are in: reserves room in each spread text column for
+  // `rows`, its arena at its average so far, never more than `bytesLeft`
+  // beyond what it holds.
   // Growing by the average rather than by doubling keeps a column from
   // being copied again and again, and from existing twice while it is.
   void ReserveTextLikeSoFar(size_t rows, size_t bytesLeft);

@@ -38,6 +38,22 @@ engine::PacketContents Sample() {
   return c;
 }
 
+// Rows enough for the reader to shape text as it decodes: the operator
+// numbered piece by piece (Big5 and null among its values), the key-in
+// time written at one length.
+engine::PacketContents ShapedAsRead() {
+  engine::PacketContents c = MakeContents({MakeField("KEYINTIME", FieldType::String, 19),
+                                           MakeField("QTY", FieldType::Int, 4),
+                                           MakeField("OPERATOR", FieldType::String, 10)});
+  for (int i = 0; i < 20000; ++i) {
+    c.Store.At(0).AppendBytes("2026/12/15 10:" + std::to_string(10 + i / 1000 % 50) + ":" + std::to_string(10 + i % 50));
+    c.Store.At(1).AppendInt(i);
+    if (i % 4 == 3) c.Store.At(2).AppendNull();
+    else c.Store.At(2).AppendBytes(i % 2 ? "\xB3\x5C\xA5\x5C\xA6\xA8" : "OP01");
+  }
+  return c;
+}
+
 // A change log and unchanged cells: the placement of records has its own allocations.
 std::string WithChangeLog() {
   BinaryFixture p;
@@ -101,6 +117,7 @@ TEST_P(MemoryRunsOut, AtEveryAllocationTheLoadEndsInOutOfMemoryAndKeepsNothing) 
 
 INSTANTIATE_TEST_SUITE_P(Packets, MemoryRunsOut,
                          testing::Values(LoadCase{"Binary", engine::WriteBinaryPacket(Sample())},
+                                         LoadCase{"BinaryShapedAsRead", engine::WriteBinaryPacket(ShapedAsRead())},
                                          LoadCase{"Xml", engine::WriteXmlPacket(Sample(), false)},
                                          LoadCase{"XmlUtf8", engine::WriteXmlPacket(Sample(), true)},
                                          LoadCase{"ChangeLog", WithChangeLog()}),

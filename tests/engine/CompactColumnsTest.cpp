@@ -51,6 +51,15 @@ std::vector<ShapeCase> ShapeCases() {
          return "item " + std::to_string(r / 262144 == 1 ? 299 - v : v);
        },
        ValueShape::Coded, 2, {"item 29", "ITEM 299", "item 3", "item 300"}},
+      // Values of one prefix and suffix that differ only between them, in
+      // bytes no first-and-last-eight key sees, of two lengths past 32.
+      {"ValuesDifferingOnlyInTheMiddleTakeTheirOwnCodes", 30000,
+       [](uint32_t r) -> std::optional<std::string> {
+         if (r % 11 == 0) return std::nullopt;
+         std::string middle = std::to_string(100000 + (r * 7919) % 3000);
+         return "PRODUCT-" + middle + (r % 2 ? "-0123456789ABCDEFGHIJ-SUFFIX00" : "-SUFFIX00");
+       },
+       ValueShape::Coded, 2, {"PRODUCT-100001-SUFFIX00", "PRODUCT-102999", "PRODUCT-1", "product-100000"}},
       {"ValuesOfOneLengthLoseTheirOffsets", 30000,
        [](uint32_t r) -> std::optional<std::string> { return "471" + std::to_string(100000000 + r * 7); },
        ValueShape::Uniform, 0, {"4711000000", "471100209993", "471100209994", "47"}},

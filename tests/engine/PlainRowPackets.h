@@ -33,19 +33,34 @@ inline std::string Exact(const engine::PacketContents& c) {
   return out;
 }
 
-// Every stored byte of every column, the null bits as a string.
+// Every stored byte of every column, the null bits as a string, in the
+// shape the column has.
 inline std::string ColumnBytes(const engine::RecordStore& s) {
   std::string out;
   for (size_t k = 0; k < s.ColumnCount(); ++k) {
     const engine::Column& c = s.At(k);
     out += "column " + std::to_string(k) + " nulls ";
     for (uint32_t r = 0; r < c.Count(); ++r) out += c.IsNull(r) ? '1' : '0';
-    if (c.IsVariable()) {
-      out += " offsets";
-      for (uint32_t r = 0; r <= c.Count(); ++r) out += " " + std::to_string(c.Offsets()[r]);
-      out += " arena " + std::string(c.Arena(), c.ArenaSize());
-    } else {
-      out += " fixed " + std::string(c.FixedData(), size_t(c.Count()) * c.Width());
+    switch (c.IsVariable() ? c.Shape() : engine::ValueShape::Spread) {
+      case engine::ValueShape::Spread:
+        if (c.IsVariable()) {
+          out += " offsets";
+          for (uint32_t r = 0; r <= c.Count(); ++r) out += " " + std::to_string(c.Offsets()[r]);
+          out += " arena " + std::string(c.Arena(), c.ArenaSize());
+        } else {
+          out += " fixed " + std::string(c.FixedData(), size_t(c.Count()) * c.Width());
+        }
+        break;
+      case engine::ValueShape::Uniform:
+        out += " uniform " + std::to_string(c.UniformLength()) + " " + std::string(c.Arena(), c.ArenaSize());
+        break;
+      case engine::ValueShape::Coded:
+        out += " codes " + std::string(c.FixedData(), size_t(c.Count()) * c.CodeWidth()) + " values";
+        for (uint32_t code = 0; code < c.CodeCount(); ++code) out += " " + std::string(c.CodedValue(code));
+        break;
+      case engine::ValueShape::Numbered:
+        out += " numbered";
+        break;
     }
     out += "\n";
   }
