@@ -59,11 +59,16 @@ RecordStore ConcatenateStores(const std::vector<FieldDesc>& fields, std::vector<
   // starts[k * columns + c]: piece k's first record and arena byte in column c.
   std::vector<PieceStart> starts(pieces.size() * columns);
   std::vector<size_t> arenaBytes(columns, 0);
+  // What the pieces tell together of each column's lengths (OneLength).
+  std::vector<uint32_t> lengths(columns, Column::NoValueYet);
   size_t rows = 0;
   for (size_t k = 0; k < pieces.size(); ++k) {
     for (size_t c = 0; c < columns; ++c) {
+      const Column& column = pieces[k].At(c);
+      assert(column.Shape() == ValueShape::Spread);
       starts[k * columns + c] = {uint32_t(rows), arenaBytes[c]};
-      arenaBytes[c] += pieces[k].At(c).ArenaSize();
+      arenaBytes[c] += column.ArenaSize();
+      lengths[c] = Column::BothLengths(lengths[c], column.OneLength());
     }
     rows += pieces[k].RowCount();
   }
@@ -86,13 +91,14 @@ RecordStore ConcatenateStores(const std::vector<FieldDesc>& fields, std::vector<
   ChunkThreads pool(threads, [&](size_t k) {
     for (size_t c = 0; c < columns; ++c)
       CopyPiece(pieces[k].At(c), starts[k * columns + c], places[c], joined.At(c).Width());
+    // The records exist twice only a piece at a time.
+    pieces[k] = RecordStore();
     return true;
   });
   pool.Publish(pieces.size());
   pool.Finish();
-  pieces.clear();
 
-  for (size_t c = 0; c < columns; ++c) joined.At(c).CommitRows(uint32_t(rows), arenaBytes[c]);
+  for (size_t c = 0; c < columns; ++c) joined.At(c).CommitRows(uint32_t(rows), arenaBytes[c], lengths[c]);
   return joined;
 }
 

@@ -9,11 +9,13 @@
 
 namespace engine {
 
-// The records of `pieces`, stores of `fields` freshly read (every variable column in the
-// shape a reader leaves it), in order: every column's null bits, fixed
-// bytes, offsets and arena as one reader appending them all would leave
-// them. Up to `threads` threads, this one among them, copy the pieces, each
-// freed once copied. Throws std::bad_alloc when memory runs out.
+// The records of `pieces`, stores of `fields` appended to value by value
+// (every variable column spread), in order: every column's null bits, fixed
+// bytes, offsets, arena and what it tells of its values' lengths as one
+// store appended to with them all would hold. Up to `threads` threads, this
+// one among them, copy the pieces, each freed once copied. Throws
+// std::bad_alloc when memory runs out, EDBClient when a column's values
+// would pass 4 GiB.
 RecordStore ConcatenateStores(const std::vector<FieldDesc>& fields, std::vector<RecordStore>& pieces,
                               unsigned threads);
 

@@ -471,7 +471,7 @@ class XmlPacket {
   bool ReadRowsInPlace(const char* begin, const char* end, const XmlRowThreads& threads) {
     const std::vector<const char*> borders =
         threads.Threads > 1 && size_t(end - begin) >= threads.MinBytes
-            ? RowPieceBorders(begin, end, threads.PieceBytes)
+            ? RowPieceBorders(begin, end, threads.PieceBytesFor(size_t(end - begin)))
             : std::vector<const char*>{begin, end};
     const size_t pieces = borders.size() - 1;
     if (pieces == 1) {

@@ -1,6 +1,7 @@
 // Cutting the rows of an XML packet into pieces (XmlRowPieces.h).
 #include "engine/XmlRowPieces.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "rtl/Processors.h"
@@ -11,6 +12,10 @@ XmlRowThreads XmlRowThreads::Machine() {
   XmlRowThreads machine;
   machine.Threads = ThreadsPerJob();
   return machine;
+}
+
+size_t XmlRowThreads::PieceBytesFor(size_t rowBytes) const {
+  return std::min(PieceBytes, std::max(LeastPieceBytes, rowBytes / (size_t(PiecesPerThread) * std::max(Threads, 1u))));
 }
 
 std::vector<const char*> RowPieceBorders(const char* begin, const char* end, size_t pieceBytes) {

@@ -9,22 +9,29 @@
 namespace engine {
 
 // Figures measured on packets of 9 fields, 5 of them text, about 185 bytes
-// a row: reading in place costs about a quarter of a microsecond a row on
-// one thread, so that below a few megabytes of rows the threads' start and
-// the joining of the pieces cost more than they gain. Pieces of a few
-// megabytes keep every thread busy to the end on a machine whose other
-// work slows one of them.
+// a row, on 4 threads: reading in place costs about a quarter of a
+// microsecond a row on one thread; 20k rows read a third faster in pieces,
+// 100k and 1M rows two to two and a half times as fast. Each thread takes
+// several pieces, so that all keep busy to the end on a machine whose other
+// work slows one of them; pieces under a megabyte cost more in starting
+// than they gain, and those past 8 MiB gain nothing more.
 struct XmlRowThreads {
-  static constexpr size_t MachineMinBytes = size_t(4) << 20;
+  static constexpr size_t MachineMinBytes = size_t(2) << 20;
+  static constexpr size_t LeastPieceBytes = size_t(1) << 20;
+  static constexpr unsigned PiecesPerThread = 8;
 
   unsigned Threads = 1;                 // at most, this one among them; 1: this one alone
-  size_t PieceBytes = size_t(8) << 20;  // bytes of rows a piece holds, about
+  size_t PieceBytes = size_t(8) << 20;  // bytes of rows a piece holds at most, about
   size_t MinBytes = MachineMinBytes;    // fewer bytes of rows are read on this thread alone
 
   // The processors the process may use, at most MostThreadsPerJob.
   static XmlRowThreads Machine();
   // The one-thread read.
   static XmlRowThreads One() { return {}; }
+
+  // The bytes of a piece of `rowBytes` bytes of rows: PiecesPerThread
+  // pieces a thread, of at least LeastPieceBytes and at most PieceBytes.
+  size_t PieceBytesFor(size_t rowBytes) const;
 };
 
 // The rows in [begin, end) cut into pieces of about `pieceBytes` each: the

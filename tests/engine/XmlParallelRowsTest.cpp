@@ -89,12 +89,15 @@ std::string Lines(uint32_t rows, const std::function<std::string(uint32_t)>& row
 std::string Only(uint32_t at, std::string row, uint32_t i) { return i == at ? row : std::string(); }
 
 // How the packet reads: in place or through the tree, and what it reads
-// to, every stored byte; or the message it is refused with.
+// to, every stored byte and what each column tells of its values' lengths;
+// or the message it is refused with.
 std::string ReadWith(const std::string& p, const XmlRowThreads& threads) {
   try {
     std::optional<PacketContents> inPlace = engine::ReadXmlPacketInPlace(p.data(), p.size(), threads);
     const PacketContents c = inPlace ? std::move(*inPlace) : engine::ReadXmlPacket(p.data(), p.size(), threads);
-    return std::string(inPlace ? "in place\n" : "through the tree\n") + Exact(c) + ColumnBytes(c.Store);
+    std::string lengths = "lengths";
+    for (size_t k = 0; k < c.Store.ColumnCount(); ++k) lengths += " " + std::to_string(c.Store.At(k).OneLength());
+    return std::string(inPlace ? "in place\n" : "through the tree\n") + Exact(c) + ColumnBytes(c.Store) + lengths;
   } catch (const EDBClient& e) {
     return "refused: " + std::string(e.Message());
   }
