@@ -52,8 +52,11 @@ void Populate(uintptr_t start, uintptr_t end) {
 // A fresh page costs its fault on whichever processor touches it, and on a
 // virtual machine whose host took the memory back that is the host's fault
 // too: a large stretch is shared out between threads, one piece each of at
-// least this much, on up to MostThreadsPerJob processors.
-constexpr uintptr_t PiecePerThread = uintptr_t(8) << 20;
+// least this much, on up to MostThreadsPerJob processors. One huge page a
+// piece: a record store's columns are blocks of a few MiB each, mapped one
+// after another, and a thread started costs far less than the faults of
+// one huge page of memory the host has to give again.
+constexpr uintptr_t PiecePerThread = HugePageSize;
 
 }  // namespace
 
@@ -69,7 +72,7 @@ void MapAheadForWriting(void* block, size_t bytes) {
   const unsigned threads = unsigned(std::min<uintptr_t>(processors, (end - start) / PiecePerThread));
   if (threads <= 1) return Populate(start, end);
   // Pieces meet on huge page borders, so that no huge page is split
-  // between two threads; each piece keeps at least 6 MiB.
+  // between two threads.
   auto border = [&](unsigned t) { return (start + (end - start) / threads * t) & ~(HugePageSize - 1); };
   std::thread helpers[MostThreadsPerJob - 1];
   for (unsigned t = 1; t < threads; ++t) {

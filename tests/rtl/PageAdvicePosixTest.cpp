@@ -41,9 +41,11 @@ TEST(PageAdviceTest, MapAheadForWritingMapsEveryPageOfTheStretchAndNoOther) {
   struct Case {
     size_t Offset, Bytes;  // the stretch, within a fresh mapping with a page of room on either side
   } const cases[] = {
-      {0, 100 << 10},                       // one thread
-      {Page, size_t(20) << 20},             // two pieces, page aligned
-      {Page + 123, (size_t(37) << 20) + 5},  // up to four pieces, unaligned ends, an uneven last piece
+      {0, 100 << 10},                           // one thread
+      {Page * 3, (size_t(2) << 20) + Page},     // just over one huge page: still one thread
+      {Page + 77, (size_t(4) << 20) + 3},       // two pieces, unaligned ends, a border inside the block
+      {Page, size_t(20) << 20},                 // four pieces, page aligned
+      {Page + 123, (size_t(37) << 20) + 5},     // four pieces, unaligned ends, an uneven last piece
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Bytes);
