@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -512,7 +513,8 @@ class XmlPacket {
       if (outcomes[k] != Outcome::Read) return false;
     }
     Stored_.Status.reserve(rowCount);
-    for (const std::vector<uint8_t>& status : statuses) Stored_.Status.insert(Stored_.Status.end(), status.begin(), status.end());
+    for (const std::vector<uint8_t>& status : statuses)
+      Stored_.Status.insert(Stored_.Status.end(), status.begin(), status.end());
     try {
       Out_.Store = ConcatenateStores(Out_.Fields, stores, threads.Threads);
     } catch (const EDBClient&) {

@@ -10,11 +10,12 @@ namespace engine {
 
 // Figures measured on packets of 9 fields, 5 of them text, about 185 bytes
 // a row, on 4 threads: reading in place costs about a quarter of a
-// microsecond a row on one thread; 20k rows read a third faster in pieces,
-// 100k and 1M rows two to two and a half times as fast. Each thread takes
-// several pieces, so that all keep busy to the end on a machine whose other
-// work slows one of them; pieces under a megabyte cost more in starting
-// than they gain, and those past 8 MiB gain nothing more.
+// microsecond a row on one thread; in pieces of a megabyte 20k rows read a
+// third faster, 100k rows about twice as fast, and 1M rows, in pieces of
+// about 6 MiB, two and a half times as fast. Each thread takes several
+// pieces, so that all keep busy to the end on a machine whose other work
+// slows one of them: four pieces of 1M rows, one a thread, read a third
+// slower than 23.
 struct XmlRowThreads {
   static constexpr size_t MachineMinBytes = size_t(2) << 20;
   static constexpr size_t LeastPieceBytes = size_t(1) << 20;

@@ -116,7 +116,8 @@ struct ParallelCase {
 std::vector<ParallelCase> ParallelCases() {
   const std::string ansi = engine::WriteXmlPacket(EveryKind(ManyRows), false);
   std::string lineBreaks = ansi;
-  for (size_t at = 0; (at = lineBreaks.find("<ROW ", at)) != std::string::npos; at += 6) lineBreaks.insert(at++, "\r\n\t");
+  for (size_t at = 0; (at = lineBreaks.find("<ROW ", at)) != std::string::npos; at += 8)
+    lineBreaks.insert(at, "\r\n\t");
   return {
       {"NoRows", Lines(0), "in place"},
       {"OneRow", Lines(1), "in place"},
@@ -124,7 +125,8 @@ std::vector<ParallelCase> ParallelCases() {
       {"EveryKindUtf8", engine::WriteXmlPacket(EveryKind(ManyRows), true), "in place"},
       {"LineBreaksAndTabsBetweenRows", lineBreaks, "in place"},
       {"AttributesOutOfOrderAndMissing",
-       Lines(ManyRows, [](uint32_t i) { return i % 3 ? "<ROW AT=\"20260105\" NAME='n" + std::to_string(i) + "'/>" : ""; }),
+       Lines(ManyRows,
+             [](uint32_t i) { return i % 3 ? "<ROW AT=\"20260105\" NAME='n" + std::to_string(i) + "'/>" : ""; }),
        "in place"},
       {"RowStatesAndChangeLog",
        Lines(ManyRows,
@@ -141,7 +143,8 @@ std::vector<ParallelCase> ParallelCases() {
        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"i4\"/>"
        "<FIELD attrname=\"DETAILS\" fieldtype=\"nested\"><FIELDS><FIELD attrname=\"Q\" fieldtype=\"i2\"/></FIELDS>"
        "<PARAMS/></FIELD></FIELDS><PARAMS/></METADATA><ROWDATA>" +
-           std::string(40, ' ') + "<ROW N=\"1\"/><ROW N=\"2\"><ROWDETAILS><ROW Q=\"1\"/><ROW Q=\"2\"/></ROWDETAILS></ROW>" +
+           std::string(40, ' ') +
+           "<ROW N=\"1\"/><ROW N=\"2\"><ROWDETAILS><ROW Q=\"1\"/><ROW Q=\"2\"/></ROWDETAILS></ROW>" +
            "<ROW N=\"3\"/></ROWDATA></DATAPACKET>",
        "through the tree"},
       // A border falls on the '<' inside the value, which the parser takes.
@@ -153,7 +156,7 @@ std::vector<ParallelCase> ParallelCases() {
       {"FaultOfAnotherKindLaterInTheFile",
        Lines(ManyRows,
              [](uint32_t i) {
-               return i == 30 ? "<ROW NAME=\"&bogus;\"/>" : i == 10 ? std::string() : i == 280 ? "<ROW N=\"1\" Z=\"2\"/>" : "";
+               return i == 30 ? "<ROW NAME=\"&bogus;\"/>" : i == 280 ? "<ROW N=\"1\" Z=\"2\"/>" : "";
              }),
        "refused: Invalid XML data packet at line 33: malformed character reference in field 'NAME'"},
       {"RowOfAnotherShapeBeforeAFault",

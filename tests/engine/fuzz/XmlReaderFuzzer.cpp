@@ -38,7 +38,8 @@ std::string StoredBytes(const engine::RecordStore& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::optional<engine::PacketContents> inPlace = engine::ReadXmlPacketInPlace(data, size, engine::XmlRowThreads::One());
+  std::optional<engine::PacketContents> inPlace =
+      engine::ReadXmlPacketInPlace(data, size, engine::XmlRowThreads::One());
   std::optional<engine::PacketContents> inPieces = engine::ReadXmlPacketInPlace(data, size, SmallPieces);
   if (bool(inPlace) != bool(inPieces)) std::abort();
   if (inPlace && (tools::DumpPacket(*inPlace) != tools::DumpPacket(*inPieces) ||
