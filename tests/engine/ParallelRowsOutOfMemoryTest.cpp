@@ -3,13 +3,10 @@
 // from the calling thread (room for the rows, an arena that grows, a thread
 // that starts), reaches the caller as the allocator's exception once the
 // helpers have stopped, and leaves nothing allocated.
-#include <new>
-#include <optional>
+#include <string>
 
-#include "EngineTestSupport.h"
-#include "PlainRowPackets.h"
+#include "FailingReads.h"
 #include "engine/BinaryPacketReader.h"
-#include "support/AllocationFailures.h"
 
 namespace enginetest {
 namespace {
@@ -37,25 +34,13 @@ TEST_P(ParallelRowsMemoryRunsOut, AtEveryAllocationTheReadEndsInBadAllocAndKeeps
   const engine::RowThreads threads{4, 64, 0};
   std::string expected = Exact(engine::ReadBinaryPacket(p.data(), p.size(), engine::BinaryRows::PlainWherePossible,
                                                         nullptr, engine::RowThreads::One()));
-  uint64_t n = 1;
-  for (;; ++n) {
-    int64_t live = testsupport::LiveAllocations();
-    std::optional<engine::PacketContents> read;
-    testsupport::FailingRun run = testsupport::RunWithFailingAllocations(n, [&] {
-      read = engine::ReadBinaryPacket(p.data(), p.size(), engine::BinaryRows::PlainWherePossible, nullptr, threads);
-    });
-    if (!run.Failed) {
-      ASSERT_TRUE(read);
-      EXPECT_EQ(Exact(*read), expected);
-      break;
-    }
-    EXPECT_FALSE(read);
-    EXPECT_FALSE(run.PlatformError) << "allocation " << n << " failing gave \"" << run.Message << "\"";
-    EXPECT_STREQ(run.Message, std::bad_alloc().what()) << "allocation " << n;
-    EXPECT_EQ(testsupport::LiveAllocations(), live) << "allocation " << n << " failing left memory behind";
-    if (HasFailure()) break;
-  }
-  EXPECT_GT(n, 10u);
+  EXPECT_GT(ExpectEachAllocationFailureKeepsNothing(
+                [&] {
+                  return engine::ReadBinaryPacket(p.data(), p.size(), engine::BinaryRows::PlainWherePossible, nullptr,
+                                                  threads);
+                },
+                expected),
+            10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packets, ParallelRowsMemoryRunsOut,

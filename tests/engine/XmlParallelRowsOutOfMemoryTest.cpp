@@ -4,13 +4,10 @@
 // read ends in the allocator's exception as on one thread (not in a refusal
 // of the packet, nor in a read through the tree) and leaves nothing
 // allocated; once memory suffices the packet reads as on one thread.
-#include <new>
-#include <optional>
+#include <string>
 
-#include "EngineTestSupport.h"
-#include "PlainRowPackets.h"
+#include "FailingReads.h"
 #include "engine/XmlPacketReader.h"
-#include "support/AllocationFailures.h"
 
 namespace enginetest {
 namespace {
@@ -29,24 +26,9 @@ TEST(XmlParallelRowsMemoryRunsOut, AtEveryAllocationTheReadEndsInBadAllocAndKeep
   const std::string p = Rows(40);
   const engine::XmlRowThreads threads{4, 300, 0};
   const std::string expected = Exact(engine::ReadXmlPacket(p.data(), p.size(), engine::XmlRowThreads::One()));
-  uint64_t n = 1;
-  for (;; ++n) {
-    int64_t live = testsupport::LiveAllocations();
-    std::optional<engine::PacketContents> read;
-    testsupport::FailingRun run =
-        testsupport::RunWithFailingAllocations(n, [&] { read = engine::ReadXmlPacket(p.data(), p.size(), threads); });
-    if (!run.Failed) {
-      ASSERT_TRUE(read);
-      EXPECT_EQ(Exact(*read), expected);
-      break;
-    }
-    EXPECT_FALSE(read);
-    EXPECT_FALSE(run.PlatformError) << "allocation " << n << " failing gave \"" << run.Message << "\"";
-    EXPECT_STREQ(run.Message, std::bad_alloc().what()) << "allocation " << n;
-    EXPECT_EQ(testsupport::LiveAllocations(), live) << "allocation " << n << " failing left memory behind";
-    if (HasFailure()) break;
-  }
-  EXPECT_GT(n, 40u);
+  EXPECT_GT(ExpectEachAllocationFailureKeepsNothing([&] { return engine::ReadXmlPacket(p.data(), p.size(), threads); },
+                                                    expected),
+            40u);
 }
 
 }  // namespace
