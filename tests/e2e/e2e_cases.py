@@ -873,8 +873,13 @@ def screen_reader(s):
         step("find feedback: no match", r"^no match")
         # The caret through Chinese text: each character is read as the
         # caret passes it, and the program goes on answering.
-        s.type("花生")
-        wait_equal("the edit with Chinese text", edit.text, prefix + "x花生", p)
+        # One character at a time: xdotool types a character of no key of the
+        # keyboard by mapping it to a spare key for the moment, and the next
+        # such character, typed before the program read the first, takes
+        # that key over.
+        for typed in ("花", "花生"):
+            s.type(typed[-1])
+            wait_equal("the edit with Chinese text", edit.text, prefix + "x" + typed, p)
         reader.start_step()
         s.xdotool("key", "Left")
         step("caret through Chinese text: Left", r"^生")
