@@ -84,6 +84,13 @@ class LargeArray {
     if (n > Capacity_) Reallocate(n, n);
     Size_ = n;
   }
+  // As resize_for_overwrite, but new room's pages are left to be mapped as
+  // they are first written: for scratch one thread fills in a pass, which
+  // mapping ahead on several threads only slows down.
+  void resize_for_overwrite_as_written(size_t n) {
+    if (n > Capacity_) Reallocate(n, 0);
+    Size_ = n;
+  }
   void push_back(T value) {  // by value: it may be one of ours, moved by the growth
     if (Size_ == Capacity_) [[unlikely]]
       Reallocate(Grown(Size_ + 1), 0);

@@ -97,7 +97,7 @@ void RadixSort(const Layout& l, LargeArray<typename Layout::Entry>& entries,
     uint64_t word = l.Word(e);
     for (unsigned p = 0; p < passes; ++p) ++counts[p * buckets + ((word >> (base + p * width)) & mask)];
   }
-  spare.resize_for_overwrite(n);
+  spare.resize_for_overwrite_as_written(n);
   Entry* from = entries.data();
   Entry* to = spare.data();
   for (unsigned p = 0; p < passes; ++p) {

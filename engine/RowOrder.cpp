@@ -84,7 +84,7 @@ std::optional<Order::Shape> ShapeInStore(const Column& c, bool descending, Compa
 template <typename Layout, typename KeyOf>
 void CollectEntries(const Column& c, const Layout& l, KeyOf keyOf, LargeArray<typename Layout::Entry>& entries) {
   uint32_t n = c.Count(), nulls = c.NullCount();
-  entries.resize_for_overwrite(n - nulls);
+  entries.resize_for_overwrite_as_written(n - nulls);
   auto* out = entries.data();
   if (nulls == 0) {
     for (uint32_t r = 0; r < n; ++r) out[r] = l.Make(keyOf(r), r);
@@ -128,7 +128,7 @@ void SortByKeys(const Column& c, const Layout& l, KeyOf keyOf, unsigned bits, bo
   if (!exact) SortTies(c, l, tiesFrom, descending, entries);
   uint32_t n = c.Count();
   bool anyNull = entries.size() < n;
-  order.Rows.resize_for_overwrite(n);
+  order.Rows.resize_for_overwrite_as_written(n);
   uint32_t* out = order.Rows.data();
   auto putNulls = [&] {
     for (uint32_t r = 0; anyNull && r < n; ++r)

@@ -1,7 +1,8 @@
 // Which pages of a large array are made resident before they are written:
 // room about to be written is mapped in one call, room kept only in case
 // (push_back's doubling, the slack of an estimate) is left until touched,
-// so that mapping ahead never makes the store take more memory.
+// so that mapping ahead never makes the store take more memory; a sort's
+// scratch is mapped as it is written.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -47,7 +48,7 @@ TEST(LargeArrayPages, RoomAboutToBeWrittenIsResidentBeforeTheFirstWrite) {
   EXPECT_GE(ResidentPages(reserved.data(), 8 * MiB), Pages(8 * MiB) - 2);
 
   engine::LargeArray<uint32_t> sized;
-  sized.resize_for_overwrite(2 * MiB);  // 8 MiB, as a sort buffer is taken
+  sized.resize_for_overwrite(2 * MiB);  // 8 MiB
   EXPECT_GE(ResidentPages(sized.data(), 8 * MiB), Pages(8 * MiB) - 2);
 }
 
@@ -64,6 +65,24 @@ TEST(LargeArrayPages, RoomKeptInCaseStaysUnmappedUntilTouched) {
   for (size_t i = 0; i < 9 * MiB; ++i) grown.push_back(char(i));
   ASSERT_GE(grown.capacity(), 16 * MiB);  // doubled past what is written
   EXPECT_EQ(ResidentPages(grown.data() + 12 * MiB, grown.capacity() - 12 * MiB), 0u);
+}
+
+// A sort's scratch is filled by one thread in one pass: its pages are
+// mapped as that thread writes them, and its values kept through growth.
+TEST(LargeArrayPages, ScratchSizedAsWrittenIsMappedOnlyWhereWritten) {
+  if (!KernelMapsAhead()) GTEST_SKIP() << "this kernel cannot map pages ahead";
+  engine::LargeArray<uint32_t> scratch;
+  scratch.resize_for_overwrite_as_written(2 * MiB);  // 8 MiB
+  ASSERT_EQ(scratch.size(), 2 * MiB);
+  EXPECT_EQ(ResidentPages(scratch.data() + MiB / 2, 6 * MiB), 0u);
+
+  for (uint32_t i = 0; i < scratch.size(); ++i) scratch[i] = i;
+  scratch.resize_for_overwrite_as_written(4 * MiB);
+  ASSERT_EQ(scratch.size(), 4 * MiB);
+  bool kept = true;
+  for (uint32_t i = 0; i < 2 * MiB; ++i) kept = kept && scratch[i] == i;
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(ResidentPages(scratch.data() + 2 * MiB + MiB / 2, 6 * MiB), 0u);
 }
 
 }  // namespace
