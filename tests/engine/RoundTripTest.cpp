@@ -24,23 +24,13 @@ std::string AllBytes() {
 
 // Row 0 holds low edge values, row 1 high ones, row 2 only nulls.
 PacketContents EveryKind() {
-  FieldDesc bcd = MakeField("AMOUNT", FieldType::BCD, 12);
-  bcd.Precision = 12;
-  bcd.Decimals = 2;
   FieldDesc hidden = MakeField("SECRET", FieldType::Int, 4);
   hidden.Attributes = engine::faHidden | engine::faReadOnly;
   FieldDesc required = MakeField("Unit Price", FieldType::Float, 8);
   required.Attributes = engine::faRequired;
-  PacketContents c = MakeContents({
-      MakeField("I1", FieldType::Int, 1), MakeField("I2", FieldType::Int, 2), MakeField("I4", FieldType::Int, 4),
-      MakeField("I8", FieldType::Int, 8), MakeField("U1", FieldType::UInt, 1), MakeField("U8", FieldType::UInt, 8),
-      MakeField("FLAG", FieldType::Bool, 2), MakeField("RATIO", FieldType::Float, 8),
-      MakeField("SMALL", FieldType::Float, 4), MakeField("PRICE", FieldType::Currency, 8, "Money"), bcd,
-      MakeField("DAY", FieldType::Date, 4), MakeField("CLOCK", FieldType::Time, 4),
-      MakeField("STAMP", FieldType::DateTime, 8), MakeField("SQLSTAMP", FieldType::SQLTimeStamp, 16),
-      MakeField("TEXT", FieldType::String, 40), MakeField("WIDE", FieldType::WideString, 20),
-      MakeField("NOTE", FieldType::Memo, 0, "Text"), MakeField("WIDENOTE", FieldType::Memo, 0, "WideText"),
-      MakeField("PICTURE", FieldType::Blob, 0, "Binary"), hidden, required});
+  PacketContents c = MakeContents(FieldsOfEachKindAnd(
+      {MakeField("NOTE", FieldType::Memo, 0, "Text"), MakeField("WIDENOTE", FieldType::Memo, 0, "WideText"),
+       MakeField("PICTURE", FieldType::Blob, 0, "Binary"), hidden, required}));
   c.Lcid = 1028;
   c.Indexes = {{"DEFAULT_ORDER", {0}, {}}, {"PRIMARY_KEY", {0, 3}, {3}}};
   auto& s = c.Store;

@@ -22,18 +22,8 @@ constexpr uint32_t ManyRows = 300;
 
 // Field k of record i is null where (i * 5 + k) % 9 == 0.
 PacketContents EveryKind(uint32_t rows) {
-  FieldDesc bcd = MakeField("AMOUNT", FieldType::BCD, 12);
-  bcd.Precision = 12;
-  bcd.Decimals = 2;
-  PacketContents c = MakeContents({
-      MakeField("I1", FieldType::Int, 1), MakeField("I2", FieldType::Int, 2), MakeField("I4", FieldType::Int, 4),
-      MakeField("I8", FieldType::Int, 8), MakeField("U1", FieldType::UInt, 1), MakeField("U8", FieldType::UInt, 8),
-      MakeField("FLAG", FieldType::Bool, 2), MakeField("RATIO", FieldType::Float, 8),
-      MakeField("SMALL", FieldType::Float, 4), MakeField("PRICE", FieldType::Currency, 8, "Money"), bcd,
-      MakeField("DAY", FieldType::Date, 4), MakeField("CLOCK", FieldType::Time, 4),
-      MakeField("STAMP", FieldType::DateTime, 8), MakeField("SQLSTAMP", FieldType::SQLTimeStamp, 16),
-      MakeField("TEXT", FieldType::String, 40), MakeField("WIDE", FieldType::WideString, 20),
-      MakeField("NOTE", FieldType::Memo, 0, "Text"), MakeField("PICTURE", FieldType::Blob, 0, "Binary")});
+  PacketContents c = MakeContents(FieldsOfEachKindAnd(
+      {MakeField("NOTE", FieldType::Memo, 0, "Text"), MakeField("PICTURE", FieldType::Blob, 0, "Binary")}));
   const std::vector<std::string> texts = {"\xA5\x5C\xA4\xD2 \"q\" & <a> 'x'", "plain", "",
                                           "\xB3\x5C\xA5\x5C\xA6\xA8", "a&b;c", "  padded  "};
   for (uint32_t i = 0; i < rows; ++i) {
