@@ -83,6 +83,30 @@ def run_started(command, env, kind):
     raise AssertionError(f"every start of {command[1]} {command[2:]} stalled")
 
 
+class LineReader:
+    """The lines a helper says, read by the descriptor with a buffer of our
+    own: a file object's buffer would hide lines from select."""
+
+    def __init__(self, stream):
+        self.stream = stream
+        self.pending = b""
+
+    def line(self, patience):
+        """The next line said, stripped; None past the patience, or once the
+        helper has closed its output without ending a line."""
+        deadline = time.monotonic() + patience
+        while b"\n" not in self.pending:
+            ready, _, _ = select.select([self.stream], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                return None
+            chunk = os.read(self.stream.fileno(), 65536)
+            if not chunk:
+                return None
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        return line.strip()
+
+
 class WindowLister:
     """One wintool serving every window list of the run: a Wine start costs
     about a quarter second of the machine, a list from a helper already
@@ -92,30 +116,14 @@ class WindowLister:
 
     def __init__(self, exe, env):
         for _ in range(3):
-            self.pending = b""
             self.process = subprocess.Popen(["wine", str(exe), "serve"], env=env, stdin=subprocess.PIPE,
                                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-            if self._line(STALLED) == STARTED_LINE:
+            self.said = LineReader(self.process.stdout)
+            if self.said.line(STALLED) == STARTED_LINE:
                 return
             self.stop()
             WINE_RETRIES["window lister stalled"] += 1
         raise AssertionError("every start of the window lister stalled")
-
-    def _line(self, patience):
-        """The next line said, None past the patience. Read by the descriptor
-        with a buffer of our own: a file object's buffer would hide lines
-        from select."""
-        deadline = time.monotonic() + patience
-        while b"\n" not in self.pending:
-            ready, _, _ = select.select([self.process.stdout], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                return None
-            chunk = os.read(self.process.stdout.fileno(), 65536)
-            if not chunk:
-                raise AssertionError(f"the window lister ended (exit code {self.process.wait(PATIENCE)})")
-            self.pending += chunk
-        line, self.pending = self.pending.split(b"\n", 1)
-        return line.strip()
 
     def list(self):
         if self.process.poll() is not None:
@@ -125,9 +133,9 @@ class WindowLister:
         lines = []
         deadline = time.monotonic() + PATIENCE
         while True:
-            line = self._line(max(0.0, deadline - time.monotonic()))
+            line = self.said.line(max(0.0, deadline - time.monotonic()))
             if line is None:
-                raise AssertionError("the window list got no answer")
+                raise AssertionError(f"the window list got no answer (the lister's exit code: {self.process.poll()})")
             if line == b"end":
                 return [json.loads(text) for text in lines if text.startswith(b"{")]
             lines.append(line)
@@ -425,25 +433,17 @@ class Held:
     process now and then stalls while it starts: another is tried."""
 
     def __init__(self, run, path):
-        said = b""
+        said = None
         for _ in range(3):
             self.process = subprocess.Popen(["wine", str(run.bin / "wintool.exe"), "hold", run.winpath(path)],
                                             env=run.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-            said = b""
-            deadline = time.monotonic() + PATIENCE / 3
-            while b"\n" not in said and time.monotonic() < deadline:
-                ready, _, _ = select.select([self.process.stdout], [], [], 0.5)
-                if ready:
-                    chunk = os.read(self.process.stdout.fileno(), 256)
-                    if not chunk:
-                        break
-                    said += chunk
-            if b"\n" in said:
+            said = LineReader(self.process.stdout).line(PATIENCE / 3)
+            if said is not None:
                 break
             WINE_RETRIES["file holder stalled"] += 1
             self.process.kill()
             self.process.wait()
-        check(said.strip() == b"held", f"the helper could not hold {path}: {said!r}")
+        check(said == b"held", f"the helper could not hold {path}: {said!r}")
 
     def release(self):
         self.process.stdin.close()
